@@ -1,0 +1,43 @@
+#include "platform/Random.h"
+
+#include <random>
+
+namespace sky {
+
+namespace {
+std::mt19937& Engine() {
+  static std::mt19937 engine{std::random_device{}()};
+  return engine;
+}
+}  // namespace
+
+void Random::Seed(std::uint64_t seed) { Engine().seed(static_cast<std::uint32_t>(seed ^ (seed >> 32))); }
+void Random::SeedFromEntropy() { Engine().seed(std::random_device{}()); }
+std::uint32_t Random::Bits() { return Engine()(); }
+
+float Random::Value() {
+  // 24 random bits over 2^24 - 1 reach both 0 and 1 exactly.
+  return static_cast<float>(Bits() >> 8) / 16777215.f;
+}
+
+float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+
+int Random::Range(int min, int maxExclusive) {
+  if (maxExclusive <= min) return min;
+  std::uniform_int_distribution<int> d(min, maxExclusive - 1);
+  return d(Engine());
+}
+
+int Random::Index(int n) { return Range(0, n); }
+
+float Random::Change(float halfWidth) {
+  if (!(halfWidth > 0.f)) return 0.f;
+  return Range(-halfWidth, halfWidth);
+}
+
+Quat Random::Rotation() {
+  float u1 = Value(), u2 = Value(), u3 = Value();
+  return QuatFromUniform(u1, u2, u3);
+}
+
+}  // namespace sky

@@ -1,0 +1,429 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+
+#include "platform/DevLog.h"
+#include "platform/EngineSystem.h"
+#include "platform/Time.h"
+
+namespace sky {
+
+namespace {
+Scene* currentScene = nullptr;
+std::vector<const Scene*>& LiveScenes() {
+  static std::vector<const Scene*> live;
+  return live;
+}
+
+// Points Refs that named something inside the copied tree at the copy's counterpart.
+class RemapVisitor final : public FieldVisitor {
+ public:
+  explicit RemapVisitor(const std::vector<std::pair<Handle, Handle>>& m) : map(m) {}
+  void Visit(std::string_view, RefBase& ref) override {
+    Handle h = ref.GetRefHandle();
+    for (const auto& [from, to] : map) {
+      if (from == h) {
+        ref.SetRefHandle(to);
+        return;
+      }
+    }
+  }
+
+ private:
+  const std::vector<std::pair<Handle, Handle>>& map;
+};
+
+void SetTreeScene(Object& o, Scene* s, bool isTemplate, auto&& setter) {
+  setter(o, s, isTemplate);
+  for (const auto& child : o.Children()) SetTreeScene(*child, s, isTemplate, setter);
+}
+}  // namespace
+
+Scene::Scene() : previous(currentScene) {
+  currentScene = this;
+  LiveScenes().push_back(this);
+}
+
+bool Scene::Alive(const Scene* scene) {
+  const auto& live = LiveScenes();
+  return std::find(live.begin(), live.end(), scene) != live.end();
+}
+
+Scene::~Scene() {
+  tearingDown = true;
+  for (auto& root : roots) CallOnDestroy(*root);
+  for (RoutineHandle h : routines)
+    if (h) h.destroy();
+  routines.clear();
+  roots.clear();
+  templates.clear();
+  std::erase(LiveScenes(), this);
+  if (currentScene == this) currentScene = Alive(previous) ? previous : nullptr;
+}
+
+Scene* Scene::Current() { return currentScene; }
+
+Object* Scene::CreateObject(std::string name, Object* parent) {
+  bool underTemplate = parent && parent->isTemplate;
+  auto object = std::unique_ptr<Object>(new Object(this, std::move(name), underTemplate));
+  Object* raw = object.get();
+  raw->parent = parent;
+  if (parent) {
+    parent->children.push_back(std::move(object));
+  } else {
+    roots.push_back(std::move(object));
+  }
+  raw->RefreshActiveInHierarchy(parent ? parent->activeInHierarchy : true);
+  return raw;
+}
+
+Object* Scene::CreateTemplate(std::string name) {
+  templates.push_back(std::unique_ptr<Object>(new Object(this, std::move(name), true)));
+  return templates.back().get();
+}
+
+std::unique_ptr<Object> Scene::CloneTree(const Object& original, std::vector<std::pair<Handle, Handle>>& map) {
+  auto copy = std::unique_ptr<Object>(new Object(this, original.name, false));
+  copy->tag = original.tag;
+  copy->activeSelf = original.activeSelf;
+  copy->localPosition = original.localPosition;
+  copy->localRotation = original.localRotation;
+  copy->localScale = original.localScale;
+  map.emplace_back(original.GetHandle(), copy->GetHandle());
+  for (const auto& c : original.components) {
+    std::unique_ptr<Component> cc = c->Clone();
+    cc->owner = copy.get();
+    map.emplace_back(c->GetHandle(), cc->GetHandle());
+    copy->components.push_back(std::move(cc));
+  }
+  for (const auto& child : original.children) {
+    auto childCopy = CloneTree(*child, map);
+    childCopy->parent = copy.get();
+    copy->children.push_back(std::move(childCopy));
+  }
+  return copy;
+}
+
+Object* Scene::Instantiate(const Object& original, Object* parent, bool worldPositionStays) {
+  if (parent && parent->isTemplate) {
+    DevLog::Write("Instantiate refused: '" + original.name + "' cannot be copied into the template '" + parent->name + "'");
+    return nullptr;
+  }
+  std::vector<std::pair<Handle, Handle>> map;
+  std::unique_ptr<Object> copy = CloneTree(original, map);
+  RemapVisitor remap(map);
+  struct Walk {
+    static void Do(Object& o, RemapVisitor& v) {
+      for (auto& c : o.components) c->Fields(v);
+      for (auto& child : o.children) Do(*child, v);
+    }
+  };
+  Walk::Do(*copy, remap);
+
+  Object* raw = copy.get();
+  Vec3 worldPos = original.Position();
+  Quat worldRot = original.Rotation();
+  raw->parent = parent;
+  if (parent) {
+    parent->children.push_back(std::move(copy));
+  } else {
+    roots.push_back(std::move(copy));
+  }
+  if (worldPositionStays) raw->SetPositionAndRotation(worldPos, worldRot);
+  raw->RefreshActiveInHierarchy(parent ? parent->activeInHierarchy : true);
+  if (raw->activeInHierarchy) Awaken(*raw);
+  return raw;
+}
+
+Object* Scene::Instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
+  Object* copy = Instantiate(original, parent, false);
+  if (copy) copy->SetPositionAndRotation(position, rotation);
+  return copy;
+}
+
+void Scene::Destroy(Object* object) {
+  if (!object || object->destroyPending || !object->scene) return;
+  object->destroyPending = true;
+  object->scene->destroyQueue.push_back(object->GetHandle());
+}
+
+void Scene::Destroy(Component* component) {
+  if (!component || component->destroyPending || !component->GetScene()) return;
+  component->destroyPending = true;
+  component->GetScene()->destroyQueue.push_back(component->GetHandle());
+}
+
+void Scene::DestroyImmediate(Object* object) {
+  if (!object) return;
+  DestroyNow(*object);
+}
+
+void Scene::DontDestroyOnLoad(Object* root) {
+  if (!root) return;
+  if (root->parent) root->SetParent(nullptr, true);  // only roots survive a change
+  keepAlive.push_back(root->GetHandle());
+}
+
+void Scene::ChangeScene(std::function<void(Scene&)> build) {
+  pendingSceneChange = std::move(build);
+  hasPendingSceneChange = true;
+}
+
+void Scene::PerformSceneChange() {
+  hasPendingSceneChange = false;
+  auto build = std::move(pendingSceneChange);
+  pendingSceneChange = nullptr;
+  std::vector<Object*> doomed;
+  for (auto& root : roots) {
+    bool kept = std::any_of(keepAlive.begin(), keepAlive.end(), [&](Handle h) { return h == root->GetHandle(); });
+    if (!kept) doomed.push_back(root.get());
+  }
+  for (Object* o : doomed) DestroyNow(*o);
+  for (EngineSystem* s : systems) s->OnSceneChange(*this);
+  if (build) build(*this);
+}
+
+Object* Scene::Find(std::string_view path) const {
+  std::size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (const auto& root : roots) {
+    if (root->name != head) continue;
+    if (slash == std::string_view::npos) return root.get();
+    if (Object* found = root->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+Object* Scene::FindWithTag(std::string_view tag) const {
+  struct Walk {
+    static Object* Do(const Object& o, std::string_view t) {
+      if (o.activeInHierarchy && o.tag == t) return const_cast<Object*>(&o);
+      for (const auto& c : o.children)
+        if (Object* f = Do(*c, t)) return f;
+      return nullptr;
+    }
+  };
+  for (const auto& root : roots)
+    if (Object* f = Walk::Do(*root, tag)) return f;
+  return nullptr;
+}
+
+void Scene::AddSystem(EngineSystem* system) {
+  if (system && std::find(systems.begin(), systems.end(), system) == systems.end()) systems.push_back(system);
+}
+
+void Scene::RemoveSystem(EngineSystem* system) { std::erase(systems, system); }
+
+void Scene::Awaken(Object& object) {
+  if (!object.activeInHierarchy || object.isTemplate) return;
+  // Index walk: creation code may add components or children.
+  for (std::size_t i = 0; i < object.components.size(); ++i) {
+    Component& c = *object.components[i];
+    if (!c.awake && object.activeInHierarchy) AwakenComponent(c);
+  }
+  for (std::size_t i = 0; i < object.children.size(); ++i) Awaken(*object.children[i]);
+}
+
+void Scene::AwakenComponent(Component& c) {
+  if (c.awake) return;
+  c.awake = true;
+  if (c.moments & Component::MomentUpdate) {
+    c.updateSlot = static_cast<std::int32_t>(updaters.size());
+    updaters.push_back(&c);
+  }
+  if (c.moments & Component::MomentLateUpdate) {
+    c.lateUpdateSlot = static_cast<std::int32_t>(lateUpdaters.size());
+    lateUpdaters.push_back(&c);
+  }
+  pendingStarts.push_back(c.GetHandle());
+  c.Awake();
+}
+
+void Scene::Unregister(Component& c) {
+  if (c.updateSlot >= 0) {
+    updaters[c.updateSlot] = nullptr;
+    c.updateSlot = -1;
+    listsDirty = true;
+  }
+  if (c.lateUpdateSlot >= 0) {
+    lateUpdaters[c.lateUpdateSlot] = nullptr;
+    c.lateUpdateSlot = -1;
+    listsDirty = true;
+  }
+  KillRoutinesOf(c);
+}
+
+void Scene::CompactLists() {
+  if (walking > 0 || !listsDirty) return;
+  listsDirty = false;
+  auto compact = [](std::vector<Component*>& list, std::int32_t Component::*slot) {
+    std::size_t out = 0;
+    for (Component* c : list) {
+      if (!c) continue;
+      c->*slot = static_cast<std::int32_t>(out);
+      list[out++] = c;
+    }
+    list.resize(out);
+  };
+  compact(updaters, &Component::updateSlot);
+  compact(lateUpdaters, &Component::lateUpdateSlot);
+}
+
+void Scene::RunPendingStarts() {
+  std::size_t n = pendingStarts.size();
+  std::size_t keep = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    Handle h = pendingStarts[i];
+    auto* c = static_cast<Component*>(Tracked::Resolve(h));
+    if (!c || c->started) continue;
+    if (!c->IsActiveAndEnabled() || c->destroyPending) {
+      pendingStarts[keep++] = h;  // starts once it is active and enabled
+      continue;
+    }
+    c->started = true;
+    c->Start();
+  }
+  // Components that came into being during these calls wait for the next frame.
+  pendingStarts.erase(pendingStarts.begin() + static_cast<std::ptrdiff_t>(keep),
+                      pendingStarts.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void Scene::RunUpdates() {
+  ++walking;
+  std::size_t n = updaters.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = updaters[i];
+    if (c && c->started && !c->destroyPending && c->IsActiveAndEnabled()) c->Update();
+  }
+  --walking;
+  CompactLists();
+}
+
+void Scene::RunLateUpdates() {
+  ++walking;
+  std::size_t n = lateUpdaters.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = lateUpdaters[i];
+    if (c && c->started && !c->destroyPending && c->IsActiveAndEnabled()) c->LateUpdate();
+  }
+  --walking;
+  CompactLists();
+}
+
+void Scene::CallOnDestroy(Object& object) {
+  for (std::size_t i = 0; i < object.components.size(); ++i) {
+    Component& c = *object.components[i];
+    c.destroyPending = true;
+    if (c.awake) {
+      c.awake = false;  // once only
+      c.OnDestroy();
+    }
+  }
+  for (std::size_t i = 0; i < object.children.size(); ++i) CallOnDestroy(*object.children[i]);
+}
+
+void Scene::DestroyNow(Object& object) {
+  Handle h = object.GetHandle();
+  CallOnDestroy(object);
+  KillRoutinesBelow(object);
+  auto* stillThere = static_cast<Object*>(Tracked::Resolve(h));
+  if (!stillThere) return;
+  std::unique_ptr<Object> doomed = stillThere->DetachFromOwner();
+  doomed.reset();
+}
+
+void Scene::FlushDestroys() {
+  // Destruction code may queue more; a bounded number of rounds keeps a bad cycle from hanging.
+  for (int round = 0; round < 16 && !destroyQueue.empty(); ++round) {
+    std::vector<Handle> batch;
+    batch.swap(destroyQueue);
+    for (Handle h : batch) {
+      Tracked* t = Tracked::Resolve(h);
+      if (!t) continue;  // already gone with an ancestor
+      if (auto* o = dynamic_cast<Object*>(t)) {
+        DestroyNow(*o);
+      } else if (auto* c = dynamic_cast<Component*>(t)) {
+        Object* owner = c->owner;
+        if (c->awake) {
+          c->awake = false;
+          c->OnDestroy();
+        }
+        Unregister(*c);
+        if (auto* alive = static_cast<Component*>(Tracked::Resolve(h)); alive && owner) {
+          std::erase_if(owner->components, [alive](const auto& p) { return p.get() == alive; });
+        }
+      }
+    }
+  }
+  CompactLists();
+}
+
+void Scene::NotifyBecameVisible(Object& object) {
+  for (std::size_t i = 0; i < object.components.size(); ++i) {
+    Component& c = *object.components[i];
+    if (c.awake) c.OnBecameVisible();
+  }
+}
+
+void Scene::NotifyCollision(Object& a, Object& b, Vec3 point, Vec3 relativeVelocity) {
+  Handle ha = a.GetHandle(), hb = b.GetHandle();
+  auto deliver = [&](Handle self, Handle other, Vec3 rel) {
+    auto* o = static_cast<Object*>(Tracked::Resolve(self));
+    auto* with = static_cast<Object*>(Tracked::Resolve(other));
+    if (!o || !with) return;
+    Collision collision{Ref<Object>(with), point, rel};
+    for (std::size_t i = 0; i < o->components.size(); ++i) {
+      Component& c = *o->components[i];
+      if (c.awake && !c.destroyPending) c.OnCollisionEnter(collision);
+    }
+  };
+  deliver(ha, hb, relativeVelocity);
+  deliver(hb, ha, -relativeVelocity);
+}
+
+void Scene::RunFrame(float realSeconds) {
+  Scene* outer = currentScene;
+  currentScene = this;
+
+  Time::BeginFrame(realSeconds);
+  // 1. Input and web polling.
+  for (EngineSystem* s : systems) s->OnBeginFrame(*this);
+  // 2. First-frame calls of components that came into being since the last frame.
+  RunPendingStarts();
+  // 3. Physics steps on game time, with their contact calls.
+  physicsTime += Time::DeltaTime();
+  const float step = Time::FixedDeltaTime();
+  for (int steps = 0; physicsTime >= step; ++steps) {
+    if (steps == 8) {  // too far behind: drop the backlog rather than spiral
+      physicsTime = 0.0;
+      break;
+    }
+    physicsTime -= step;
+    Time::SetInFixedTimeStep(true);
+    for (EngineSystem* s : systems) s->OnFixedStep(*this, step);
+    Time::SetInFixedTimeStep(false);
+  }
+  // 4. Every-frame pass, then routines waiting for the next frame, for time or a condition.
+  RunUpdates();
+  TickRoutines(false);
+  FlushDestroys();
+  // 5. After-every-frame pass.
+  RunLateUpdates();
+  FlushDestroys();
+  // 6. Rendering and visibility, then routines waiting for the end of the frame.
+  for (EngineSystem* s : systems) s->OnRender(*this);
+  TickRoutines(true);
+  FlushDestroys();
+  for (EngineSystem* s : systems) s->OnEndOfFrame(*this);
+  // 7. Present; a requested scene change happens between frames.
+  for (EngineSystem* s : systems) s->OnPresent(*this);
+  if (hasPendingSceneChange) PerformSceneChange();
+
+  currentScene = outer && Alive(outer) ? outer : this;
+}
+
+void Scene::RunFrames(int frames, float dt) {
+  for (int i = 0; i < frames; ++i) RunFrame(dt);
+}
+
+}  // namespace sky

@@ -1,0 +1,50 @@
+#include "platform/Time.h"
+
+#include <algorithm>
+
+namespace sky {
+
+namespace {
+struct State {
+  float timeScale = 1.f;
+  float deltaTime = 0.f;
+  float unscaledDeltaTime = 0.f;
+  float fixedDeltaTime = 0.02f;
+  float maximumDeltaTime = 1.f / 3.f;
+  bool inFixedTimeStep = false;
+  double gameTime = 0.0;
+  double realTime = 0.0;
+  std::uint64_t frameCount = 0;
+};
+State& S() {
+  static State s;
+  return s;
+}
+}  // namespace
+
+float Time::TimeScale() { return S().timeScale; }
+void Time::SetTimeScale(float scale) { S().timeScale = scale > 0.f ? scale : 0.f; }
+float Time::DeltaTime() { return S().inFixedTimeStep ? S().fixedDeltaTime * S().timeScale : S().deltaTime; }
+float Time::UnscaledDeltaTime() { return S().unscaledDeltaTime; }
+float Time::FixedDeltaTime() { return S().fixedDeltaTime; }
+void Time::SetFixedDeltaTime(float seconds) { S().fixedDeltaTime = std::max(1e-4f, seconds); }
+bool Time::InFixedTimeStep() { return S().inFixedTimeStep; }
+float Time::MaximumDeltaTime() { return S().maximumDeltaTime; }
+double Time::GameTime() { return S().gameTime; }
+double Time::RealtimeSinceStartup() { return S().realTime; }
+std::uint64_t Time::FrameCount() { return S().frameCount; }
+
+void Time::BeginFrame(float realSeconds) {
+  State& s = S();
+  float real = std::max(0.f, realSeconds);
+  s.realTime += real;  // the wall clock is never capped
+  s.unscaledDeltaTime = std::min(real, s.maximumDeltaTime);
+  s.deltaTime = s.unscaledDeltaTime * s.timeScale;
+  s.gameTime += s.deltaTime;
+  ++s.frameCount;
+}
+
+void Time::SetInFixedTimeStep(bool inside) { S().inFixedTimeStep = inside; }
+void Time::Reset() { S() = State{}; }
+
+}  // namespace sky

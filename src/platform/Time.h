@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+
+namespace sky {
+
+// Global time, advanced by the frame driver. Game time follows the time scale; real time does not.
+class Time {
+ public:
+  static float TimeScale();
+  static void SetTimeScale(float scale);  // negative values are clamped to 0
+
+  static float DeltaTime();          // game seconds of this frame (physics step inside a step)
+  static float UnscaledDeltaTime();  // real seconds of this frame, capped
+  static float FixedDeltaTime();     // seconds of one physics step
+  static void SetFixedDeltaTime(float seconds);
+  static bool InFixedTimeStep();
+  static float MaximumDeltaTime();   // cap on a single frame's length, seconds
+  static double GameTime();          // game seconds since start-up
+  static double RealtimeSinceStartup();
+  static std::uint64_t FrameCount();
+
+  // Frame driver side.
+  static void BeginFrame(float realSeconds);
+  static void SetInFixedTimeStep(bool inside);
+  static void Reset();  // back to start-up values (tests)
+
+ private:
+  Time() = delete;
+};
+
+}  // namespace sky

@@ -1,0 +1,60 @@
+#include "platform/Tracked.h"
+
+#include <vector>
+
+namespace sky {
+
+namespace {
+struct Slot {
+  Tracked* target = nullptr;
+  std::uint32_t generation = 1;
+};
+struct Table {
+  std::vector<Slot> slots{1};  // slot 0 stays empty
+  std::vector<std::uint32_t> free;
+  std::uint32_t live = 0;
+};
+Table& TheTable() {
+  static Table table;
+  return table;
+}
+
+Handle Acquire(Tracked* t) {
+  Table& table = TheTable();
+  std::uint32_t index;
+  if (!table.free.empty()) {
+    index = table.free.back();
+    table.free.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(table.slots.size());
+    table.slots.emplace_back();
+  }
+  table.slots[index].target = t;
+  ++table.live;
+  return {index, table.slots[index].generation};
+}
+}  // namespace
+
+Tracked::Tracked() : handle(Acquire(this)) {}
+Tracked::Tracked(const Tracked&) : handle(Acquire(this)) {}
+
+Tracked::~Tracked() {
+  Table& table = TheTable();
+  Slot& slot = table.slots[handle.index];
+  slot.target = nullptr;
+  ++slot.generation;  // every handle to this instance is stale from now on
+  table.free.push_back(handle.index);
+  --table.live;
+}
+
+Tracked* Tracked::Resolve(Handle h) {
+  Table& table = TheTable();
+  if (h.index == 0 || h.index >= table.slots.size()) return nullptr;  // empty or foreign
+  const Slot& slot = table.slots[h.index];
+  if (slot.generation != h.generation) return nullptr;  // target destroyed, slot maybe reused
+  return slot.target;
+}
+
+std::uint32_t Tracked::LiveCount() { return TheTable().live; }
+
+}  // namespace sky
