@@ -2,13 +2,9 @@
 #include <string>
 #include <string_view>
 
-namespace sky {
+#include "platform/DateTime.h"
 
-// A calendar date and time of day.
-struct DateTime {
-  int year = 1970, month = 1, day = 1;
-  int hour = 0, minute = 0, second = 0;
-};
+namespace sky {
 
 // The game's text formats.
 class TextFormat {

@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sky {
+
+enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, Android };
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+// The application's identity, folders and outside actions.
+class Application {
+ public:
+  static RuntimePlatform Platform();
+  static void SetPlatformForTests(std::optional<RuntimePlatform> platform);
+  // Windows or Linux: the desktop player branch of the game.
+  static bool IsDesktopPlayer();
+  static std::string Version();
+
+  static void Quit();
+  static bool QuitRequested();
+  static void ClearQuit();
+
+  // Opens http, https and store links with the platform's opener, passing the link as one
+  // argument (never through a shell). Anything else is refused and logged.
+  static bool OpenURL(std::string_view url);
+  static bool IsOpenableUrl(std::string_view url);
+  // Tests and the headless runner route links here instead of the opener.
+  static void SetUrlOpener(std::function<bool(std::string_view)> opener);
+
+  static NetworkReachability InternetReachability();
+
+  // Read-only assets (a folder or a URL), persistent data and temporary cache. Each can be set
+  // from the command line; otherwise: SKYLOOM_ASSETS, "data" beside the executable or the
+  // installed share folder; $XDG_DATA_HOME/skyloom; $XDG_CACHE_HOME/skyloom.
+  static std::string AssetFolder();
+  static std::string PersistentDataPath();
+  static std::string TemporaryCachePath();
+  static void SetAssetFolder(std::string path);
+  static void SetPersistentDataPath(std::string path);
+  static void SetTemporaryCachePath(std::string path);
+
+ private:
+  Application() = delete;
+};
+
+}  // namespace sky

@@ -1,0 +1,70 @@
+#include "platform/Prefs.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/Application.h"
+#include "platform/DevLog.h"
+#include "platform/Files.h"
+
+namespace sky {
+
+namespace {
+struct Store {
+  bool loaded = false;
+  std::map<std::string, float, std::less<>> values;
+};
+Store& S() {
+  static Store s;
+  return s;
+}
+void EnsureLoaded() {
+  if (!S().loaded) Prefs::Load(Prefs::DefaultPath());
+}
+}  // namespace
+
+std::string Prefs::DefaultPath() { return Files::Join(Application::PersistentDataPath(), "prefs.json"); }
+
+void Prefs::Load(const std::string& path) {
+  Store& s = S();
+  s.loaded = true;
+  s.values.clear();
+  if (!Files::Exists(path)) return;
+  std::string text;
+  if (!Files::ReadAllText(path, text)) return;
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    DevLog::Write("Preferences file '" + path + "' is not a JSON object; using defaults");
+    return;
+  }
+  for (auto& [key, value] : doc.items()) {
+    if (value.is_number()) {
+      s.values[key] = value.get<float>();
+    } else {
+      DevLog::Write("Preference '" + key + "' is not a number; ignored");
+    }
+  }
+}
+
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
+  EnsureLoaded();
+  auto it = S().values.find(key);
+  return it == S().values.end() ? defaultValue : it->second;
+}
+
+bool Prefs::HasKey(std::string_view key) {
+  EnsureLoaded();
+  return S().values.find(key) != S().values.end();
+}
+
+void Prefs::SetFloat(std::string_view key, float value) {
+  EnsureLoaded();
+  S().values[std::string(key)] = value;
+}
+
+void Prefs::DeleteAll() {
+  S().loaded = true;
+  S().values.clear();
+}
+
+}  // namespace sky
