@@ -1,0 +1,201 @@
+#include <string>
+#include <vector>
+
+#include "support/SceneFixture.h"
+
+namespace sky {
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+// Records every moment it receives as "<label>.<Moment>".
+class Recorder : public Component {
+  SKY_COMPONENT(Recorder)
+ public:
+  std::string label = "r";
+  void Awake() override { Note("Awake"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void OnBecameVisible() override { Note("OnBecameVisible"); }
+  void OnCollisionEnter(const Collision& c) override { Note("Collision:" + (c.other ? c.other->tag : std::string("?"))); }
+  void Note(const std::string& m) {
+    if (journal) journal->push_back(label + "." + m);
+  }
+};
+
+// Overrides no per-frame moment: must never be visited.
+class Quiet : public Component {
+  SKY_COMPONENT(Quiet)
+};
+
+class Lifecycle : public test::SceneFixture {
+ protected:
+  Lifecycle() { journal = &log; }
+  ~Lifecycle() override { journal = nullptr; }
+  Recorder* Add(Object* o, const std::string& label) {
+    auto* r = o->AddComponent<Recorder>();
+    r->label = label;
+    return r;
+  }
+  std::vector<std::string> log;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(Lifecycle, AwakeOnAddStartBeforeFirstUpdateThenLate) {
+  Object* o = scene->CreateObject("o");
+  o->AddComponent<Recorder>();  // label set after Awake, so Awake reads "r"
+  EXPECT_EQ(log, Lines{"r.Awake"});
+  Frames(2);
+  EXPECT_EQ(log, (Lines{"r.Awake", "r.Start", "r.Update", "r.LateUpdate", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectComesIntoBeingWhenActivated) {
+  Object* parent = scene->CreateObject("menu");
+  parent->SetActive(false);
+  Object* child = scene->CreateObject("button", parent);
+  Add(child, "c");
+  Frames(3);
+  EXPECT_TRUE(log.empty());
+  parent->SetActive(true);
+  EXPECT_EQ(log, Lines{"c.Awake"});
+  Frames(1);
+  EXPECT_EQ(log, (Lines{"c.Awake", "c.Start", "c.Update", "c.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentStartsOnceEnabled) {
+  Object* o = scene->CreateObject("o");
+  Recorder* r = Add(o, "r");
+  r->SetEnabled(false);
+  Frames(2);
+  EXPECT_EQ(log, Lines{"r.Awake"});  // creation runs even while disabled; nothing else
+  r->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(log, (Lines{"r.Awake", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+// A component that adds another during its Update: the newcomer starts next frame.
+class Spawner : public Component {
+  SKY_COMPONENT(Spawner)
+ public:
+  bool spawned = false;
+  void Update() override {
+    if (spawned) return;
+    spawned = true;
+    auto* r = GetObject()->AddComponent<Recorder>();
+    r->label = "late";
+  }
+};
+
+TEST_F(Lifecycle, ComponentCreatedDuringFrameStartsNextFrame) {
+  Object* o = scene->CreateObject("o");
+  o->AddComponent<Spawner>();
+  Frames(1);
+  EXPECT_EQ(log, Lines{"r.Awake"});  // Awake ran inside AddComponent, before the label
+  Frames(1);
+  EXPECT_EQ(log, (Lines{"r.Awake", "late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+// Destroys its target during Update: the target must be gone before the after-every-frame pass.
+class Killer : public Component {
+  SKY_COMPONENT(Killer)
+ public:
+  Ref<Object> target;
+  void Update() override {
+    if (!target) return;
+    Scene::Destroy(target.Get());
+    Scene::Destroy(target.Get());  // twice is harmless
+  }
+};
+
+TEST_F(Lifecycle, DestroyDuringUpdateTakesEffectBeforeLateUpdate) {
+  Object* victim = scene->CreateObject("victim");
+  Add(victim, "v");
+  Object* child = scene->CreateObject("child", victim);
+  Add(child, "vc");
+  Object* killerObject = scene->CreateObject("killer");
+  auto* killer = killerObject->AddComponent<Killer>();
+  killer->target = victim;
+  Ref<Object> victimRef = victim;
+  Ref<Recorder> childRecorder = child->GetComponent<Recorder>();
+  Frames(1);
+  EXPECT_FALSE(victimRef);
+  EXPECT_FALSE(childRecorder);
+  EXPECT_EQ(scene->Roots().size(), 1u);
+  // Start and Update run for the victim before the kill; its LateUpdate never does.
+  EXPECT_EQ(log, (Lines{"r.Awake", "r.Awake", "v.Start", "vc.Start", "v.Update", "vc.Update", "v.OnDestroy",
+                        "vc.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, GetComponentInChildrenIsDepthFirstParentsFirst) {
+  Object* root = scene->CreateObject("root");
+  Object* a = scene->CreateObject("a", root);
+  Object* a1 = scene->CreateObject("a1", a);
+  Object* b = scene->CreateObject("b", root);
+  Add(b, "b");
+  Add(a1, "a1");
+  b->SetActive(false);
+  auto all = root->GetComponentsInChildren<Recorder>(true);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0]->label, "a1");
+  EXPECT_EQ(all[1]->label, "b");
+  EXPECT_EQ(root->GetComponentsInChildren<Recorder>(false).size(), 1u);
+  EXPECT_EQ(a1->GetComponentInParent<Recorder>(), a1->GetComponent<Recorder>());
+  EXPECT_EQ(root->Find("a/a1"), a1);
+  EXPECT_EQ(root->Find("a/zz"), nullptr);
+  EXPECT_EQ(scene->Find("root/b"), b);
+}
+
+TEST_F(Lifecycle, ReparentKeepsOrResetsWorldPlacement) {
+  Object* p = scene->CreateObject("p");
+  p->SetPosition({10, 0, 0});
+  p->SetRotation(Euler(0, 90, 0));
+  Object* c = scene->CreateObject("c");
+  c->SetPosition({10, 0, 5});
+  c->SetParent(p, true);
+  EXPECT_NEAR(glm::distance(c->Position(), Vec3(10, 0, 5)), 0.f, 1e-4f);
+  c->SetParent(nullptr, true);
+  c->SetParent(p, false);
+  // Local placement kept: (10, 0, 5) local under a parent turned 90 degrees about Y.
+  EXPECT_NEAR(glm::distance(c->Position(), Vec3(15, 0, -10)), 0.f, 1e-4f);
+  p->SetParent(c);  // below its own descendant: refused
+  EXPECT_EQ(p->Parent(), nullptr);
+}
+
+TEST_F(Lifecycle, VisibilityAndCollisionReachComponents) {
+  Object* a = scene->CreateObject("a");
+  a->tag = "Satellite";
+  Object* b = scene->CreateObject("b");
+  b->tag = "Celestial Body";
+  Add(a, "a");
+  Add(b, "b");
+  log.clear();
+  scene->NotifyCollision(*a, *b, {}, {});
+  scene->NotifyBecameVisible(*a);
+  EXPECT_EQ(log, (Lines{"a.Collision:Celestial Body", "b.Collision:Satellite", "a.OnBecameVisible"}));
+}
+
+TEST_F(Lifecycle, SceneChangeKeepsOnlyPersistentRoots) {
+  Object* keep = scene->CreateObject("ads");
+  scene->DontDestroyOnLoad(keep);
+  Object* gone = scene->CreateObject("level");
+  Add(gone, "level");
+  Ref<Object> keepRef = keep, goneRef = gone;
+  bool built = false;
+  scene->ChangeScene([&](Scene& s) {
+    built = true;
+    s.CreateObject("new level");
+  });
+  EXPECT_TRUE(goneRef);  // nothing happens until the frame ends
+  Frames(1);
+  EXPECT_TRUE(built);
+  EXPECT_TRUE(keepRef);
+  EXPECT_FALSE(goneRef);
+  ASSERT_EQ(scene->Roots().size(), 2u);
+  EXPECT_EQ(scene->Roots()[1]->name, "new level");
+}
+
+}  // namespace
+}  // namespace sky
