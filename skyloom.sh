@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# One entry point for players and developers on Debian:
+#   ./skyloom.sh play [game options]   install what is missing, build, start the game
+#   ./skyloom.sh test [--sanitize]     install what is missing, build, run the whole test suite
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(build-essential cmake ninja-build pkg-config git
+  libsdl2-dev libepoxy-dev libgl-dev libegl-dev libglm-dev libstb-dev libpng-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libqrencode-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core xdg-utils xvfb xauth libgl1-mesa-dri glslang-tools)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {  # build <dir> [cmake options...]
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+}
+
+mode=${1:-play}
+[ $# -gt 0 ] && shift
+case "$mode" in
+  play)
+    install_missing
+    build build
+    exec ./build/skyloom "$@"
+    ;;
+  test)
+    install_missing
+    dir=build options=()
+    if [ "${1:-}" = "--sanitize" ]; then
+      dir=build-sanitize options=(-DSKYLOOM_SANITIZE=ON -DSKYLOOM_BENCH=OFF)
+      export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+      export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0"
+      export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    fi
+    build "$dir" "${options[@]}"
+    # Rendering tests need a display: a virtual one keeps the run the same everywhere.
+    export SDL_AUDIODRIVER=dummy
+    cd "$dir"
+    xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)" --timeout 300
+    ;;
+  *)
+    echo "usage: $0 play [game options] | test [--sanitize]" >&2
+    exit 2
+    ;;
+esac
