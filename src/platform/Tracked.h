@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace sky {
 
@@ -25,6 +26,8 @@ class Tracked {
   Handle GetHandle() const { return handle; }
   // The object this thing belongs to (itself for an Object), for paths in dumps and remapping.
   virtual Object* OwnerObject() = 0;
+  // How a dump names a target that is not part of the scene tree (an asset such as a clip).
+  virtual std::string AssetName() const { return {}; }
 
   static Tracked* Resolve(Handle h);
   static std::uint32_t LiveCount();

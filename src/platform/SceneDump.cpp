@@ -1,0 +1,99 @@
+#include "platform/SceneDump.h"
+
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
+namespace sky {
+
+namespace {
+using nlohmann::json;
+
+json Vec(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+
+// Builds nested JSON as fields, lists and records are visited.
+class JsonVisitor final : public FieldVisitor {
+ public:
+  JsonVisitor() { stack.push_back(json::object()); }
+  json Result() { return stack.front(); }
+
+  void Visit(std::string_view n, bool& v) override { Put(n, v); }
+  void Visit(std::string_view n, int& v) override { Put(n, v); }
+  void Visit(std::string_view n, float& v) override { Put(n, v); }
+  void Visit(std::string_view n, double& v) override { Put(n, v); }
+  void Visit(std::string_view n, std::string& v) override { Put(n, v); }
+  void Visit(std::string_view n, Vec2& v) override { Put(n, json::array({v.x, v.y})); }
+  void Visit(std::string_view n, Vec3& v) override { Put(n, Vec(v)); }
+  void Visit(std::string_view n, Vec4& v) override { Put(n, json::array({v.x, v.y, v.z, v.w})); }
+  void Visit(std::string_view n, Quat& v) override { Put(n, json::array({v.x, v.y, v.z, v.w})); }
+  void Visit(std::string_view n, RefBase& ref) override {
+    Tracked* t = ref.Resolve();
+    if (!t) return Put(n, nullptr);
+    if (Object* o = t->OwnerObject()) return Put(n, o->Path());
+    std::string asset = t->AssetName();
+    Put(n, asset.empty() ? json(nullptr) : json(asset));
+  }
+  void BeginList(std::string_view n) override { Open(n, json::array()); }
+  void EndList() override { Close(); }
+  void BeginRecord(std::string_view n) override { Open(n, json::object()); }
+  void EndRecord() override { Close(); }
+
+ private:
+  void Put(std::string_view name, json value) {
+    json& top = stack.back();
+    if (top.is_array()) {
+      top.push_back(std::move(value));
+    } else {
+      top[std::string(name)] = std::move(value);
+    }
+  }
+  void Open(std::string_view name, json value) {
+    names.emplace_back(name);
+    stack.push_back(std::move(value));
+  }
+  void Close() {
+    json done = std::move(stack.back());
+    stack.pop_back();
+    std::string name = std::move(names.back());
+    names.pop_back();
+    Put(name, std::move(done));
+  }
+  std::vector<json> stack;
+  std::vector<std::string> names;
+};
+}  // namespace
+
+json SceneDump::ObjectToJson(const Object& o) {
+  json components = json::array();
+  for (const auto& c : o.Components()) {
+    JsonVisitor v;
+    c->Fields(v);
+    components.push_back({{"type", std::string(c->TypeName())}, {"enabled", c->Enabled()}, {"fields", v.Result()}});
+  }
+  json children = json::array();
+  for (const auto& child : o.Children()) children.push_back(ObjectToJson(*child));
+  Quat r = o.Rotation();
+  return {{"name", o.name},
+          {"tag", o.tag},
+          {"active", o.ActiveSelf()},
+          {"position", Vec(o.Position())},
+          {"localPosition", Vec(o.LocalPosition())},
+          {"rotation", json::array({r.x, r.y, r.z, r.w})},
+          {"scale", Vec(o.LocalScale())},
+          {"components", components},
+          {"children", children}};
+}
+
+json SceneDump::ToJson(const Scene& scene) {
+  json objects = json::array();
+  for (const auto& root : scene.Roots()) objects.push_back(ObjectToJson(*root));
+  return {{"frame", Time::FrameCount()}, {"timeScale", Time::TimeScale()}, {"objects", objects}};
+}
+
+bool SceneDump::WriteFile(const Scene& scene, const std::string& path) {
+  return Files::WriteText(path, ToJson(scene).dump(1));
+}
+
+}  // namespace sky

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace sky {
+
+class Scene;
+class Object;
+
+// The scene tree with every component's fields as JSON: {"frame", "timeScale", "objects": [...]}.
+// References print as the path of the object they point into, assets by name, empty ones as null.
+class SceneDump {
+ public:
+  static nlohmann::json ToJson(const Scene& scene);
+  static nlohmann::json ObjectToJson(const Object& object);
+  static bool WriteFile(const Scene& scene, const std::string& path);
+
+ private:
+  SceneDump() = delete;
+};
+
+}  // namespace sky
