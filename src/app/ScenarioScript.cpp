@@ -1,0 +1,100 @@
+#include "app/ScenarioScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+#include "platform/Files.h"
+
+namespace sky {
+
+namespace {
+bool ToInt(const std::string& s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+bool ToFloat(const std::string& s, float& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+bool OneOf(const std::string& s, std::initializer_list<std::string_view> options) {
+  return std::find(options.begin(), options.end(), s) != options.end();
+}
+}  // namespace
+
+bool ScenarioScript::Parse(std::string_view text, std::string& error) {
+  commands.clear();
+  std::vector<std::string> lines = Files::SplitLines(text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string word; in >> word;) w.push_back(word);
+    if (w.empty()) continue;
+    const int lineNo = static_cast<int>(i + 1);
+    auto fail = [&](const std::string& why) {
+      error = "line " + std::to_string(lineNo) + ": " + why + ": '" + lines[i] + "'";
+      commands.clear();
+      return false;
+    };
+    Command c;
+    c.line = lineNo;
+    if (!ToInt(w[0], c.frame) || c.frame < 0) return fail("the frame number must be a whole number >= 0");
+    if (w.size() < 2) return fail("a command is missing");
+    const std::string& verb = w[1];
+    const std::size_t n = w.size();
+    if (verb == "key") {
+      if (n != 4 || !OneOf(w[3], {"down", "up"})) return fail("expected: <frame> key <key name> down|up");
+      c.verb = Verb::Key;
+      c.name = w[2];
+      c.action = w[3];
+    } else if (verb == "button") {
+      if (n != 4 || !OneOf(w[2], {"Fire1", "Cancel", "ScreenShot"}) || !OneOf(w[3], {"down", "up"}))
+        return fail("expected: <frame> button Fire1|Cancel|ScreenShot down|up");
+      c.verb = Verb::Button;
+      c.name = w[2];
+      c.action = w[3];
+    } else if (verb == "mouse") {
+      if ((n != 5 && n != 6) || !ToFloat(w[2], c.x) || !ToFloat(w[3], c.y) || !OneOf(w[4], {"down", "up", "move"}) ||
+          (n == 6 && !OneOf(w[5], {"left", "right", "middle"})))
+        return fail("expected: <frame> mouse <x> <y> down|up|move [left|right|middle]");
+      c.verb = Verb::Mouse;
+      c.action = w[4];
+      if (n == 6) c.mouseButton = w[5];
+    } else if (verb == "touch") {
+      if (n != 6 || !ToInt(w[2], c.touchId) || !ToFloat(w[3], c.x) || !ToFloat(w[4], c.y) ||
+          !OneOf(w[5], {"began", "moved", "stationary", "ended", "canceled"}))
+        return fail("expected: <frame> touch <id> <x> <y> began|moved|stationary|ended|canceled");
+      c.verb = Verb::Touch;
+      c.action = w[5];
+    } else if (verb == "tap" || verb == "dump" || verb == "screenshot") {
+      if (n < 3) return fail("expected: <frame> " + verb + " <" + (verb == "tap" ? "object name" : "file") + ">");
+      c.verb = verb == "tap" ? Verb::Tap : verb == "dump" ? Verb::Dump : Verb::Screenshot;
+      // Object names and file names may hold spaces: the rest of the line is the name.
+      std::size_t at = line.find(verb) + verb.size();
+      c.name = line.substr(at);
+      c.name.erase(0, c.name.find_first_not_of(" \t"));
+      c.name.erase(c.name.find_last_not_of(" \t") + 1);
+    } else if (verb == "quit") {
+      if (n != 2) return fail("expected: <frame> quit");
+      c.verb = Verb::Quit;
+    } else {
+      return fail("unknown command '" + verb + "'");
+    }
+    commands.push_back(std::move(c));
+  }
+  std::stable_sort(commands.begin(), commands.end(), [](const Command& a, const Command& b) { return a.frame < b.frame; });
+  return true;
+}
+
+bool ScenarioScript::Load(const std::string& path, std::string& error) {
+  std::string text;
+  if (!Files::ReadAllText(path, text)) {
+    error = "cannot read script '" + path + "'";
+    return false;
+  }
+  return Parse(text, error);
+}
+
+}  // namespace sky

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sky {
+
+// Timed input for tests and the headless runner: one command a line, "<frame> <verb> ...",
+// '#' starts a comment.
+class ScenarioScript {
+ public:
+  enum class Verb { Key, Button, Mouse, Touch, Tap, Dump, Screenshot, Quit };
+  struct Command {
+    int frame = 0;
+    Verb verb = Verb::Quit;
+    std::string name;    // key name, button name, object name or file
+    std::string action;  // down, up, move, began, moved, stationary, ended, canceled
+    std::string mouseButton = "left";
+    int touchId = 0;
+    float x = 0.f, y = 0.f;
+    int line = 0;
+  };
+
+  // False with `error` set to "line N: ..." on the first malformed line.
+  bool Parse(std::string_view text, std::string& error);
+  bool Load(const std::string& path, std::string& error);
+  const std::vector<Command>& Commands() const { return commands; }
+
+ private:
+  std::vector<Command> commands;
+};
+
+}  // namespace sky
