@@ -1,0 +1,89 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace sky {
+
+std::string CommandLine::Usage() {
+  return "usage: skyloom [options]\n"
+         "  --headless             no window and no GL: the null backends, at a fixed step\n"
+         "  --frames N             stop after N frames\n"
+         "  --dt SECONDS           fixed frame length (default 1/60; with a window: real time)\n"
+         "  --seed N               seed the random generator (default: unseeded)\n"
+         "  --assets PATH_OR_URL   read-only asset folder (a folder, file:// or http:// URL)\n"
+         "  --data PATH            persistent data folder\n"
+         "  --cache PATH           temporary cache folder\n"
+         "  --script FILE          scenario script of timed input\n"
+         "  --dump-scene FILE      write the scene tree as JSON after the last frame\n"
+         "  --screenshot FILE      write the last frame as PNG (needs a window)\n"
+         "  --version              print the version and exit\n"
+         "  --help                 print this help and exit\n";
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      headless = true;
+    } else if (a == "--help" || a == "-h") {
+      help = true;
+    } else if (a == "--version") {
+      version = true;
+    } else if (a == "--frames") {
+      if (!value(v)) return false;
+      int n = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || p != v.data() + v.size() || n < 0) {
+        error = "--frames needs a whole number >= 0, not '" + v + "'";
+        return false;
+      }
+      frames = n;
+    } else if (a == "--dt") {
+      if (!value(v)) return false;
+      float f = 0.f;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
+      if (ec != std::errc() || p != v.data() + v.size() || !(f > 0.f) || !std::isfinite(f) || f > 1.f) {
+        error = "--dt needs seconds in (0, 1], not '" + v + "'";
+        return false;
+      }
+      dt = f;
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      std::uint64_t s = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
+      if (ec != std::errc() || p != v.data() + v.size()) {
+        error = "--seed needs a whole number, not '" + v + "'";
+        return false;
+      }
+      seed = s;
+    } else if (a == "--assets") {
+      if (!value(assets)) return false;
+    } else if (a == "--data") {
+      if (!value(data)) return false;
+    } else if (a == "--cache") {
+      if (!value(cache)) return false;
+    } else if (a == "--script") {
+      if (!value(script)) return false;
+    } else if (a == "--dump-scene") {
+      if (!value(dumpScene)) return false;
+    } else if (a == "--screenshot") {
+      if (!value(screenshot)) return false;
+    } else {
+      error = "unknown option '" + a + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace sky

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sky {
+
+// The options of the skyloom executable.
+struct CommandLine {
+  bool headless = false;
+  std::optional<int> frames;       // stop after this many frames
+  std::optional<float> dt;         // fixed frame length in seconds
+  std::optional<std::uint64_t> seed;
+  std::string assets, data, cache;  // folder overrides (assets may be a URL)
+  std::string script, dumpScene, screenshot;
+  bool help = false, version = false;
+
+  // False with `error` set when an option is unknown or its value is missing or malformed.
+  bool Parse(const std::vector<std::string>& args, std::string& error);
+  float FrameLength() const { return dt.value_or(1.f / 60.f); }
+  static std::string Usage();
+};
+
+}  // namespace sky

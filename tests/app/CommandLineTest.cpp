@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace sky {
+namespace {
+
+TEST(CommandLineTest, ParsesEveryOption) {
+  CommandLine c;
+  std::string error;
+  ASSERT_TRUE(c.Parse({"--headless", "--frames", "120", "--dt", "0.02", "--seed", "7", "--assets", "file:///x",
+                       "--script", "s.txt", "--dump-scene", "d.json", "--screenshot", "p.png", "--data", "D",
+                       "--cache", "C"},
+                      error))
+      << error;
+  EXPECT_TRUE(c.headless);
+  EXPECT_EQ(c.frames, 120);
+  EXPECT_FLOAT_EQ(c.FrameLength(), 0.02f);
+  EXPECT_EQ(c.seed, 7u);
+  EXPECT_EQ(c.assets, "file:///x");
+  EXPECT_EQ(c.script, "s.txt");
+  EXPECT_EQ(c.dumpScene, "d.json");
+  EXPECT_EQ(c.screenshot, "p.png");
+  EXPECT_EQ(c.data, "D");
+  EXPECT_EQ(c.cache, "C");
+  CommandLine d;
+  EXPECT_TRUE(d.Parse({}, error));
+  EXPECT_FLOAT_EQ(d.FrameLength(), 1.f / 60.f);
+  EXPECT_FALSE(d.seed.has_value());
+}
+
+TEST(CommandLineTest, RejectsBadInput) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--dt", "0"}, {"--dt", "nan"},
+      {"--dt", "5"}, {"--seed", "x"},   {"--bogus"},          {"--assets"},
+  };
+  for (const auto& args : bad) {
+    CommandLine c;
+    std::string error;
+    EXPECT_FALSE(c.Parse(args, error)) << args[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace sky
