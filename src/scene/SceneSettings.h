@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+namespace sky {
+
+// The scene settings a packager may edit (links, labels, texts), read from "scene.json" in the
+// asset folder. Missing or malformed entries keep their built-in values.
+struct SceneSettings {
+  std::string title = "SKYLOOM";
+  std::string storeLink = "https://example.org/skyloom/download";
+  std::string websiteLink = "https://example.org/skyloom";
+  std::string shareChooserTitle = "Share your view of the sky";
+  std::string shareSubject = "Skyloom screenshot";
+  std::string aboutTitle = "ABOUT";
+  std::string aboutButton = "OK";
+  std::string aboutText = "Skyloom is a small space sandbox.";
+  std::string chaosTitle = "Chaos Parameters";
+  std::string chaosButton = "OK";
+
+  // Reads the file at `path`; a missing or malformed file logs one line and keeps the defaults.
+  static SceneSettings Load(const std::string& path);
+  static SceneSettings FromJsonText(const std::string& text, const std::string& origin);
+};
+
+}  // namespace sky
