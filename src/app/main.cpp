@@ -1,2 +1,26 @@
-// Replaced by the real entry point once the scene exists.
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameRunner.h"
+#include "platform/Application.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  sky::CommandLine options;
+  std::string error;
+  if (!options.Parse(args, error)) {
+    std::fprintf(stderr, "skyloom: %s\n%s", error.c_str(), sky::CommandLine::Usage().c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::printf("%s", sky::CommandLine::Usage().c_str());
+    return 0;
+  }
+  if (options.version) {
+    std::printf("skyloom %s\n", sky::Application::Version().c_str());
+    return 0;
+  }
+  return sky::GameRunner(std::move(options)).Run();
+}

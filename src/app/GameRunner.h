@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/ScenarioScript.h"
+
+namespace sky {
+
+class Scene;
+
+// Runs the main scene: in a window or headless, applying a scenario script frame by frame.
+// Returns the process exit status (0 fine, 1 start-up failure, 2 bad input).
+class GameRunner {
+ public:
+  explicit GameRunner(CommandLine options) : options(std::move(options)) {}
+  int Run();
+
+ private:
+  // Applies the script's commands for `frame`; false (after a message on stderr) stops the run.
+  bool ApplyScript(Scene& scene, int frame, bool& quit);
+
+  CommandLine options;
+  ScenarioScript script;
+  std::size_t nextCommand = 0;
+};
+
+}  // namespace sky
