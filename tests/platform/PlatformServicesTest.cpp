@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/DevLog.h"
+#include "platform/Files.h"
+#include "platform/Prefs.h"
+
+namespace sky {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+ public:
+  TempFolder() : path(fs::temp_directory_path() / ("skyloom-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempFolder() { fs::remove_all(path); }
+  std::string File(const std::string& name) const { return (path / name).string(); }
+  fs::path path;
+};
+
+TEST(PlatformServicesTest, PrefsReadFloatsAndSurviveBadFiles) {
+  TempFolder dir;
+  struct Case {
+    const char* content;
+    float expected;
+    bool logs;
+  };
+  const Case cases[] = {
+      {R"({"TRANSITION_POS_X": 12.5})", 12.5f, false},
+      {R"({"TRANSITION_POS_X": "twelve"})", -9999.9f, true},
+      {"not json at all", -9999.9f, true},
+      {"[1, 2]", -9999.9f, true},
+  };
+  for (const Case& c : cases) {
+    DevLog::Clear();
+    ASSERT_TRUE(Files::WriteText(dir.File("prefs.json"), c.content));
+    Prefs::Load(dir.File("prefs.json"));
+    EXPECT_EQ(Prefs::GetFloat("TRANSITION_POS_X", -9999.9f), c.expected) << c.content;
+    EXPECT_EQ(!DevLog::Lines().empty(), c.logs) << c.content;
+  }
+  Prefs::Load(dir.File("missing.json"));
+  EXPECT_EQ(Prefs::GetFloat("TRANSITION_POS_X", 3.f), 3.f);
+  Prefs::DeleteAll();
+}
+
+TEST(PlatformServicesTest, FilesReportFailuresAndKeepBlankLines) {
+  TempFolder dir;
+  DevLog::Clear();
+  std::vector<std::string> lines;
+  EXPECT_FALSE(Files::ReadAllLines(dir.File("nope.txt"), lines));
+  EXPECT_TRUE(DevLog::Contains("nope.txt"));
+  ASSERT_TRUE(Files::WriteText(dir.File("names.txt"), "Ra\r\n\r\nIsis\rOsiris"));
+  ASSERT_TRUE(Files::ReadAllLines(dir.File("names.txt"), lines));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Ra", "", "Isis", "Osiris"}));
+  // A folder cannot be created inside a file, nor can a file be written into a missing folder.
+  EXPECT_FALSE(Files::CreateDirectories(dir.File("names.txt") + "/sub"));
+  EXPECT_FALSE(Files::WriteText(dir.File("no/such/folder/x.txt"), "x"));
+  EXPECT_EQ(Files::Join("http://host/assets", "Greek Gods.txt"), "http://host/assets/Greek Gods.txt");
+  EXPECT_EQ(Files::Join("", "a.txt"), "a.txt");
+}
+
+TEST(PlatformServicesTest, OnlyWebAndStoreLinksOpenAndGoAsOneArgument) {
+  std::vector<std::string> opened;
+  Application::SetUrlOpener([&](std::string_view url) {
+    opened.emplace_back(url);
+    return true;
+  });
+  const std::pair<const char*, bool> cases[] = {
+      {"https://example.org/a?b=c&d=e", true}, {"http://example.org", true},  {"market://details?id=x", true},
+      {"file:///etc/passwd", false},           {"javascript:alert(1)", false}, {"https://x.org/\nrm -rf", false},
+      {"", false},
+  };
+  for (auto [url, ok] : cases) EXPECT_EQ(Application::OpenURL(url), ok) << url;
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/a?b=c&d=e", "http://example.org", "market://details?id=x"}));
+  Application::SetUrlOpener(nullptr);
+}
+
+TEST(PlatformServicesTest, FixedClockAndZoneOffset) {
+  Clock::SetFixedUtc(DateTime{2026, 12, 31, 23, 30, 0});
+  Clock::SetFixedOffsetHours(1.0);
+  DateTime local = Clock::LocalNow();
+  EXPECT_EQ(local.year, 2027);
+  EXPECT_EQ(local.month, 1);
+  EXPECT_EQ(local.day, 1);
+  EXPECT_EQ(local.hour, 0);
+  EXPECT_EQ(local.minute, 30);
+  Clock::SetFixedOffsetHours(-5.0);
+  EXPECT_EQ(Clock::LocalNow().hour, 18);
+  EXPECT_EQ(Clock::StandardOffsetHours(), -5.0);
+  Clock::SetFixedUtc(std::nullopt);
+  Clock::SetFixedOffsetHours(std::nullopt);
+  // The real zone's standard offset is a whole number of quarter hours within a day.
+  double real = Clock::StandardOffsetHours();
+  EXPECT_LE(std::abs(real), 14.0);
+  EXPECT_DOUBLE_EQ(real * 4, std::round(real * 4));
+}
+
+TEST(PlatformServicesTest, FoldersCanBeOverridden) {
+  Application::SetAssetFolder("/tmp/assets-x");
+  EXPECT_EQ(Application::AssetFolder(), "/tmp/assets-x");
+  Application::SetAssetFolder("");
+  EXPECT_FALSE(Application::AssetFolder().empty());
+  EXPECT_NE(Application::PersistentDataPath().find("skyloom"), std::string::npos);
+  EXPECT_NE(Application::TemporaryCachePath().find("skyloom"), std::string::npos);
+  EXPECT_TRUE(Application::IsDesktopPlayer());
+  Application::SetPlatformForTests(RuntimePlatform::Android);
+  EXPECT_FALSE(Application::IsDesktopPlayer());
+  Application::SetPlatformForTests(std::nullopt);
+}
+
+}  // namespace
+}  // namespace sky
