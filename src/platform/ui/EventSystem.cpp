@@ -1,0 +1,169 @@
+#include "platform/ui/EventSystem.h"
+
+#include <vector>
+
+#include "platform/Object.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerInput.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+
+namespace sky {
+
+namespace {
+
+struct PointerTrack {
+  Ref<Selectable> hovered;
+  Ref<Selectable> pressed;
+  bool pressActive = false;    // a press of pointer 0 is being followed
+  bool ownedByUi = false;      // that press started over a widget
+  bool releasedThisFrame = false;
+  std::uint64_t processedFrame = ~std::uint64_t{0};
+};
+
+PointerTrack& Track() {
+  static PointerTrack t;
+  return t;
+}
+
+// Widgets in drawing order (canvas order, then parents before children); reused storage.
+std::vector<Object*>& Candidates() {
+  static std::vector<Object*> list;
+  return list;
+}
+std::vector<Selectable*>& AllSelectables() {
+  static std::vector<Selectable*> list;
+  return list;
+}
+
+bool TakesHits(const Object& o) {
+  for (const auto& c : o.Components()) {
+    if (!c->Enabled()) continue;
+    if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget) return true;
+    if (dynamic_cast<const Selectable*>(c.get())) return true;
+  }
+  return false;
+}
+
+void Gather(Object& o, std::vector<Object*>& hits, std::vector<Selectable*>* selectables) {
+  if (!o.ActiveInHierarchy()) return;
+  if (o.GetComponent<RectTransform>() && TakesHits(o)) hits.push_back(&o);
+  if (selectables)
+    if (auto* s = o.GetComponent<Selectable>()) selectables->push_back(s);
+  for (const auto& child : o.Children()) Gather(*child, hits, selectables);
+}
+
+void GatherScene(Scene& scene, std::vector<Selectable*>* selectables) {
+  static std::vector<Canvas*> canvases;
+  Canvas::CollectRootCanvases(scene, canvases);
+  auto& hits = Candidates();
+  hits.clear();
+  if (selectables) selectables->clear();
+  for (Canvas* c : canvases) Gather(*c->GetObject(), hits, selectables);
+}
+
+Object* TopmostOf(Vec2 point) {
+  auto& hits = Candidates();
+  for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+    auto* rt = (*it)->GetComponent<RectTransform>();
+    if (rt && rt->ContainsScreenPoint(point)) return *it;
+  }
+  return nullptr;
+}
+
+Selectable* HandlerOf(Object* hit) {
+  for (Object* o = hit; o; o = o->Parent()) {
+    if (auto* s = o->GetComponent<Selectable>(); s && s->Enabled()) return s;
+    if (auto* c = o->GetComponent<Canvas>(); c && c->IsRootCanvas()) break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Object* EventSystem::RaycastTopmost(Scene& scene, Vec2 screenPoint) {
+  GatherScene(scene, nullptr);
+  return TopmostOf(screenPoint);
+}
+
+Selectable* EventSystem::HandlerAt(Scene& scene, Vec2 screenPoint) {
+  return HandlerOf(RaycastTopmost(scene, screenPoint));
+}
+
+bool EventSystem::IsPointerOverGameObject() {
+  Scene* scene = Scene::Current();
+  if (!scene) return false;
+  PointerTrack& t = Track();
+  // A press followed by the event system belongs to whoever it started on, until released.
+  if (t.processedFrame == Time::FrameCount() && (t.pressActive || t.releasedThisFrame)) return t.ownedByUi;
+  PointerInput::State p = PointerInput::Primary();
+  return RaycastTopmost(*scene, p.position) != nullptr;
+}
+
+void EventSystem::Process(Scene& scene) {
+  PointerTrack& t = Track();
+  t.processedFrame = Time::FrameCount();
+  t.releasedThisFrame = false;
+  PointerInput::State p = PointerInput::Primary();
+
+  auto& selectables = AllSelectables();
+  GatherScene(scene, &selectables);
+  Object* top = TopmostOf(p.position);
+  Selectable* under = HandlerOf(top);
+
+  // A pressed widget that went away (hidden, destroyed, disabled) loses its press.
+  if (Selectable* s = t.pressed.Get(); s && !s->IsActiveAndEnabled()) {
+    s->OnPointerCancel();
+    t.pressed.Reset();
+  }
+
+  // Hover: the mouse hovers without a press; a finger only while it is down.
+  Selectable* hover = (!p.isTouch || p.held || p.down) ? under : nullptr;
+  if (hover != t.hovered.Get()) {
+    if (Selectable* old = t.hovered.Get()) old->OnPointerExit();
+    if (hover) hover->OnPointerEnter();
+    t.hovered = hover;
+  }
+
+  if (p.down) {
+    if (Selectable* old = t.pressed.Get()) old->OnPointerCancel();  // a release we never saw
+    t.pressed.Reset();
+    t.pressActive = true;
+    t.ownedByUi = top != nullptr;
+    if (under && under->IsInteractable()) {
+      t.pressed = under;
+      under->OnPointerDown(p.position);
+    }
+  } else if (p.held && t.pressActive) {
+    if (Selectable* s = t.pressed.Get()) s->OnDrag(p.position);
+  }
+
+  if (p.up && t.pressActive) {
+    if (Selectable* s = t.pressed.Get()) {
+      if (p.canceled) s->OnPointerCancel();
+      else s->OnPointerUp(p.position, under == s);
+    }
+    t.pressed.Reset();
+    t.pressActive = false;
+    t.releasedThisFrame = true;
+    if (p.isTouch) {
+      // A lifted finger hovers nothing.
+      if (Selectable* old = t.hovered.Get()) old->OnPointerExit();
+      t.hovered.Reset();
+    }
+  } else if (!p.held && !p.up && t.pressActive) {
+    // The press ended without an up event (focus lost, input reset).
+    if (Selectable* s = t.pressed.Get()) s->OnPointerCancel();
+    t.pressed.Reset();
+    t.pressActive = false;
+  }
+
+  for (Selectable* s : selectables) s->ApplyTint();
+}
+
+void EventSystem::Reset() { Track() = PointerTrack{}; }
+
+}  // namespace sky
