@@ -1,0 +1,176 @@
+#include "platform/WebRequest.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/Time.h"
+
+namespace sky {
+
+struct WebRequest::Transfer {
+  CURL* easy = nullptr;
+  char error[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+struct State {
+  CURLM* multi = nullptr;
+  bool initFailed = false;
+  std::vector<WebRequest*> active;
+  std::uint64_t lastPollFrame = ~std::uint64_t{0};
+};
+
+// Never destroyed: requests held in statics may be released after other statics are gone.
+State& S() {
+  static State* s = new State;
+  return *s;
+}
+
+CURLM* Multi() {
+  State& s = S();
+  if (!s.multi && !s.initFailed) {
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) s.multi = curl_multi_init();
+    s.initFailed = s.multi == nullptr;
+  }
+  return s.multi;
+}
+
+std::size_t Append(char* data, std::size_t size, std::size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+
+class Poller final : public EngineSystem {
+ public:
+  void OnBeginFrame(Scene&) override { WebRequest::Poll(); }
+};
+
+}  // namespace
+
+std::string WebRequest::EncodeUrl(std::string_view url) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(url.size());
+  for (char ch : url) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c <= 0x20 || c >= 0x7f) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xf];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+WebRequest::WebRequest(std::string u) : url(std::move(u)), transfer(std::make_unique<Transfer>()) {}
+
+WebRequest::~WebRequest() {
+  if (transfer && transfer->easy) {
+    State& s = S();
+    if (s.multi) curl_multi_remove_handle(s.multi, transfer->easy);
+    curl_easy_cleanup(transfer->easy);
+    transfer->easy = nullptr;
+    std::erase(s.active, this);
+  }
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+  std::shared_ptr<WebRequest> r(new WebRequest(std::move(url)));
+  r->sentFrame = Time::FrameCount();
+  CURLM* multi = Multi();
+  CURL* easy = multi ? curl_easy_init() : nullptr;
+  if (!easy) {
+    r->Finish(false, 0, "the web client could not start");
+    return r;
+  }
+  r->transfer->easy = easy;
+  const std::string encoded = EncodeUrl(r->url);
+  curl_easy_setopt(easy, CURLOPT_URL, encoded.c_str());  // libcurl keeps its own copy
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, r.get());
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Append);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r->body);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r->transfer->error);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 15L);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, 60L);  // a stalled server must not keep a loader waiting for ever
+  // Asset folders are local files or web servers; a server may redirect only to another server.
+#if LIBCURL_VERSION_NUM >= 0x075500
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS | CURLPROTO_FILE));
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+  if (CURLMcode mc = curl_multi_add_handle(multi, easy); mc != CURLM_OK) {
+    curl_easy_cleanup(easy);
+    r->transfer->easy = nullptr;
+    r->Finish(false, 0, curl_multi_strerror(mc));
+    return r;
+  }
+  S().active.push_back(r.get());
+  return r;
+}
+
+void WebRequest::Finish(bool ok, long httpStatus, std::string error) {
+  finished = true;
+  transportOk = ok;
+  status = httpStatus;
+  transportError = std::move(error);
+}
+
+std::string WebRequest::Error() const {
+  if (!finished) return "not finished";
+  if (!transportOk) return transportError.empty() ? "transfer failed" : transportError;
+  if (!Succeeded()) return "HTTP status " + std::to_string(status);
+  return {};
+}
+
+bool WebRequest::Done() {
+  const std::uint64_t frame = Time::FrameCount();
+  if (frame == sentFrame) return false;
+  if (!finished && S().lastPollFrame != frame) Poll();
+  return finished;
+}
+
+void WebRequest::Poll() {
+  State& s = S();
+  s.lastPollFrame = Time::FrameCount();
+  if (!s.multi || s.active.empty()) return;
+  int running = 0;
+  curl_multi_perform(s.multi, &running);
+  int queued = 0;
+  while (CURLMsg* msg = curl_multi_info_read(s.multi, &queued)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    CURL* easy = msg->easy_handle;
+    const CURLcode result = msg->data.result;
+    WebRequest* r = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
+    long code = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    curl_multi_remove_handle(s.multi, easy);
+    curl_easy_cleanup(easy);
+    if (!r) continue;
+    r->transfer->easy = nullptr;
+    std::erase(s.active, r);
+    std::string error;
+    if (result != CURLE_OK) error = r->transfer->error[0] ? r->transfer->error : curl_easy_strerror(result);
+    r->Finish(result == CURLE_OK, code, std::move(error));
+  }
+}
+
+int WebRequest::PendingCount() { return static_cast<int>(S().active.size()); }
+
+EngineSystem& WebRequest::FramePoller() {
+  static Poller poller;
+  return poller;
+}
+
+}  // namespace sky
