@@ -1,0 +1,36 @@
+#include "core/GalaxyManager.h"
+
+#include "core/LookAtController.h"
+#include "orbits/CelestialObject.h"
+#include "platform/Object.h"
+
+namespace sky {
+
+void GalaxyManager::Fields(FieldVisitor& v) {
+  v("IDName", IDName);
+  v("lightDirectionController", lightDirectionController);
+  v("lightTarget", lightTarget);
+  v("celestialObjectList", celestialObjectList);
+}
+
+void GalaxyManager::Awake() { SearchCOInChildren(); }
+
+void GalaxyManager::Start() {
+  LookAtController* controller = lightDirectionController.Get();
+  if (!controller) return;
+  if (Object* target = lightTarget.Get()) controller->lookAtTarget = target;
+}
+
+void GalaxyManager::SetLightTarget(Object* go) {
+  if (!go) return;
+  lightTarget = go;
+  if (LookAtController* controller = lightDirectionController.Get()) controller->lookAtTarget = go;
+}
+
+void GalaxyManager::SearchCOInChildren() {
+  celestialObjectList.clear();
+  for (CelestialObject* co : GetObject()->GetComponentsInChildren<CelestialObject>(true))
+    celestialObjectList.emplace_back(co);
+}
+
+}  // namespace sky

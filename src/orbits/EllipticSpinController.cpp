@@ -1,0 +1,104 @@
+#include "orbits/EllipticSpinController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/Object.h"
+#include "platform/Time.h"
+
+namespace sky {
+
+void EllipticSpinController::Fields(FieldVisitor& v) {
+  v("spinningItemPath", spinningItemPath);
+  v("spinningItemObject", spinningItemObject);
+  v("majorDiameter", majorDiameter);
+  v("minorDiameter", minorDiameter);
+  v("rpm", rpm);
+  v("angularOffset", angularOffset);
+  v("majorRadius", majorRadius);
+  v("minorRadius", minorRadius);
+  v("focusMajorAxisOffset", focusMajorAxisOffset);
+  v("spinningItemXform", spinningItemXform);
+  v("currentCircularAngle", currentCircularAngle);
+  v("stopped", stopped);
+}
+
+void EllipticSpinController::Awake() { ComputeEllipseParameters(); }
+
+void EllipticSpinController::Start() {
+  Object* self = GetObject();
+  if (spinningItemObject) {
+    spinningItemXform = spinningItemObject;
+  } else if (!spinningItemPath.empty()) {
+    spinningItemXform = self->Find(spinningItemPath);
+  } else {
+    spinningItemXform = self;
+  }
+  stopped = false;
+}
+
+void EllipticSpinController::LateUpdate() {
+  if (stopped || !(Time::TimeScale() > 0.f)) return;
+  Object* item = spinningItemXform.Get();
+  if (!item) return;
+  const float dt = Time::DeltaTime();
+
+  float theta = std::fmod(currentCircularAngle, 360.f);
+  float step = rpm * 6.f * dt * EllipseAngularFactor(theta, 0.f, 180.f);
+  // A zero step counts as backwards, so rpm 0 still creeps.
+  step = step > 0.f ? std::max(TURNANGLELOWERLIMIT, step) : std::min(-TURNANGLELOWERLIMIT, step);
+  theta = std::fmod(step + theta, 360.f);
+  currentCircularAngle = theta;
+
+  const float rad = (theta + angularOffset) * Deg2Rad;
+  item->SetLocalPosition(
+      Vec3(majorRadius * std::cos(rad) - focusMajorAxisOffset, 0.f, minorRadius * std::sin(rad)));
+  // Keeps the same side towards the centre.
+  item->Rotate(VecUp, -step, Space::Self);
+}
+
+void EllipticSpinController::SetDiameters(float majorD, float minorD) {
+  majorDiameter = majorD;
+  minorDiameter = minorD;
+  ComputeEllipseParameters();
+}
+
+void EllipticSpinController::SetMajorDiameter(float val) {
+  majorDiameter = val;
+  ComputeEllipseParameters();
+}
+
+void EllipticSpinController::SetMinorDiameter(float val) {
+  minorDiameter = val;
+  ComputeEllipseParameters();
+}
+
+float EllipticSpinController::GetEccentricity() const {
+  return majorRadius > 0.f ? focusMajorAxisOffset / majorRadius : 0.f;
+}
+
+float EllipticSpinController::GetMinorDiameterFromOffset(float majorD, float majorOffset) {
+  const float half = std::abs(majorD) * 0.5f;
+  const float square = half * half - majorOffset * majorOffset;
+  return square > 0.f ? 2.f * std::sqrt(square) : 0.f;
+}
+
+void EllipticSpinController::ComputeEllipseParameters() {
+  majorDiameter = std::abs(majorDiameter);
+  minorDiameter = std::abs(minorDiameter);
+  if (majorDiameter < minorDiameter) std::swap(majorDiameter, minorDiameter);
+  majorRadius = majorDiameter * 0.5f;
+  minorRadius = minorDiameter * 0.5f;
+  focusMajorAxisOffset = std::sqrt(std::max(0.f, majorRadius * majorRadius - minorRadius * minorRadius));
+}
+
+float EllipticSpinController::EllipseAngularFactor(float inVal, float minIn, float maxIn) const {
+  const float e = GetEccentricity();
+  float d = std::fmod(std::abs(inVal), 360.f);
+  if (d > 180.f) d -= 360.f;
+  d = std::abs(d);
+  return ((1.f - e) * (d - minIn) - (2.f - (1.f - e)) * (d - maxIn)) / (maxIn - minIn);
+}
+
+}  // namespace sky

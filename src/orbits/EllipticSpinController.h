@@ -1,0 +1,67 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace sky {
+
+class Object;
+
+// Carries an item round an ellipse in its own object's X-Z plane, with the object's origin at a
+// focus. The circular angle steps faster near the periapsis and never by less than
+// TURNANGLELOWERLIMIT, so nothing stalls. Moves after every frame, on game time only.
+class EllipticSpinController : public Component {
+  SKY_COMPONENT(EllipticSpinController)
+ public:
+  static constexpr float TURNANGLELOWERLIMIT = 0.1f;  // degrees per frame, smallest step
+
+  std::string spinningItemPath;    // below this object; used when spinningItemObject is empty
+  Ref<Object> spinningItemObject;  // the item to move
+  float majorDiameter = 0.f;       // scene units, kept >= minorDiameter
+  float minorDiameter = 0.f;       // scene units
+  float rpm = 20.f;                // revolutions per minute; the sign is the direction
+  float angularOffset = 0.f;       // degrees added to the circular angle for the position
+  // Sound slots: spinningSound (clip) and audsrc (this object's audio source) join here once the
+  // audio components are available.
+  float majorRadius = 0.f;           // a, scene units
+  float minorRadius = 0.f;           // b, scene units
+  float focusMajorAxisOffset = 0.f;  // c = sqrt(a^2 - b^2), centre to focus, scene units
+  Ref<Object> spinningItemXform;     // the resolved item
+  float currentCircularAngle = 0.f;  // degrees; 0 is the periapsis
+  bool stopped = false;
+
+  void Fields(FieldVisitor& v) override;
+  void Awake() override;
+  void Start() override;
+  void LateUpdate() override;
+
+  void SetDiameters(float majorD, float minorD);
+  void SetMajorDiameter(float val);
+  void SetMinorDiameter(float val);
+  float GetMajorDiameter() const { return majorDiameter; }
+  float GetMinorDiameter() const { return minorDiameter; }
+  // c / a; 0 for a degenerate orbit of major diameter 0 (the item then rests at the focus).
+  float GetEccentricity() const;
+  void SetAngularOffset(float val) { angularOffset = val; }
+  float GetAngularOffset() const { return angularOffset; }
+  void SetRPM(float val) { rpm = val; }
+  float GetRPM() const { return rpm; }
+  // Takes effect only before the first frame.
+  void SetSpinningItem(Object* go) { spinningItemObject = go; }
+  Object* GetSpinningItem() const { return spinningItemObject.Get(); }
+  void Stop() { stopped = true; }
+  void Resume() { stopped = false; }
+  void Reset() { stopped = false; }
+  bool IsStopped() const { return stopped; }
+
+  // Minor diameter of the ellipse of major diameter majorD whose focus lies majorOffset from the
+  // centre; 0 when the focus would lie outside the ellipse (no real minor diameter).
+  static float GetMinorDiameterFromOffset(float majorD, float majorOffset);
+
+  void ComputeEllipseParameters();
+  // Speed factor at circular angle inVal: 1 + e at minIn (periapsis), 1 - e at maxIn.
+  float EllipseAngularFactor(float inVal, float minIn, float maxIn) const;
+};
+
+}  // namespace sky

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace sky {
+
+class Object;
+
+// Turns an item about one of its axes every frame, on game time, and only while this object's
+// renderer (if it has one) is seen by a camera: an unseen spin costs nothing.
+class SpinController : public Component {
+  SKY_COMPONENT(SpinController)
+ public:
+  enum class Axis : std::int32_t { X = 0, Y = 1, Z = 2 };
+
+  std::string spinningItemPath;    // below this object; used when spinningItemObject is empty
+  Ref<Object> spinningItemObject;  // the item to turn
+  float rpm = 20.f;                // revolutions per minute; the sign is the direction
+  Axis axis = Axis::Y;
+  bool relativeToLocalSpace = true;  // about the item's own axes; false: the world's
+  // Sound slots: spinningSound (clip) and audsrc (this object's audio source) join here once the
+  // audio components are available.
+  Ref<Object> spinningItemXform;  // the resolved item
+  bool stopped = false;
+
+  void Fields(FieldVisitor& v) override;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  void SetRPM(float val) { rpm = val; }
+  float GetRPM() const { return rpm; }
+  void SetSpinningAxis(Axis ax) { axis = ax; }
+  Axis GetSpinningAxis() const { return axis; }
+  void SetRelativeToLocalSpace(bool tgt) { relativeToLocalSpace = tgt; }
+  bool IsRelativeToLocalSpace() const { return relativeToLocalSpace; }
+  void SetSpinningItem(Object* go) { spinningItemObject = go; }
+  Object* GetSpinningItem() const { return spinningItemObject.Get(); }
+  void Stop() { stopped = true; }
+  void Resume() { stopped = false; }
+  bool IsStopped() const { return stopped; }
+
+  // True without a renderer on this object, else whether a camera saw it this frame.
+  bool IsVisible() const;
+};
+
+}  // namespace sky
