@@ -1,0 +1,34 @@
+#include "menus/MenuAbout.h"
+
+#include "platform/Object.h"
+#include "platform/ui/Text.h"
+
+namespace sky {
+
+void MenuAbout::Fields(FieldVisitor& v) {
+  v("title", title);
+  v("buttonText", buttonText);
+  v("multilineContent", multilineContent);
+  v("txtTitle", txtTitle);
+  v("txtContent", txtContent);
+  v("txtButton", txtButton);
+  v("originalTimeScale", originalTimeScale);
+}
+
+void MenuAbout::Start() {
+  if (txtTitle) txtTitle->text = title;
+  if (txtContent) txtContent->text = multilineContent;
+  if (txtButton) txtButton->text = buttonText;
+}
+
+void MenuAbout::ShowMenu(bool tgt) {
+  if (tgt == IsShown()) return;
+  GetObject()->SetActive(tgt);
+  if (tgt) {
+    HoldTime(originalTimeScale);
+  } else {
+    RestoreTime(originalTimeScale);
+  }
+}
+
+}  // namespace sky

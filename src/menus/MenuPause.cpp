@@ -1,0 +1,34 @@
+#include "menus/MenuPause.h"
+
+#include "platform/Object.h"
+#include "platform/ui/Button.h"
+
+namespace sky {
+
+void MenuPause::Fields(FieldVisitor& v) {
+  v("btnQRCode01Large", btnQRCode01Large);
+  v("btnQRCode02Large", btnQRCode02Large);
+  v("originalTimeScale", originalTimeScale);
+}
+
+void MenuPause::Start() {
+  if (btnQRCode01Large) ShowQRCodeLarge(1, false);
+  if (btnQRCode02Large) ShowQRCodeLarge(2, false);
+}
+
+void MenuPause::ShowMenu(bool tgt) {
+  if (tgt == IsShown()) return;
+  GetObject()->SetActive(tgt);
+  if (tgt) {
+    HoldTime(originalTimeScale);
+  } else {
+    RestoreTime(originalTimeScale);
+  }
+}
+
+void MenuPause::ShowQRCodeLarge(int idx, bool tgt) {
+  Button* button = idx == 1 ? btnQRCode01Large.Get() : idx == 2 ? btnQRCode02Large.Get() : nullptr;
+  if (button) button->GetObject()->SetActive(tgt);
+}
+
+}  // namespace sky

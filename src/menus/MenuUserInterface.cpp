@@ -1,0 +1,21 @@
+#include "menus/MenuUserInterface.h"
+
+#include "platform/Object.h"
+#include "platform/Time.h"
+
+namespace sky {
+
+void MenuUserInterface::ShowMenu(bool tgt) { GetObject()->SetActive(tgt); }
+
+bool MenuUserInterface::IsShown() const { return GetObject()->ActiveSelf(); }
+
+void MenuUserInterface::HoldTime(float& originalTimeScale) {
+  originalTimeScale = Time::TimeScale();
+  Time::SetTimeScale(0.f);
+}
+
+void MenuUserInterface::RestoreTime(float originalTimeScale) {
+  if (originalTimeScale >= 0.f) Time::SetTimeScale(originalTimeScale);
+}
+
+}  // namespace sky
