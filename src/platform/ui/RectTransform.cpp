@@ -189,27 +189,29 @@ void RectTransform::ForceUpdateRectTransforms() {
   Walk::Down(*o, size, pivot);
 }
 
-void RectTransform::FlipLayoutOnAxis(Axis axis, bool recursive) {
+void RectTransform::FlipLayoutOnAxis(Axis axis, bool keepPositioning, bool recursive) {
   int i = static_cast<int>(axis);
   if (recursive && GetObject()) {
     for (const auto& child : GetObject()->Children())
-      if (auto* rt = child->GetComponent<RectTransform>()) rt->FlipLayoutOnAxis(axis, true);
+      if (auto* rt = child->GetComponent<RectTransform>()) rt->FlipLayoutOnAxis(axis, false, true);
   }
   pivot[i] = 1.f - pivot[i];
+  if (keepPositioning) return;
   anchoredPosition[i] = -anchoredPosition[i];
   float oldMin = anchorMin[i];
   anchorMin[i] = 1.f - anchorMax[i];
   anchorMax[i] = 1.f - oldMin;
 }
 
-void RectTransform::FlipLayoutAxes(bool recursive) {
+void RectTransform::FlipLayoutAxes(bool keepPositioning, bool recursive) {
   if (recursive && GetObject()) {
     for (const auto& child : GetObject()->Children())
-      if (auto* rt = child->GetComponent<RectTransform>()) rt->FlipLayoutAxes(true);
+      if (auto* rt = child->GetComponent<RectTransform>()) rt->FlipLayoutAxes(false, true);
   }
   auto swap = [](Vec2 v) { return Vec2(v.y, v.x); };
   pivot = swap(pivot);
   sizeDelta = swap(sizeDelta);
+  if (keepPositioning) return;
   anchoredPosition = swap(anchoredPosition);
   anchorMin = swap(anchorMin);
   anchorMax = swap(anchorMax);

@@ -60,9 +60,11 @@ class RectTransform : public Component {
   Mat4 LocalToWorld();
   // Whether a world point (screen pixel for an overlay) lies inside the rect.
   bool ContainsScreenPoint(Vec2 screenPoint);
-  // Mirrors the layout about the parent's centre on one axis, or swaps the axes (children too).
-  void FlipLayoutOnAxis(Axis axis, bool recursive);
-  void FlipLayoutAxes(bool recursive);
+  // Mirrors the layout about the parent's centre on one axis, or swaps the axes. With
+  // keepPositioning only the pivot and size change here, so this rect stays in its place;
+  // children (recursive) are always flipped completely.
+  void FlipLayoutOnAxis(Axis axis, bool keepPositioning, bool recursive);
+  void FlipLayoutAxes(bool keepPositioning, bool recursive);
 
   // The rect transform of the parent object; nullptr at the top of a widget tree.
   RectTransform* ParentRect() const;

@@ -85,8 +85,9 @@ void Slider::SetDirection(Direction d, bool includeRectLayouts) {
   direction = d;
   if (includeRectLayouts) {
     if (auto* rt = GetObject() ? GetObject()->GetComponent<RectTransform>() : nullptr) {
-      if (AxisIndex() != oldAxis) rt->FlipLayoutAxes(true);
-      if (Reversed() != oldReversed) rt->FlipLayoutOnAxis(static_cast<RectTransform::Axis>(AxisIndex()), true);
+      // The slider keeps its place; its parts are turned inside it.
+      if (AxisIndex() != oldAxis) rt->FlipLayoutAxes(true, true);
+      if (Reversed() != oldReversed) rt->FlipLayoutOnAxis(static_cast<RectTransform::Axis>(AxisIndex()), true, true);
     }
   }
   UpdateVisuals();
