@@ -16,15 +16,20 @@ void EllipticSpinController::Fields(FieldVisitor& v) {
   v("minorDiameter", minorDiameter);
   v("rpm", rpm);
   v("angularOffset", angularOffset);
+  v("spinningSound", spinningSound);
   v("majorRadius", majorRadius);
   v("minorRadius", minorRadius);
   v("focusMajorAxisOffset", focusMajorAxisOffset);
   v("spinningItemXform", spinningItemXform);
   v("currentCircularAngle", currentCircularAngle);
   v("stopped", stopped);
+  v("audsrc", audsrc);
 }
 
-void EllipticSpinController::Awake() { ComputeEllipseParameters(); }
+void EllipticSpinController::Awake() {
+  audsrc = GetObject()->GetComponent<AudioSource>();
+  ComputeEllipseParameters();
+}
 
 void EllipticSpinController::Start() {
   Object* self = GetObject();
@@ -36,6 +41,11 @@ void EllipticSpinController::Start() {
     spinningItemXform = self;
   }
   stopped = false;
+  if (AudioSource* source = audsrc.Get(); source && spinningSound) {
+    source->loop = true;
+    source->clip = spinningSound;
+    source->Play();
+  }
 }
 
 void EllipticSpinController::LateUpdate() {

@@ -3,6 +3,8 @@
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 
 namespace sky {
 
@@ -22,14 +24,14 @@ class EllipticSpinController : public Component {
   float minorDiameter = 0.f;       // scene units
   float rpm = 20.f;                // revolutions per minute; the sign is the direction
   float angularOffset = 0.f;       // degrees added to the circular angle for the position
-  // Sound slots: spinningSound (clip) and audsrc (this object's audio source) join here once the
-  // audio components are available.
+  Ref<AudioClip> spinningSound;    // looped from the first frame on
   float majorRadius = 0.f;           // a, scene units
   float minorRadius = 0.f;           // b, scene units
   float focusMajorAxisOffset = 0.f;  // c = sqrt(a^2 - b^2), centre to focus, scene units
   Ref<Object> spinningItemXform;     // the resolved item
   float currentCircularAngle = 0.f;  // degrees; 0 is the periapsis
   bool stopped = false;
+  Ref<AudioSource> audsrc;  // this object's, looked up on creation
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;

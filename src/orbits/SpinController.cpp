@@ -11,11 +11,13 @@ void SpinController::Fields(FieldVisitor& v) {
   v("rpm", rpm);
   v("axis", axis);
   v("relativeToLocalSpace", relativeToLocalSpace);
+  v("spinningSound", spinningSound);
   v("spinningItemXform", spinningItemXform);
   v("stopped", stopped);
+  v("audsrc", audsrc);
 }
 
-void SpinController::Awake() {}
+void SpinController::Awake() { audsrc = GetObject()->GetComponent<AudioSource>(); }
 
 void SpinController::Start() {
   Object* self = GetObject();
@@ -27,6 +29,11 @@ void SpinController::Start() {
     spinningItemXform = self;
   }
   stopped = false;
+  if (AudioSource* source = audsrc.Get(); source && spinningSound) {
+    source->loop = true;
+    source->clip = spinningSound;
+    source->Play();
+  }
 }
 
 void SpinController::Update() {

@@ -4,6 +4,8 @@
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 
 namespace sky {
 
@@ -21,10 +23,10 @@ class SpinController : public Component {
   float rpm = 20.f;                // revolutions per minute; the sign is the direction
   Axis axis = Axis::Y;
   bool relativeToLocalSpace = true;  // about the item's own axes; false: the world's
-  // Sound slots: spinningSound (clip) and audsrc (this object's audio source) join here once the
-  // audio components are available.
+  Ref<AudioClip> spinningSound;    // looped from the first frame on
   Ref<Object> spinningItemXform;  // the resolved item
   bool stopped = false;
+  Ref<AudioSource> audsrc;  // this object's, looked up on creation
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;

@@ -6,6 +6,10 @@
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "support/SceneFixture.h"
 
 namespace sky {
@@ -305,6 +309,49 @@ TEST_F(OrbitMotion, SpinStandsStillWhileStoppedOrAtTimeScaleZero) {
   Time::SetTimeScale(1.f);
   Frames(1);
   EXPECT_GT(Angle(o->LocalRotation(), held), 1.f);
+}
+
+// Both controllers loop their sound from the first frame; stopping the motion or the game time
+// leaves it playing.
+TEST_F(OrbitMotion, SpinningSoundLoopsFromTheFirstFrameWhateverTheMotion) {
+  Audio::Reset();
+  AudioSystem audio;  // moves the voices on, so a clip that does not loop ends
+  scene->AddSystem(&audio);
+  Ref<AudioClip> hum = AudioClips::Add(AudioClip("test hum", 1, 8000, std::vector<float>(800, 0.1f)));
+  Object* orbitObject = scene->CreateObject("orbit");
+  auto* orbitSource = orbitObject->AddComponent<AudioSource>();
+  auto* orbit = orbitObject->AddComponent<EllipticSpinController>();
+  orbit->spinningSound = hum;
+  Object* spinObject = scene->CreateObject("spin");
+  auto* spinSource = spinObject->AddComponent<AudioSource>();
+  auto* spin = spinObject->AddComponent<SpinController>();
+  spin->spinningSound = hum;
+  // A controller without a source, and a source without a sound, play nothing.
+  scene->CreateObject("silent")->AddComponent<EllipticSpinController>()->spinningSound = hum;
+  Object* mute = scene->CreateObject("mute");
+  auto* muteSource = mute->AddComponent<AudioSource>();
+  mute->AddComponent<SpinController>();
+  EXPECT_FALSE(orbitSource->IsPlaying());
+  auto* once = scene->CreateObject("once")->AddComponent<AudioSource>();
+  once->clip = hum;
+
+  Frames(1);
+  once->Play();
+  for (AudioSource* source : {orbitSource, spinSource}) {
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_TRUE(source->loop);
+    EXPECT_EQ(source->clip.Get(), hum.Get());
+  }
+  EXPECT_FALSE(muteSource->IsPlaying());
+  orbit->Stop();
+  spin->Stop();
+  Time::SetTimeScale(0.f);
+  Frames(120);  // well past the clip's 0.1 s: only a loop is still playing
+  EXPECT_TRUE(orbitSource->IsPlaying());
+  EXPECT_TRUE(spinSource->IsPlaying());
+  EXPECT_FALSE(once->IsPlaying());
+  scene->RemoveSystem(&audio);
+  Audio::Reset();
 }
 
 }  // namespace
