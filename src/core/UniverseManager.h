@@ -1,0 +1,129 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/MinMax.h"
+#include "platform/Component.h"
+#include "platform/Hook.h"
+#include "platform/Ref.h"
+#include "platform/audio/AudioClip.h"
+
+namespace sky {
+
+class AudioSource;
+class CelestialObject;
+class GalaxyManager;
+class MenuChaosParameters;
+class MenuGalaxySelection;
+class MenuGameControl;
+class MenuPause;
+class MenuSnapshot;
+class Object;
+class PeriodicCopyPosition;
+class RandomCopyPosition;
+class ScrollingMessageController;
+class Slider;
+class Text;
+// Collaborators wired in by their own components; every reference may stay empty.
+class CaptureScreen;
+class DisplayXYZ;
+class InstantMotion;
+class SatellitePlacer;
+class ScreenShotShare;
+class ShowBannerAds;
+class ShowInterstitialAds;
+class StarSystemCreator;
+class VirtualCameraManager;
+
+// The one central controller: forms, replaces and clears the current galaxy (one at a time in
+// the scene) and keeps a body of it in focus, at which the galaxy light, the copy-position
+// followers and the body-name text are aimed. Every scene reference may be empty; the step that
+// needs it is then skipped.
+class UniverseManager : public Component {
+  SKY_COMPONENT(UniverseManager)
+ public:
+  enum class CamPosType : std::int32_t { Backup = 0, Elevation = 1, Sideway = 2 };
+  static constexpr float keySeparation = 0.05f;  // real seconds between polls of the buttons
+
+  Ref<MenuGalaxySelection> menuGalaxySelection;  // shown at start-up
+  Ref<MenuGameControl> menuGameControl;
+  Ref<MenuPause> menuPause;
+  Ref<MenuSnapshot> menuSnapshot;
+  Ref<MenuChaosParameters> menuChaosParameters;  // limits for random star systems
+  Ref<Object> galaxyManagerAnchor;               // parent of the current galaxy
+  Ref<SatellitePlacer> satellitePlacer;
+  Ref<StarSystemCreator> starSystemCreator;
+  std::int32_t planetCountLimit = 8;
+  std::int32_t moonPerPlanetLimit = 2;
+  float energyLimit = 600.f;
+  Ref<AudioClip> selfDestructionAudio;  // played when satellites are retired
+  Ref<ScreenShotShare> screenShotShare;
+  Ref<VirtualCameraManager> vCamManager;
+  float probeOffset = 6000.f;  // camera backup distance at the first frame, scene units (absolute value)
+  MinMax probeSdidewayRange{-3000.f, 3000.f};   // scene units
+  MinMax probeElevationRange{-3000.f, 3000.f};  // scene units
+  MinMax probeFOVRange{2.f, 80.f};              // degrees
+  std::vector<Ref<RandomCopyPosition>> rcpGOToStopList;    // paused whenever the focus changes
+  std::vector<Ref<PeriodicCopyPosition>> pcpGOToSetList;  // re-targeted at the focus and resumed
+  Ref<Text> txtGalaxy;          // the galaxy's IDName
+  Ref<Text> txtCelestialObject;  // the focused body's name
+  Ref<Text> txtTime;
+  Ref<DisplayXYZ> xyzMeter;
+  Ref<InstantMotion> imFlyingObject;
+  Ref<ScrollingMessageController> smcMessage;  // the message log
+  Ref<Slider> sldSetVCSideway;
+  Ref<Slider> sldSetVCElevation;
+  Ref<Slider> sldSetVCFOV;
+  Ref<ShowBannerAds> bannerGamePlaying;
+  std::vector<Ref<ShowInterstitialAds>> interstitialsList;  // kept for the scene; nothing reads it
+  Hook<> FireInvoked;
+  Hook<> CyclingCOIndexChanged;  // after every change of the focus index
+  Ref<CaptureScreen> captureScreen;
+  Ref<AudioSource> audsrc;  // own audio source, found at the first frame
+  Ref<GalaxyManager> currentGalaxyManager;
+  std::int32_t cyclingCOIndex = -1;  // position of the focus in the focus list; -1: none
+  float keyTimer = 0.f;              // real seconds to the next button poll
+  bool isProcessingScreenShare = false;
+
+  void Fields(FieldVisitor& v) override;
+  void Start() override;
+
+  void SetStartupMenuStatus();
+  void ApplyGalaxyManager(GalaxyManager* gmTemplate);
+  void RandomizeGalaxyManager(GalaxyManager* gmTemplate);
+  GalaxyManager* GetCurrentGalaxyManager() const { return currentGalaxyManager.Get(); }
+  // Focuses body val of the focus list, counted round the list (a negative val from the end).
+  void SetCurrentCO(std::int32_t val);
+  CelestialObject* GetCurrentCO();
+  std::int32_t GetCurrentCOIndex() const { return cyclingCOIndex; }
+  std::int32_t AdvanceCurrentCO();
+  void CycleCO();
+
+  // The bodies that can take the focus: after a galaxy set-up this is that galaxy's own list
+  // (the same list, not a copy), before it and once that galaxy is gone a list of our own.
+  std::vector<Ref<CelestialObject>>& CyclingCOList();
+
+  void ClearGalaxyManager();
+  void SetUpNewGalaxyManager();
+  void UpdateTarget();
+
+ private:
+  void Log(const std::string& message);
+  // Copies the template into the scene at the origin and makes the copy the current galaxy.
+  GalaxyManager* CopyIntoScene(GalaxyManager& gmTemplate);
+
+  // Whether UpdateTarget listens to CyclingCOIndexChanged; a copy starts without listeners.
+  struct ListenerFlag {
+    bool on = false;
+    ListenerFlag() = default;
+    ListenerFlag(const ListenerFlag&) {}
+    ListenerFlag& operator=(const ListenerFlag&) { return *this; }
+  };
+
+  std::vector<Ref<CelestialObject>> ownCOList;
+  Ref<GalaxyManager> coListGalaxy;  // whose list CyclingCOList() is; empty: ownCOList
+  ListenerFlag updateTargetListening;
+};
+
+}  // namespace sky
