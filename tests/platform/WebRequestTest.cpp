@@ -86,8 +86,10 @@ TEST_F(WebRequestTest, RoutineResumesWhenTheRequestIsDone) {
     std::string url, got;
     int frameDone = -1;
     Routine Fetch() {
-      auto r = WebRequest::Get(url);
-      co_await WaitUntil{[r] { return r->Done(); }};
+      std::shared_ptr<WebRequest> r = WebRequest::Get(url);
+      WebRequest* pending = r.get();
+      WaitUntil done{[pending] { return pending->Done(); }};
+      co_await done;
       got = r->Text();
       frameDone = static_cast<int>(Time::FrameCount());
     }
