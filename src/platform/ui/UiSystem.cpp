@@ -3,10 +3,10 @@
 #include "platform/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerInput.h"
+#include "platform/ui/UiRenderer.h"
 
 namespace sky {
-
-class UiRenderer {};
 
 UiSystem::UiSystem(bool draw) : drawing(draw) {}
 UiSystem::~UiSystem() = default;
@@ -16,7 +16,19 @@ void UiSystem::OnBeginFrame(Scene& scene) {
   EventSystem::Process(scene);
 }
 
-void UiSystem::OnRender(Scene& scene) { Canvas::UpdateLayout(scene); }
+void UiSystem::OnRender(Scene& scene) {
+  Canvas::UpdateLayout(scene);
+  if (!drawing) return;
+  if (!renderer) {
+    renderer = std::make_unique<UiRenderer>();
+    if (!renderer->Init()) {
+      drawing = false;  // logged by Init; the overlay stays laid out and clickable
+      return;
+    }
+  }
+  Vec2 size = PointerInput::ScreenSize();
+  renderer->Draw(scene, static_cast<int>(size.x), static_cast<int>(size.y));
+}
 
 void UiSystem::OnSceneChange(Scene&) { EventSystem::Reset(); }
 

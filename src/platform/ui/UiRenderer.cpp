@@ -1,0 +1,259 @@
+#include "platform/ui/UiRenderer.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/DevLog.h"
+#include "platform/Scene.h"
+
+#if __has_include("platform/render/Texture.h")
+#include "platform/render/Texture.h"
+#define SKY_UI_HAS_TEXTURE 1
+#endif
+
+namespace sky {
+
+namespace {
+
+const char* const kVertexBody =
+#include "platform/ui/shaders/UiBatch.vert"
+    ;
+const char* const kFragmentBody =
+#include "platform/ui/shaders/UiBatch.frag"
+    ;
+
+// The shader files wrap their GLSL in lines that let C++ include them as a string; those
+// lines are not GLSL and are cut here.
+std::string Body(std::string_view wrapped) {
+  std::string_view s = wrapped;
+  if (std::size_t end = s.find("#endif"); end != std::string_view::npos && s.substr(0, end).find_first_not_of(" \n\r\t") == std::string_view::npos)
+    s.remove_prefix(s.find('\n', end) + 1);
+  if (std::size_t tail = s.rfind("#ifdef __cplusplus"); tail != std::string_view::npos) s = s.substr(0, tail);
+  return std::string(s);
+}
+
+std::string Versioned(const char* body, bool es) {
+  return std::string(es ? "#version 300 es\n" : "#version 330 core\n") + Body(body);
+}
+
+GLuint Compile(GLenum type, const std::string& source) {
+  GLuint s = glCreateShader(type);
+  const char* src = source.c_str();
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    DevLog::Write(std::string("UI shader did not compile: ") + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+bool IsEs() {
+  const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return v && std::string_view(v).find("OpenGL ES") != std::string_view::npos;
+}
+
+#ifdef SKY_UI_HAS_TEXTURE
+std::uint64_t Key(Handle h) { return (static_cast<std::uint64_t>(h.index) << 32) | h.generation; }
+#endif
+
+}  // namespace
+
+std::string UiRenderer::VertexSource(bool es) { return Versioned(kVertexBody, es); }
+std::string UiRenderer::FragmentSource(bool es) { return Versioned(kFragmentBody, es); }
+
+UiRenderer::UiRenderer() = default;
+UiRenderer::~UiRenderer() {
+  // Without a current context the GL objects went with it.
+  if (SDL_GL_GetCurrentContext()) Shutdown();
+}
+
+bool UiRenderer::Init() {
+  if (program) return true;
+  if (!glGetString(GL_VERSION)) {
+    DevLog::Write("UI drawing off: no GL context");
+    return false;
+  }
+  const bool es = IsEs();
+  GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource(es));
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource(es));
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return false;
+  }
+  program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    DevLog::Write(std::string("UI shaders did not link: ") + log);
+    glDeleteProgram(program);
+    program = 0;
+    return false;
+  }
+  uScreenSize = glGetUniformLocation(program, "uScreenSize");
+  uPicture = glGetUniformLocation(program, "uPicture");
+  uGlyphs = glGetUniformLocation(program, "uGlyphs");
+
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  const GLsizei stride = sizeof(UiBatch::Vertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiBatch::Vertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiBatch::Vertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiBatch::Vertex, r)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiBatch::Vertex, mode)));
+  glBindVertexArray(0);
+
+  auto makeTexture = [](GLuint& id, GLint internal, GLenum format, int w, int h, const void* pixels) {
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  };
+  makeTexture(glyphTexture, GL_R8, GL_RED, GlyphAtlas::kSize, GlyphAtlas::kSize, atlas.Pixels().data());
+  atlas.ClearDirty();
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  makeTexture(whiteTexture, GL_RGBA8, GL_RGBA, 1, 1, white);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return true;
+}
+
+void UiRenderer::Shutdown() {
+  if (!program) return;
+  for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
+  textures.clear();
+  glDeleteTextures(1, &glyphTexture);
+  glDeleteTextures(1, &whiteTexture);
+  glDeleteBuffers(1, &vbo);
+  glDeleteVertexArrays(1, &vao);
+  glDeleteProgram(program);
+  program = vao = vbo = glyphTexture = whiteTexture = 0;
+  vboCapacity = 0;
+}
+
+unsigned UiRenderer::TextureFor(Handle handle) {
+#ifdef SKY_UI_HAS_TEXTURE
+  auto* tex = dynamic_cast<Texture*>(Tracked::Resolve(handle));
+  if (!tex || tex->Width() <= 0 || tex->Height() <= 0) return whiteTexture;
+  Uploaded& u = textures[Key(handle)];
+  if (u.id == 0) {
+    glGenTextures(1, &u.id);
+    u.handle = handle;
+  }
+  if (u.version != tex->Version()) {
+    glBindTexture(GL_TEXTURE_2D, u.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->Pixels());
+    const GLint filter = tex->filter == Texture::Filter::Point ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    const GLint wrap = tex->wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    u.version = tex->Version();
+  }
+  return u.id;
+#else
+  (void)handle;
+  return whiteTexture;
+#endif
+}
+
+void UiRenderer::ForgetDeadTextures() {
+  for (auto it = textures.begin(); it != textures.end();) {
+    if (!Tracked::Resolve(it->second.handle)) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void UiRenderer::Draw(Scene& scene, int width, int height) {
+  lastDrawCalls = 0;
+  if (!program || width <= 0 || height <= 0) return;
+  atlas.BeginFrame();
+  batch.Build(scene, atlas);
+  if ((++frames & 255) == 0) ForgetDeadTextures();
+  if (batch.Vertices().empty()) return;
+
+  // The state this pass changes, put back afterwards for whoever draws next.
+  const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE), blend = glIsEnabled(GL_BLEND),
+                  scissor = glIsEnabled(GL_SCISSOR_TEST);
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glViewport(0, 0, width, height);
+  glUseProgram(program);
+  glUniform2f(uScreenSize, static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(uPicture, 0);
+  glUniform1i(uGlyphs, 1);
+
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, glyphTexture);
+  if (atlas.Dirty()) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kSize, GlyphAtlas::kSize, GL_RED, GL_UNSIGNED_BYTE, atlas.Pixels().data());
+    atlas.ClearDirty();
+  }
+
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  const std::size_t bytes = batch.Vertices().size() * sizeof(UiBatch::Vertex);
+  if (bytes > vboCapacity) vboCapacity = bytes * 2;
+  // Fresh storage each frame, so the driver need not wait for last frame's draw to finish.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch.Vertices().data());
+
+  glActiveTexture(GL_TEXTURE0);
+  for (const UiBatch::Draw& d : batch.Draws()) {
+    glBindTexture(GL_TEXTURE_2D, d.texture == Handle{} ? whiteTexture : TextureFor(d.texture));
+    glDrawArrays(GL_TRIANGLES, d.first, d.count);
+    ++lastDrawCalls;
+  }
+
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  if (depth) glEnable(GL_DEPTH_TEST);
+  if (cull) glEnable(GL_CULL_FACE);
+  if (!blend) glDisable(GL_BLEND);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+}  // namespace sky
