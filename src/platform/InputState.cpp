@@ -1,0 +1,287 @@
+#include "platform/InputState.h"
+
+#include <algorithm>
+
+#include "platform/DevLog.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+
+namespace sky {
+
+void InputState::Edge::Set(bool down) {
+  if (down && !held) pressed = true;
+  if (!down && held) released = true;
+  held = down;
+}
+
+InputState::InputState() : settings(InputSettings::Defaults()) {}
+
+void InputState::SetKey(KeyCode key, bool down) {
+  auto i = static_cast<std::size_t>(key);
+  if (key == KeyCode::None || i >= keys.size()) return;
+  keys[i].Set(down);
+}
+
+void InputState::SetMouseButton(int button, bool down) {
+  if (button < 0 || button >= static_cast<int>(mouse.size())) return;
+  mouse[static_cast<std::size_t>(button)].Set(down);
+}
+
+void InputState::SetMousePosition(Vec2 pixels) { mousePosition = pixels; }
+
+void InputState::SetGamepadButton(GamepadButton button, bool down) {
+  auto i = static_cast<std::size_t>(button);
+  if (i >= pad.size()) return;
+  pad[i].Set(down);
+}
+
+void InputState::SetVirtualButtonHeld(std::string_view name, bool held) {
+  for (VirtualHold& h : holds) {
+    if (h.name == name) {
+      h.edge.Set(held);
+      return;
+    }
+  }
+  if (!held) return;
+  holds.push_back({std::string(name), {}});
+  holds.back().edge.Set(true);
+}
+
+InputState::TouchSlot* InputState::FindTouch(std::int64_t sourceId) {
+  for (TouchSlot& t : touches)
+    if (t.sourceId == sourceId) return &t;
+  return nullptr;
+}
+
+int InputState::FreeFingerId() const {
+  for (int id = 0;; ++id) {
+    bool used = std::any_of(touches.begin(), touches.end(), [id](const TouchSlot& t) { return t.touch.fingerId == id; });
+    if (!used) return id;
+  }
+}
+
+void InputState::TouchDown(std::int64_t sourceId, Vec2 pixels) {
+  if (TouchSlot* t = FindTouch(sourceId)) {
+    // A down for a finger already down: the platform lost an up; treat it as a move.
+    TouchMove(sourceId, pixels);
+    (void)t;
+    return;
+  }
+  TouchSlot slot;
+  slot.sourceId = sourceId;
+  slot.touch.fingerId = FreeFingerId();
+  slot.touch.position = pixels;
+  slot.touch.phase = TouchPhase::Began;
+  touches.push_back(slot);
+}
+
+void InputState::TouchMove(std::int64_t sourceId, Vec2 pixels) {
+  TouchSlot* t = FindTouch(sourceId);
+  if (!t || t->endPending || t->cancelPending) return;
+  Touch& touch = t->touch;
+  if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) return;
+  // The frame a touch begins reports no motion; later frames add up every move of the frame.
+  if (touch.phase != TouchPhase::Began) {
+    touch.deltaPosition += pixels - touch.position;
+    if (pixels != touch.position) touch.phase = TouchPhase::Moved;
+  }
+  touch.position = pixels;
+}
+
+void InputState::TouchUp(std::int64_t sourceId, Vec2 pixels) {
+  TouchSlot* t = FindTouch(sourceId);
+  if (!t || t->endPending || t->cancelPending) return;
+  Touch& touch = t->touch;
+  if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) return;
+  if (touch.phase == TouchPhase::Began) {
+    touch.position = pixels;
+    t->endPending = true;  // seen as began this frame, as ended the next
+    return;
+  }
+  touch.deltaPosition += pixels - touch.position;
+  touch.position = pixels;
+  touch.phase = TouchPhase::Ended;
+}
+
+void InputState::TouchCancel(std::int64_t sourceId) {
+  TouchSlot* t = FindTouch(sourceId);
+  if (!t || t->endPending || t->cancelPending) return;
+  if (t->touch.phase == TouchPhase::Ended || t->touch.phase == TouchPhase::Canceled) return;
+  if (t->touch.phase == TouchPhase::Began) {
+    t->cancelPending = true;
+    return;
+  }
+  t->touch.phase = TouchPhase::Canceled;
+}
+
+void InputState::CancelAllTouches() {
+  for (TouchSlot& t : touches) TouchCancel(t.sourceId);
+}
+
+void InputState::EndFrame() {
+  // Remember each virtual button's level, so the next frame can tell its edges.
+  heldAtLastEnd.clear();
+  for (const InputSettings::Binding& b : settings.Bindings()) heldAtLastEnd.emplace_back(b.name, SourceHeld(&b, b.name));
+  for (const VirtualHold& h : holds)
+    if (!settings.Find(h.name)) heldAtLastEnd.emplace_back(h.name, h.edge.held);
+
+  for (Edge& e : keys) e.EndFrame();
+  for (Edge& e : mouse) e.EndFrame();
+  for (Edge& e : pad) e.EndFrame();
+  for (VirtualHold& h : holds) h.edge.EndFrame();
+  std::erase_if(holds, [](const VirtualHold& h) { return !h.edge.held; });
+
+  std::erase_if(touches, [](const TouchSlot& t) {
+    return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;
+  });
+  for (TouchSlot& t : touches) {
+    t.touch.deltaPosition = Vec2(0.f);
+    if (t.endPending) {
+      t.touch.phase = TouchPhase::Ended;
+      t.endPending = false;
+    } else if (t.cancelPending) {
+      t.touch.phase = TouchPhase::Canceled;
+      t.cancelPending = false;
+    } else {
+      t.touch.phase = TouchPhase::Stationary;
+    }
+  }
+}
+
+void InputState::EndFrameOnce() {
+  std::uint64_t frame = Time::FrameCount();
+  if (frame == lastEndFrame) return;
+  lastEndFrame = frame;
+  EndFrame();
+}
+
+void InputState::Reset() {
+  keys = {};
+  mouse = {};
+  pad = {};
+  holds.clear();
+  heldAtLastEnd.clear();
+  touches.clear();
+  mousePosition = Vec2(0.f);
+  orientationOverride.reset();
+  lastEndFrame = ~std::uint64_t{0};
+}
+
+bool InputState::GetKey(KeyCode key) const {
+  auto i = static_cast<std::size_t>(key);
+  return i < keys.size() && keys[i].held;
+}
+bool InputState::GetKeyDown(KeyCode key) const {
+  auto i = static_cast<std::size_t>(key);
+  return i < keys.size() && keys[i].pressed;
+}
+bool InputState::GetKeyUp(KeyCode key) const {
+  auto i = static_cast<std::size_t>(key);
+  return i < keys.size() && keys[i].released;
+}
+bool InputState::GetMouseButton(int b) const { return b >= 0 && b < static_cast<int>(mouse.size()) && mouse[b].held; }
+bool InputState::GetMouseButtonDown(int b) const {
+  return b >= 0 && b < static_cast<int>(mouse.size()) && mouse[b].pressed;
+}
+bool InputState::GetMouseButtonUp(int b) const {
+  return b >= 0 && b < static_cast<int>(mouse.size()) && mouse[b].released;
+}
+bool InputState::GetGamepadButton(GamepadButton button) const {
+  auto i = static_cast<std::size_t>(button);
+  return i < pad.size() && pad[i].held;
+}
+
+const InputState::VirtualHold* InputState::FindHold(std::string_view name) const {
+  for (const VirtualHold& h : holds)
+    if (h.name == name) return &h;
+  return nullptr;
+}
+
+bool InputState::SourceHeld(const InputSettings::Binding* b, std::string_view name) const {
+  if (b) {
+    for (KeyCode k : b->keys)
+      if (GetKey(k)) return true;
+    for (GamepadButton p : b->gamepadButtons)
+      if (GetGamepadButton(p)) return true;
+  }
+  const VirtualHold* h = FindHold(name);
+  return h && h->edge.held;
+}
+
+bool InputState::SourcePressed(const InputSettings::Binding* b, std::string_view name) const {
+  if (b) {
+    for (KeyCode k : b->keys)
+      if (GetKeyDown(k)) return true;
+    for (GamepadButton p : b->gamepadButtons)
+      if (pad[static_cast<std::size_t>(p)].pressed) return true;
+  }
+  const VirtualHold* h = FindHold(name);
+  return h && h->edge.pressed;
+}
+
+bool InputState::SourceReleased(const InputSettings::Binding* b, std::string_view name) const {
+  if (b) {
+    for (KeyCode k : b->keys)
+      if (GetKeyUp(k)) return true;
+    for (GamepadButton p : b->gamepadButtons)
+      if (pad[static_cast<std::size_t>(p)].released) return true;
+  }
+  const VirtualHold* h = FindHold(name);
+  return h && h->edge.released;
+}
+
+bool InputState::HeldAtLastEnd(std::string_view name) const {
+  for (const auto& [n, held] : heldAtLastEnd)
+    if (n == name) return held;
+  return false;
+}
+
+namespace {
+// Asking for a button nobody defined is a setup mistake: say so once per name.
+void ReportUnknownButton(std::string_view name) {
+  static std::vector<std::string> reported;
+  if (std::find(reported.begin(), reported.end(), name) != reported.end()) return;
+  reported.emplace_back(name);
+  DevLog::Write("Input: no virtual button named '" + std::string(name) + "'");
+}
+}  // namespace
+
+bool InputState::GetButton(std::string_view name) const {
+  const InputSettings::Binding* b = settings.Find(name);
+  if (!b && !FindHold(name)) {
+    ReportUnknownButton(name);
+    return false;
+  }
+  return SourceHeld(b, name);
+}
+
+bool InputState::GetButtonDown(std::string_view name) const {
+  const InputSettings::Binding* b = settings.Find(name);
+  if (!b && !FindHold(name)) {
+    ReportUnknownButton(name);
+    return false;
+  }
+  return !HeldAtLastEnd(name) && (SourceHeld(b, name) || SourcePressed(b, name));
+}
+
+bool InputState::GetButtonUp(std::string_view name) const {
+  const InputSettings::Binding* b = settings.Find(name);
+  if (!b && !FindHold(name)) {
+    if (HeldAtLastEnd(name)) return true;  // a widget let go of a button it alone defined
+    ReportUnknownButton(name);
+    return false;
+  }
+  return !SourceHeld(b, name) && (HeldAtLastEnd(name) || SourceReleased(b, name));
+}
+
+Touch InputState::GetTouch(int index) const {
+  if (index < 0 || index >= static_cast<int>(touches.size())) return Touch{};
+  return touches[static_cast<std::size_t>(index)].touch;
+}
+
+DeviceOrientation InputState::Orientation() const {
+  if (orientationOverride) return *orientationOverride;
+  return Screen::Height() > Screen::Width() ? DeviceOrientation::Portrait : DeviceOrientation::LandscapeLeft;
+}
+
+}  // namespace sky

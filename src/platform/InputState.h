@@ -1,0 +1,117 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/InputSettings.h"
+#include "platform/KeyCode.h"
+#include "platform/Math.h"
+
+namespace sky {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{0.f};       // pixels, origin bottom-left, y up
+  Vec2 deltaPosition{0.f};  // pixels moved since the last frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
+
+// Everything the game can ask of its input, fed by the SDL event pump, a scenario script or a
+// test. Feeding calls take effect at once; EndFrame() closes the frame, so "went down this frame"
+// covers everything fed since the previous EndFrame(), including presses released again in the
+// same frame.
+class InputState {
+ public:
+  InputState();
+
+  // Keys, mouse buttons (0 left, 1 right, 2 middle) and controller buttons.
+  void SetKey(KeyCode key, bool down);
+  void SetMouseButton(int button, bool down);
+  void SetMousePosition(Vec2 pixels);
+  void SetGamepadButton(GamepadButton button, bool down);
+  // A widget holding a virtual button down (a level, not an edge).
+  void SetVirtualButtonHeld(std::string_view name, bool held);
+
+  // Touches. Ids are the platform's; the state hands out small finger ids of its own.
+  void TouchDown(std::int64_t sourceId, Vec2 pixels);
+  void TouchMove(std::int64_t sourceId, Vec2 pixels);
+  void TouchUp(std::int64_t sourceId, Vec2 pixels);
+  void TouchCancel(std::int64_t sourceId);
+  void CancelAllTouches();  // focus lost
+
+  // Empty: the screen's aspect decides (taller than wide is portrait).
+  void SetDeviceOrientation(std::optional<DeviceOrientation> orientation) { orientationOverride = orientation; }
+
+  // Ends the frame: edges clear, ended touches leave, the rest turn stationary.
+  void EndFrame();
+  // The same, at most once per frame number (several systems may close the same frame).
+  void EndFrameOnce();
+  // Everything released, settings kept.
+  void Reset();
+
+  void SetSettings(InputSettings s) { settings = std::move(s); }
+  const InputSettings& Settings() const { return settings; }
+
+  // Queries.
+  bool GetKey(KeyCode key) const;
+  bool GetKeyDown(KeyCode key) const;
+  bool GetKeyUp(KeyCode key) const;
+  bool GetMouseButton(int button) const;
+  bool GetMouseButtonDown(int button) const;
+  bool GetMouseButtonUp(int button) const;
+  Vec2 MousePosition() const { return mousePosition; }
+  bool GetGamepadButton(GamepadButton button) const;
+  bool GetButton(std::string_view name) const;
+  bool GetButtonDown(std::string_view name) const;
+  bool GetButtonUp(std::string_view name) const;
+  int TouchCount() const { return static_cast<int>(touches.size()); }
+  Touch GetTouch(int index) const;
+  DeviceOrientation Orientation() const;
+
+ private:
+  struct Edge {
+    bool held = false;
+    bool pressed = false;   // went down since the last EndFrame
+    bool released = false;  // went up since the last EndFrame
+    void Set(bool down);
+    void EndFrame() { pressed = released = false; }
+  };
+  struct TouchSlot {
+    Touch touch;
+    std::int64_t sourceId = 0;
+    bool endPending = false;  // ended in the frame it began: shown as began first
+    bool cancelPending = false;
+  };
+  struct VirtualHold {
+    std::string name;
+    Edge edge;
+  };
+
+  bool SourceHeld(const InputSettings::Binding* b, std::string_view name) const;
+  bool SourcePressed(const InputSettings::Binding* b, std::string_view name) const;
+  bool SourceReleased(const InputSettings::Binding* b, std::string_view name) const;
+  bool HeldAtLastEnd(std::string_view name) const;
+  const VirtualHold* FindHold(std::string_view name) const;
+  TouchSlot* FindTouch(std::int64_t sourceId);
+  int FreeFingerId() const;
+
+  InputSettings settings;
+  std::array<Edge, static_cast<std::size_t>(KeyCode::Count)> keys{};
+  std::array<Edge, 5> mouse{};
+  std::array<Edge, static_cast<std::size_t>(GamepadButton::Count)> pad{};
+  std::vector<VirtualHold> holds;
+  std::vector<std::pair<std::string, bool>> heldAtLastEnd;  // virtual button -> aggregate
+  std::vector<TouchSlot> touches;
+  Vec2 mousePosition{0.f};
+  std::optional<DeviceOrientation> orientationOverride;
+  std::uint64_t lastEndFrame = ~std::uint64_t{0};
+};
+
+}  // namespace sky

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace sky {
+
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+
+// What a window (or the headless default) tells the game about its screen.
+class ScreenBackend {
+ public:
+  virtual ~ScreenBackend() = default;
+  virtual void ApplyFullScreen(bool) {}
+  virtual void ApplySleepTimeout(int) {}
+  virtual void ApplyOrientation(ScreenOrientation) {}
+};
+
+}  // namespace sky

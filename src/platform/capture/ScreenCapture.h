@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/capture/CaptureBackend.h"
+#include "platform/capture/RgbImage.h"
+
+namespace sky {
+
+// Screen read-back and the capture-to-file operation.
+class ScreenCapture {
+ public:
+  // Called on the main thread once the file is written (ok) or could not be (logged too).
+  using Done = std::function<void(bool ok, const std::string& path)>;
+
+  // The screen's rectangle into `out`, 24-bit RGB, top row first. Read it after the frame is
+  // drawn (an end-of-frame wait) to get the finished picture.
+  static bool ReadPixels(int x, int y, int width, int height, RgbImage& out);
+  static bool ReadScreen(RgbImage& out);  // the whole screen
+
+  // At the end of this frame the screen is read and handed to a worker thread that encodes and
+  // writes the PNG, so the file appears at a later frame. Returns false (and logs) at once when
+  // the path is empty.
+  static bool CaptureScreenshot(const std::string& path, Done done = nullptr);
+  // Requests waiting for the end of the frame plus files being written.
+  static int PendingCount();
+  // Blocks until every file asked for so far is written and delivers their results (tests, exit).
+  static void Flush();
+
+  // Frame driver side (the CaptureSystem calls these).
+  static void ProcessEndOfFrame();
+  static void DeliverResults();
+
+  static void SetBackend(CaptureBackend* backend);  // nullptr: the null backend
+  static CaptureBackend& Backend();
+
+ private:
+  ScreenCapture() = delete;
+};
+
+}  // namespace sky

@@ -1,0 +1,26 @@
+#include "platform/physics/SphereCollider.h"
+
+#include <algorithm>
+
+#include "platform/Object.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace sky {
+
+void SphereCollider::Awake() { ComponentList<SphereCollider>::Add(this, slot); }
+void SphereCollider::OnDestroy() { ComponentList<SphereCollider>::Remove(this, slot); }
+SphereCollider::~SphereCollider() { ComponentList<SphereCollider>::Remove(this, slot); }
+
+Vec3 SphereCollider::WorldCenter() const { return GetObject() ? GetObject()->TransformPoint(center) : center; }
+
+float SphereCollider::WorldRadius() const {
+  if (!GetObject()) return radius;
+  Vec3 s = glm::abs(GetObject()->LossyScale());
+  return std::abs(radius) * std::max({s.x, s.y, s.z});
+}
+
+Rigidbody* SphereCollider::AttachedRigidbody() const {
+  return GetObject() ? GetObject()->GetComponentInParent<Rigidbody>() : nullptr;
+}
+
+}  // namespace sky

@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/render/ComponentList.h"
+
+namespace sky {
+
+class Rigidbody;
+
+// A sphere for contacts, scaled with its object (by the largest axis of its world scale).
+class SphereCollider : public Component {
+  SKY_COMPONENT(SphereCollider)
+ public:
+  float radius = 0.5f;   // scene units before scaling
+  Vec3 center{0.f};      // in the object's own space
+
+  Vec3 WorldCenter() const;
+  float WorldRadius() const;
+  // The body this collider belongs to: on its object or the nearest parent; nullptr when none.
+  Rigidbody* AttachedRigidbody() const;
+
+  void Fields(FieldVisitor& v) override {
+    v("radius", radius);
+    v("center", center);
+  }
+  void Awake() override;
+  void OnDestroy() override;
+  ~SphereCollider() override;
+
+  static const std::vector<SphereCollider*>& All() { return ComponentList<SphereCollider>::All(); }
+  ComponentList<SphereCollider>::Slot& SlotOf() { return slot; }
+
+ private:
+  ComponentList<SphereCollider>::Slot slot;
+};
+
+}  // namespace sky

@@ -1,0 +1,51 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/render/ComponentList.h"
+
+namespace sky {
+
+// A view of the scene along its object's Forward(), with Up() up, over the whole screen.
+class Camera : public Component {
+  SKY_COMPONENT(Camera)
+ public:
+  float fieldOfView = 60.f;      // degrees, vertical
+  float nearClipPlane = 0.3f;    // scene units
+  float farClipPlane = 1000.f;   // scene units
+  Vec4 backgroundColor{0.f, 0.f, 0.f, 1.f};
+  float depth = 0.f;             // cameras draw in rising depth order
+
+  // The enabled camera on an active object tagged "MainCamera" in the current scene, or nullptr.
+  static Camera* Main();
+
+  float Aspect() const;  // the screen's width / height
+  // World to camera space, still left-handed (z forward).
+  Mat4 WorldToCameraMatrix() const;
+  // OpenGL clip space from world space (right-handed clip, Z flipped here and only here).
+  Mat4 ViewProjectionGL() const;
+  // Is any part of the sphere inside the view volume?
+  bool SeesSphere(Vec3 center, float radius) const;
+  // Pixels from the bottom-left corner; z is the distance in front of the camera.
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  // A world point at `screen` pixels and screen.z units in front of the camera.
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+
+  void Fields(FieldVisitor& v) override {
+    v("fieldOfView", fieldOfView);
+    v("nearClipPlane", nearClipPlane);
+    v("farClipPlane", farClipPlane);
+    v("backgroundColor", backgroundColor);
+    v("depth", depth);
+  }
+  void Awake() override;
+  void OnDestroy() override;
+  ~Camera() override;
+
+  static const std::vector<Camera*>& All() { return ComponentList<Camera>::All(); }
+  ComponentList<Camera>::Slot& SlotOf() { return slot; }
+
+ private:
+  ComponentList<Camera>::Slot slot;
+};
+
+}  // namespace sky

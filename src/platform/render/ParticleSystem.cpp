@@ -1,0 +1,140 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Object.h"
+#include "platform/Time.h"
+
+namespace sky {
+
+void ParticleSystem::Fields(FieldVisitor& v) {
+  v("duration", duration);
+  v("loop", loop);
+  v("playOnAwake", playOnAwake);
+  v("emissionRate", emissionRate);
+  v("burstCount", burstCount);
+  v("startLifetime", startLifetime);
+  v("startSpeed", startSpeed);
+  v("startSize", startSize);
+  v("startColor", startColor);
+  v("endColor", endColor);
+  v("endSizeFactor", endSizeFactor);
+  v("coneAngle", coneAngle);
+  v("shapeRadius", shapeRadius);
+  v("gravityModifier", gravityModifier);
+  v("simulationSpace", simulationSpace);
+  v("additive", additive);
+  v("maxParticles", maxParticles);
+  v("texture", texture);
+}
+
+void ParticleSystem::Awake() {
+  ComponentList<ParticleSystem>::Add(this, slot);
+  run.rng = GetHandle().index * 0x9E3779B1u + 0x7F4A7C15u;
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnDestroy() { ComponentList<ParticleSystem>::Remove(this, slot); }
+ParticleSystem::~ParticleSystem() { ComponentList<ParticleSystem>::Remove(this, slot); }
+
+void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+
+float ParticleSystem::Next() {
+  // xorshift32: tiny and good enough for sprays of sparks.
+  std::uint32_t x = run.rng ? run.rng : 0x1234567u;
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  run.rng = x;
+  return static_cast<float>(x >> 8) / static_cast<float>(1u << 24);
+}
+
+void ParticleSystem::Play() {
+  if (run.playing) return;
+  run.playing = true;
+  run.cycleTime = 0.f;
+  run.emitCarry = 0.f;
+  run.particles.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
+  Emit(burstCount);
+}
+
+void ParticleSystem::Stop(bool clear) {
+  run.playing = false;
+  if (clear) Clear();
+}
+
+void ParticleSystem::Clear() { run.particles.clear(); }
+
+void ParticleSystem::Emit(int count) {
+  for (int i = 0; i < count; ++i) Spawn();
+}
+
+Vec3 ParticleSystem::ToWorld(Vec3 p) const {
+  if (simulationSpace == Space::World || !GetObject()) return p;
+  return GetObject()->TransformPoint(p);
+}
+
+void ParticleSystem::Spawn() {
+  if (static_cast<int>(run.particles.size()) >= maxParticles) return;
+  const Object* o = GetObject();
+  // A direction inside the cone about forward, uniform over the cap's area.
+  float half = std::clamp(coneAngle, 0.f, 180.f) * Deg2Rad;
+  float cosT = 1.f - Next() * (1.f - std::cos(half));
+  float sinT = std::sqrt(std::max(0.f, 1.f - cosT * cosT));
+  float phi = Next() * 6.2831853f;
+  Vec3 local(sinT * std::cos(phi), sinT * std::sin(phi), cosT);
+  Vec3 offset(0.f);
+  if (shapeRadius > 0.f) {
+    Vec3 r(Next() * 2.f - 1.f, Next() * 2.f - 1.f, Next() * 2.f - 1.f);
+    offset = r * shapeRadius;
+  }
+  Particle p;
+  if (simulationSpace == Space::World && o) {
+    Quat rot = o->Rotation();
+    p.position = o->Position() + rot * offset;
+    p.velocity = rot * local * startSpeed;
+  } else {
+    p.position = offset;
+    p.velocity = local * startSpeed;
+  }
+  p.lifetime = std::max(1e-3f, startLifetime);
+  p.size = startSize;
+  p.color = startColor;
+  run.particles.push_back(p);
+}
+
+void ParticleSystem::Simulate(float dt) {
+  if (dt < 0.f) dt = 0.f;
+  if (run.playing) {
+    run.cycleTime += dt;
+    run.emitCarry += std::max(0.f, emissionRate) * dt;
+    int n = static_cast<int>(run.emitCarry);
+    run.emitCarry -= static_cast<float>(n);
+    Emit(n);
+    if (run.cycleTime >= duration) {
+      if (loop && duration > 0.f) {
+        run.cycleTime = std::fmod(run.cycleTime, duration);
+        Emit(burstCount);
+      } else {
+        run.playing = false;
+      }
+    }
+  }
+  Vec3 g(0.f, -9.81f * gravityModifier, 0.f);
+  auto& ps = run.particles;
+  for (std::size_t i = 0; i < ps.size();) {
+    Particle& p = ps[i];
+    p.age += dt;
+    if (p.age >= p.lifetime) {
+      p = ps.back();
+      ps.pop_back();
+      continue;
+    }
+    p.velocity += g * dt;
+    p.position += p.velocity * dt;
+    ++i;
+  }
+}
+
+}  // namespace sky
