@@ -51,6 +51,11 @@ void SdlAudioBackend::Close() {
   }
 }
 
+float SdlAudioBackend::QueuedSeconds() const {
+  if (device == 0) return 0.f;
+  return static_cast<float>(SDL_GetQueuedAudioSize(device)) / (sizeof(float) * 2) / static_cast<float>(rate);
+}
+
 void SdlAudioBackend::Update(AudioMixer& mixer, float realSeconds) {
   if (mixer.SampleRate() != rate) mixer.SetSampleRate(rate);
   if (device == 0) {

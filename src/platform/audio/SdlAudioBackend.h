@@ -23,6 +23,8 @@ class SdlAudioBackend : public AudioBackend {
 
   void Update(AudioMixer& mixer, float realSeconds) override;
   int SampleRate() const override { return rate; }
+  // Sound handed to the device and not yet played.
+  float QueuedSeconds() const;
 
   float latencySeconds = 0.06f;  // sound queued ahead of the device beyond one frame
 
