@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "common/TextFormat.h"
+#include "core/GalaxyManager.h"
+#include "core/UniverseManager.h"
+#include "orbits/CelestialObject.h"
 #include "platform/Clock.h"
 #include "platform/Object.h"
 #include "platform/ui/Text.h"
@@ -26,6 +29,7 @@ bool SameSecond(const DateTime& a, const DateTime& b) {
 }  // namespace
 
 void MenuSnapshot::Fields(FieldVisitor& v) {
+  v("universeManager", universeManager);
   v("useUTC", useUTC);
   v("txtCelestialObject", txtCelestialObject);
   v("txtDateTime", txtDateTime);
@@ -40,7 +44,10 @@ void MenuSnapshot::ShowMenu(bool tgt) {
   GetObject()->SetActive(tgt);
 }
 
-void MenuSnapshot::DisplayInfo() { DisplayDateTime(); }
+void MenuSnapshot::DisplayInfo() {
+  DisplayDateTime();
+  DisplayCelestialObject();
+}
 
 std::string MenuSnapshot::FormatDateTime(bool utc) {
   if (utc) return TextFormat::Date(Clock::UtcNow(), std::string("UTC ") + kDatePattern);
@@ -57,6 +64,20 @@ void MenuSnapshot::DisplayDateTime() {
   widget->text = FormatDateTime(useUTC);
   lastShown = now;
   haveShown = true;
+}
+
+void MenuSnapshot::DisplayCelestialObject() {
+  // Without a galaxy or a focus the previous line stays.
+  UniverseManager* um = universeManager.Get();
+  Text* widget = txtCelestialObject.Get();
+  if (!um || !widget) return;
+  CelestialObject* body = um->GetCurrentCO();
+  GalaxyManager* galaxy = um->currentGalaxyManager.Get();
+  if (!body || !galaxy) return;
+  bodyLine.assign(body->GetNameID());
+  bodyLine += " @ ";
+  bodyLine += galaxy->IDName;
+  if (widget->text != bodyLine) widget->text = bodyLine;
 }
 
 }  // namespace sky

@@ -8,12 +8,14 @@
 namespace sky {
 
 class Text;
+class UniverseManager;
 
 // Overlay with the date and time and the body in focus with its galaxy; shown while the
 // control panel is hidden and on shared screenshots. It leaves the time scale alone.
 class MenuSnapshot : public MenuUserInterface {
   SKY_COMPONENT(MenuSnapshot)
  public:
+  Ref<UniverseManager> universeManager;  // source of the body in focus and the current galaxy
   bool useUTC = true;  // UTC, or local time labelled with the zone's standard offset
   Ref<Text> txtCelestialObject;
   Ref<Text> txtDateTime;
@@ -30,6 +32,7 @@ class MenuSnapshot : public MenuUserInterface {
 
  private:
   void DisplayDateTime();
+  void DisplayCelestialObject();
 
   // The date line changes once a second; formatting it every frame would allocate every frame.
   struct Shown {
@@ -40,6 +43,7 @@ class MenuSnapshot : public MenuUserInterface {
   };
   Shown lastShown;
   bool haveShown = false;
+  std::string bodyLine;  // reused, so an unchanged body line costs no allocation
 };
 
 }  // namespace sky

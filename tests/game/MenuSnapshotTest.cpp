@@ -1,7 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "core/GalaxyManager.h"
+#include "core/UniverseManager.h"
 #include "menus/MenuSnapshot.h"
+#include "GalaxyTestFixture.h"
 #include "platform/Clock.h"
 #include "platform/ui/Text.h"
 #include "support/SceneFixture.h"
@@ -111,6 +114,59 @@ TEST_F(MenuSnapshotTest, WorksWithoutWidgets) {
   menu->ShowMenu(true);
   Frames(2);
   EXPECT_EQ(dateText->text, "");
+}
+
+// The body line, against a controller with a galaxy in the scene.
+class MenuSnapshotBody : public test::GalaxyFixture {
+ protected:
+  MenuSnapshotBody() {
+    universe = scene->CreateObject("Universe")->AddComponent<UniverseManager>();
+    Object* panel = scene->CreateObject("snapshot");
+    panel->SetActive(false);
+    menu = panel->AddComponent<MenuSnapshot>();
+    menu->universeManager = universe;
+    bodyText = scene->CreateObject("Body", panel)->AddComponent<Text>();
+    bodyText->text = "before";
+    menu->txtCelestialObject = bodyText;
+    Frames(1);  // the controller's first frame: the start screen
+  }
+  void OpenGalaxy() {
+    Object* tpl = MakeGalaxyTemplate("Milky Test");
+    universe->ApplyGalaxyManager(tpl->GetComponent<GalaxyManager>());
+  }
+  UniverseManager* universe = nullptr;
+  MenuSnapshot* menu = nullptr;
+  Text* bodyText = nullptr;
+};
+
+TEST_F(MenuSnapshotBody, ShowsTheBodyInFocusAtItsGalaxy) {
+  OpenGalaxy();
+  ASSERT_NE(universe->GetCurrentCO(), nullptr);
+  menu->ShowMenu(true);
+  EXPECT_EQ(bodyText->text, "Sun @ Milky Test");
+  // The name identifier, not the object's name, and followed every frame.
+  universe->SetCurrentCO(3);
+  Frames(1);
+  EXPECT_EQ(bodyText->text, "Ares Prime @ Milky Test");
+}
+
+TEST_F(MenuSnapshotBody, KeepsTheLastLineWithoutAGalaxyOrFocus) {
+  menu->ShowMenu(true);
+  Frames(1);
+  EXPECT_EQ(bodyText->text, "before");  // start screen: no galaxy
+
+  OpenGalaxy();
+  Frames(1);
+  EXPECT_EQ(bodyText->text, "Sun @ Milky Test");
+  universe->SetStartupMenuStatus();  // galaxy gone, no focus
+  Frames(2);
+  EXPECT_EQ(bodyText->text, "Sun @ Milky Test");
+
+  OpenGalaxy();
+  menu->universeManager = nullptr;
+  universe->SetCurrentCO(1);
+  Frames(1);
+  EXPECT_EQ(bodyText->text, "Sun @ Milky Test");
 }
 
 }  // namespace
