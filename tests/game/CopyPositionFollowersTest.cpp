@@ -1,8 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "GalaxyTestFixture.h"
+#include "core/UniverseManager.h"
 #include "followers/PeriodicCopyPosition.h"
 #include "followers/RandomCopyPosition.h"
+#include "menus/MenuPause.h"
 #include "platform/Prefs.h"
 #include "support/SceneFixture.h"
 
@@ -294,6 +297,51 @@ TEST_F(CopyPositionFollowers, TemplateCopiesKeepTargetsOutsideTheTemplate) {
   p->forcedIniialUpdate = true;
   Object* copy = scene->Instantiate(*tpl);
   EXPECT_TRUE(Near(copy->Position(), {4, 0.01f, 0}));
+}
+
+class FollowersUnderTheController : public test::GalaxyFixture {};
+
+// The controller pauses the random followers at the first focus and points the periodic ones
+// at the body in focus; with the pause menu open they keep tracking on real time.
+TEST_F(FollowersUnderTheController, PeriodicFollowersTrackTheFocusWhileThePauseMenuHoldsTime) {
+  auto* um = scene->CreateObject("Universe")->AddComponent<UniverseManager>();
+  Object* anchor = scene->CreateObject("Anchor");
+  um->galaxyManagerAnchor = anchor;
+  Object* pausePanel = scene->CreateObject("Pause");
+  um->menuPause = pausePanel->AddComponent<MenuPause>();
+  Object* spotA = scene->CreateObject("spotA");
+  spotA->SetPosition({100, 0, 0});
+  Object* spotB = scene->CreateObject("spotB");
+  spotB->SetPosition({-100, 0, 0});
+  auto* rcp = scene->CreateObject("rcp")->AddComponent<RandomCopyPosition>();
+  rcp->targetPositions = {spotA, spotB};
+  rcp->updatePeriod = 0.f;
+  auto* pcp = scene->CreateObject("pcp")->AddComponent<PeriodicCopyPosition>();
+  pcp->updatePeriod = 0.5f;
+  um->rcpGOToStopList = {rcp};
+  um->pcpGOToSetList = {pcp};
+  Frames(1, 0.125f);  // start screen; the random follower jumps between its spots
+  EXPECT_TRUE(Near(rcp->GetObject()->Position(), {100, 0.01f, 0}) || Near(rcp->GetObject()->Position(), {-100, 0.01f, 0}));
+
+  um->ApplyGalaxyManager(MakeGalaxyTemplate()->GetComponent<GalaxyManager>());
+  ASSERT_TRUE(rcp->paused);
+  const Vec3 rcpParked = rcp->GetObject()->Position();
+  um->menuPause->ShowMenu(true);
+  ASSERT_EQ(Time::TimeScale(), 0.f);
+
+  // The period runs on from the start screen: the copy falls on the sixth frame, then every
+  // fourth frame plus one.
+  Object* sun = um->GetCurrentCO()->GetObject();
+  anchor->SetPosition({0, 0, 50});
+  Frames(5, 0.125f);
+  EXPECT_TRUE(Near(pcp->GetObject()->Position(), sun->Position() + Vec3(0, 0.01f, 0)));
+  EXPECT_TRUE(Near(sun->Position(), {0, 0, 50}));
+  anchor->SetPosition({0, 0, 80});
+  Frames(4, 0.125f);
+  EXPECT_TRUE(Near(pcp->GetObject()->Position(), {0, 0.01f, 50}));
+  Frames(1, 0.125f);
+  EXPECT_TRUE(Near(pcp->GetObject()->Position(), {0, 0.01f, 80}));
+  EXPECT_TRUE(Near(rcp->GetObject()->Position(), rcpParked));
 }
 
 }  // namespace
