@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/render/Camera.h"
 #include "support/SceneFixture.h"
 
 namespace sky {
@@ -138,6 +139,7 @@ TEST_F(AudioSources, ACopiedSourceDoesNotClaimTheOriginalsVoice) {
 TEST_F(AudioSources, DistanceFromTheMainCameraSetsTheLoudness) {
   Object* cam = scene->CreateObject("Main Camera");
   cam->tag = "MainCamera";
+  cam->AddComponent<Camera>();
   AudioSource* s = Source("far", half);
   s->spatialBlend = 1.f;
   s->minDistance = 10.f;

@@ -7,13 +7,14 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
 
 namespace sky {
 
-void AudioSystem::OnPresent(Scene& scene) {
+void AudioSystem::OnPresent(Scene&) {
   AudioMixer& mixer = Audio::Mixer();
-  // The main camera is the camera on the object tagged "MainCamera".
-  if (Object* cam = scene.FindWithTag("MainCamera")) mixer.SetListener(cam->Position(), cam->Rotation());
+  if (Camera* cam = Camera::Main(); cam && cam->GetObject())
+    mixer.SetListener(cam->GetObject()->Position(), cam->GetObject()->Rotation());
   for (int slot = 0; slot < AudioMixer::kMaxVoices; ++slot) {
     Handle owner = mixer.OwnerOf(slot);
     if (owner == Handle{}) continue;

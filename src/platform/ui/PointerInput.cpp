@@ -1,16 +1,12 @@
 #include "platform/ui/PointerInput.h"
 
-#if __has_include("platform/Input.h") && __has_include("platform/Screen.h")
 #include "platform/Input.h"
 #include "platform/Screen.h"
-#define SKY_UI_HAS_INPUT 1
-#endif
 
 namespace sky {
 
 PointerInput::State PointerInput::Primary() {
   State s;
-#ifdef SKY_UI_HAS_INPUT
   if (Input::TouchCount() > 0) {
     Touch t = Input::GetTouch(0);
     s.isTouch = true;
@@ -25,25 +21,15 @@ PointerInput::State PointerInput::Primary() {
   s.held = Input::GetMouseButton(0);
   s.down = Input::GetMouseButtonDown(0);
   s.up = Input::GetMouseButtonUp(0);
-#endif
   return s;
 }
 
 Vec2 PointerInput::ScreenSize() {
-#ifdef SKY_UI_HAS_INPUT
   return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
-#else
-  return {1280.f, 720.f};
-#endif
 }
 
 void PointerInput::SetVirtualButtonHeld(std::string_view name, bool held) {
-#ifdef SKY_UI_HAS_INPUT
   Input::SetVirtualButtonHeld(name, held);
-#else
-  (void)name;
-  (void)held;
-#endif
 }
 
 }  // namespace sky

@@ -5,10 +5,7 @@
 
 #include "platform/Object.h"
 #include "platform/Scene.h"
-#if __has_include("platform/render/Texture.h")
 #include "platform/render/Texture.h"
-#define SKY_UI_HAS_TEXTURE 1
-#endif
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -76,7 +73,6 @@ void UiBatch::AddImage(Image& image) {
   if (!rt) return;
   sky::Rect r = rt->Rect();
   const Handle tex = image.sprite.Resolve() ? image.sprite.GetRefHandle() : Handle{};
-#ifdef SKY_UI_HAS_TEXTURE
   if (const Texture* t = image.sprite.Get(); image.preserveAspect && t && t->Height() > 0 && r.height > 0.f) {
     // Shrink to the picture's proportions, centred.
     float aspect = static_cast<float>(t->Width()) / t->Height();
@@ -90,7 +86,6 @@ void UiBatch::AddImage(Image& image) {
       r.height = h;
     }
   }
-#endif
   scratch.clear();
   const sky::Rect uv{0, 0, 1, 1};
   if (image.type == Image::Type::Filled)

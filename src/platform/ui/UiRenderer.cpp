@@ -9,10 +9,7 @@
 #include "platform/DevLog.h"
 #include "platform/Scene.h"
 
-#if __has_include("platform/render/Texture.h")
 #include "platform/render/Texture.h"
-#define SKY_UI_HAS_TEXTURE 1
-#endif
 
 namespace sky {
 
@@ -61,9 +58,7 @@ bool IsEs() {
   return v && std::string_view(v).find("OpenGL ES") != std::string_view::npos;
 }
 
-#ifdef SKY_UI_HAS_TEXTURE
 std::uint64_t Key(Handle h) { return (static_cast<std::uint64_t>(h.index) << 32) | h.generation; }
-#endif
 
 }  // namespace
 
@@ -157,7 +152,6 @@ void UiRenderer::Shutdown() {
 }
 
 unsigned UiRenderer::TextureFor(Handle handle) {
-#ifdef SKY_UI_HAS_TEXTURE
   auto* tex = dynamic_cast<Texture*>(Tracked::Resolve(handle));
   if (!tex || tex->Width() <= 0 || tex->Height() <= 0) return whiteTexture;
   Uploaded& u = textures[Key(handle)];
@@ -178,10 +172,6 @@ unsigned UiRenderer::TextureFor(Handle handle) {
     u.version = tex->Version();
   }
   return u.id;
-#else
-  (void)handle;
-  return whiteTexture;
-#endif
 }
 
 void UiRenderer::ForgetDeadTextures() {
