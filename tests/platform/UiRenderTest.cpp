@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerInput.h"
 #include "platform/ui/RectTransform.h"
@@ -269,6 +271,92 @@ TEST_F(UiRender, HiddenWidgetsAndTransparentColoursDrawNothing) {
   b->GetObject()->SetActive(true);
   Render();
   ExpectColour(At({width * 0.5f, height * 0.5f}), {255, 255, 255}, "shown again");
+}
+
+TEST_F(UiRender, PicturesTurnedWidgetsAndTextAtSeveralScales) {
+  system = std::make_unique<UiSystem>(true);
+  scene->AddSystem(system.get());
+  Object* canvasObject = scene->CreateObject("Canvas");
+  auto* canvas = canvasObject->AddComponent<Canvas>();
+  canvas->uiScaleMode = Canvas::ScaleMode::ConstantPixelSize;
+  const Vec2 zero{0, 0};
+
+  // A 2 x 2 picture: red, green on the bottom row, blue, white on the top row; point-sampled.
+  Texture quad("quad", 2, 2);
+  quad.filter = Texture::Filter::Point;
+  quad.SetPixel(0, 0, {1, 0, 0, 1});
+  quad.SetPixel(1, 0, {0, 1, 0, 1});
+  quad.SetPixel(0, 1, {0, 0, 1, 1});
+  quad.SetPixel(1, 1, {1, 1, 1, 1});
+  RectTransform* sprite = Widget("Sprite", canvasObject, zero, zero, {200, 200}, {150, 150});
+  sprite->GetObject()->AddComponent<Image>()->sprite = &quad;
+  // The raw image shows only the picture's top-right texel, tinted half grey.
+  RectTransform* raw = Widget("Raw", canvasObject, zero, zero, {100, 100}, {350, 150});
+  auto* rawImage = raw->GetObject()->AddComponent<RawImage>();
+  rawImage->texture = &quad;
+  rawImage->uvRect = {0.5f, 0.5f, 0.5f, 0.5f};
+  rawImage->color = {0.5f, 0.5f, 0.5f, 1};
+  // Radial fill, a quarter from the top, clockwise: the upper-right quadrant.
+  RectTransform* dial = Widget("Dial", canvasObject, zero, zero, {200, 200}, {600, 150});
+  Image* dialImage = Paint(dial, {1, 1, 0, 1});
+  dialImage->type = Image::Type::Filled;
+  dialImage->fillMethod = Image::FillMethod::Radial360;
+  dialImage->fillOrigin = static_cast<int>(Image::Origin360::Top);
+  dialImage->SetFillAmount(0.25f);
+  // A needle turned to 90 degrees about its pivot.
+  RectTransform* pivot = Widget("Pivot", canvasObject, zero, zero, {0, 0}, {950, 150});
+  RectTransform* needle = Widget("Needle", pivot->GetObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 10});
+  needle->pivot = {0, 0.5f};
+  Paint(needle, {0, 1, 1, 1});
+  pivot->GetObject()->SetLocalRotation(Euler(0, 0, 90));
+  // The same line of text at three canvas scales, on nested canvases' rects scaled by objects.
+  const float scales[3] = {0.75f, 1.f, 2.f};
+  std::vector<RectTransform*> lines;
+  for (int i = 0; i < 3; ++i) {
+    RectTransform* holder = Widget("Line holder", canvasObject, zero, zero, {0, 0}, {40, 420.f + 90.f * i});
+    holder->GetObject()->SetLocalScale({scales[i], scales[i], 1});
+    RectTransform* line = Widget("Line", holder->GetObject(), zero, zero, {800, 40});
+    line->pivot = zero;
+    auto* t = line->GetObject()->AddComponent<Text>();
+    t->text = "Deployed satellite on e=0.2500orbit @-12.5RPM";
+    t->fontSize = 20;
+    t->color = {1, 1, 1, 1};
+    lines.push_back(line);
+  }
+
+  Render();
+  SavePng("/tmp/skyloom_ui_pictures.png");
+  ExpectColour(At(Inside(sprite, 0.25f, 0.25f)), {255, 0, 0}, "sprite bottom-left texel");
+  ExpectColour(At(Inside(sprite, 0.75f, 0.25f)), {0, 255, 0}, "sprite bottom-right texel");
+  ExpectColour(At(Inside(sprite, 0.25f, 0.75f)), {0, 0, 255}, "sprite top-left texel");
+  ExpectColour(At(Inside(raw, 0.2f, 0.2f)), {128, 128, 128}, "raw image, its uv part, tinted");
+  ExpectColour(At(Inside(dial, 0.75f, 0.75f)), {255, 255, 0}, "dial, filled quadrant");
+  ExpectColour(At(Inside(dial, 0.25f, 0.75f)), {0, 0, 0}, "dial, upper left empty");
+  ExpectColour(At(Inside(dial, 0.75f, 0.25f)), {0, 0, 0}, "dial, lower right empty");
+  ExpectColour(At({950, 150 + 120}), {0, 255, 255}, "needle pointing up");
+  ExpectColour(At({950 + 120, 150}), {0, 0, 0}, "nothing where the unturned needle would be");
+  // The picture with a texture and the one without share nothing but their draws' order:
+  // sprite, raw (same picture), then flat and glyph geometry join the last draw.
+  EXPECT_EQ(system->Renderer()->LastDrawCalls(), 1);
+
+  // Each text scale inks a band whose width follows its scale.
+  std::vector<float> widths;
+  for (RectTransform* line : lines) {
+    Vec3 c[4];
+    line->GetWorldCorners(c);
+    float minX = 1e9f, maxX = -1e9f;
+    for (int y = static_cast<int>(c[0].y); y < static_cast<int>(c[2].y); ++y)
+      for (int x = static_cast<int>(c[0].x); x < static_cast<int>(c[2].x) && x < width; ++x) {
+        const std::uint8_t* q = pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+        if (q[0] > 128) {
+          minX = std::min(minX, static_cast<float>(x));
+          maxX = std::max(maxX, static_cast<float>(x));
+        }
+      }
+    widths.push_back(maxX - minX);
+  }
+  EXPECT_NEAR(widths[1] / widths[0], 1.f / 0.75f, 0.04f);
+  EXPECT_NEAR(widths[2] / widths[1], 2.f, 0.04f);
 }
 
 }  // namespace
