@@ -3,6 +3,7 @@
 #include "core/LookAtController.h"
 #include "orbits/CelestialObject.h"
 #include "platform/Object.h"
+#include "platform/render/Light.h"
 
 namespace sky {
 
@@ -11,6 +12,7 @@ void GalaxyManager::Fields(FieldVisitor& v) {
   v("lightDirectionController", lightDirectionController);
   v("lightTarget", lightTarget);
   v("celestialObjectList", celestialObjectList);
+  v("lightSource", lightSource);
 }
 
 void GalaxyManager::Awake() { SearchCOInChildren(); }
@@ -18,6 +20,7 @@ void GalaxyManager::Awake() { SearchCOInChildren(); }
 void GalaxyManager::Start() {
   LookAtController* controller = lightDirectionController.Get();
   if (!controller) return;
+  lightSource = controller->GetObject()->GetComponent<Light>();
   if (Object* target = lightTarget.Get()) controller->lookAtTarget = target;
 }
 

@@ -8,6 +8,7 @@
 namespace sky {
 
 class CelestialObject;
+class Light;
 class LookAtController;
 class Object;
 
@@ -22,7 +23,7 @@ class GalaxyManager : public Component {
   // The bodies below the galaxy, in scene-tree order. The universe controller steps its focus
   // through this very list.
   std::vector<Ref<CelestialObject>> celestialObjectList;
-  // Slot: lightSource, the light on the controller's object, joins here with the light component.
+  Ref<Light> lightSource;  // the light on the controller's object, found at the first frame
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;

@@ -11,8 +11,10 @@
 #include "menus/MenuPause.h"
 #include "menus/MenuSnapshot.h"
 #include "orbits/CelestialObject.h"
+#include "platform/Application.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
+#include "platform/Screen.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -61,7 +63,8 @@ void UniverseManager::Fields(FieldVisitor& v) {
 }
 
 void UniverseManager::Start() {
-  // Slot: on Android the screen is kept from sleeping here, once the screen facade is in.
+  // A phone must not dim while the galaxy turns.
+  if (Application::Platform() == RuntimePlatform::Android) Screen::SetSleepTimeout(Screen::NeverSleep);
   SetStartupMenuStatus();
   audsrc = GetObject()->GetComponent<AudioSource>();
   // Slots: the camera probe's slider ranges and backup distance (|probeOffset|), and the capture

@@ -24,10 +24,12 @@ void EllipticSpinController::Fields(FieldVisitor& v) {
   v("currentCircularAngle", currentCircularAngle);
   v("stopped", stopped);
   v("audsrc", audsrc);
+  v("dummyRenderer", dummyRenderer);
 }
 
 void EllipticSpinController::Awake() {
   audsrc = GetObject()->GetComponent<AudioSource>();
+  dummyRenderer = GetObject()->GetComponent<Renderer>();
   ComputeEllipseParameters();
 }
 

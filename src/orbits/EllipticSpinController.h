@@ -5,6 +5,7 @@
 #include "platform/Ref.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Renderer.h"
 
 namespace sky {
 
@@ -32,6 +33,7 @@ class EllipticSpinController : public Component {
   float currentCircularAngle = 0.f;  // degrees; 0 is the periapsis
   bool stopped = false;
   Ref<AudioSource> audsrc;  // this object's, looked up on creation
+  Ref<Renderer> dummyRenderer;  // this object's, looked up on creation; the orbit ignores it
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;

@@ -15,9 +15,13 @@ void SpinController::Fields(FieldVisitor& v) {
   v("spinningItemXform", spinningItemXform);
   v("stopped", stopped);
   v("audsrc", audsrc);
+  v("dummyRenderer", dummyRenderer);
 }
 
-void SpinController::Awake() { audsrc = GetObject()->GetComponent<AudioSource>(); }
+void SpinController::Awake() {
+  audsrc = GetObject()->GetComponent<AudioSource>();
+  dummyRenderer = GetObject()->GetComponent<Renderer>();
+}
 
 void SpinController::Start() {
   Object* self = GetObject();
@@ -49,6 +53,9 @@ void SpinController::Update() {
   }
 }
 
-bool SpinController::IsVisible() const { return true; }
+bool SpinController::IsVisible() const {
+  const Renderer* renderer = dummyRenderer.Get();
+  return !renderer || renderer->IsVisible();
+}
 
 }  // namespace sky

@@ -6,6 +6,7 @@
 #include "platform/Ref.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Renderer.h"
 
 namespace sky {
 
@@ -27,6 +28,7 @@ class SpinController : public Component {
   Ref<Object> spinningItemXform;  // the resolved item
   bool stopped = false;
   Ref<AudioSource> audsrc;  // this object's, looked up on creation
+  Ref<Renderer> dummyRenderer;  // this object's, looked up on creation; unseen: no turning
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;

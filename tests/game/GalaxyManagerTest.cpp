@@ -4,6 +4,7 @@
 #include "GalaxyTestFixture.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
+#include "platform/render/Light.h"
 
 namespace sky {
 namespace {
@@ -71,11 +72,13 @@ TEST_F(Galaxy, TemplateLightTargetIsHandedToTheControllerAtTheFirstFrame) {
   Object* tpl = MakeGalaxyTemplate();
   auto* tgm = tpl->GetComponent<GalaxyManager>();
   tgm->lightTarget = tpl->Find("Sun");
+  tpl->Find("Light")->AddComponent<Light>();
   Object* galaxy = scene->Instantiate(*tpl);
   auto* gm = galaxy->GetComponent<GalaxyManager>();
   EXPECT_FALSE(gm->lightDirectionController->lookAtTarget);
   Frames(1);
   EXPECT_EQ(gm->lightDirectionController->lookAtTarget.Get(), galaxy->Find("Sun"));
+  EXPECT_EQ(gm->lightSource.Get(), galaxy->Find("Light")->GetComponent<Light>());
 
   // Without a controller the target is still recorded.
   Object* bare = scene->CreateObject("bare");

@@ -7,6 +7,9 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/audio/Audio.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/VisibilitySystem.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -309,6 +312,37 @@ TEST_F(OrbitMotion, SpinStandsStillWhileStoppedOrAtTimeScaleZero) {
   Time::SetTimeScale(1.f);
   Frames(1);
   EXPECT_GT(Angle(o->LocalRotation(), held), 1.f);
+}
+
+// The spin is skipped while the object's renderer is off screen, and goes on once it is seen.
+TEST_F(OrbitMotion, SpinOnlyWhileTheRendererIsSeen) {
+  VisibilitySystem visibility;
+  scene->AddSystem(&visibility);
+  scene->CreateObject("eye")->AddComponent<Camera>();  // at the origin, looking along +Z
+  Object* ball = scene->CreateObject("ball");
+  ball->AddComponent<Renderer>();
+  auto* spin = ball->AddComponent<SpinController>();
+  spin->rpm = 60.f;
+  Object* plain = scene->CreateObject("plain");  // no renderer: always counts as seen
+  plain->SetPosition(Vec3(0, 0, -50));
+  plain->AddComponent<SpinController>()->rpm = 60.f;
+
+  struct Step {
+    Vec3 where;
+    bool turns;
+  };
+  for (const Step& s : std::vector<Step>{{{0, 0, 10}, true}, {{0, 0, -10}, false}, {{0, 0, 10}, true}}) {
+    SCOPED_TRACE(testing::Message() << "at z " << s.where.z);
+    ball->SetPosition(s.where);
+    Frames(2);  // one pass to see it, then the spin reads the result
+    const Quat before = ball->LocalRotation();
+    const Quat plainBefore = plain->LocalRotation();
+    Frames(5);
+    EXPECT_EQ(spin->IsVisible(), s.turns);
+    EXPECT_EQ(Angle(ball->LocalRotation(), before) > 1.f, s.turns);
+    EXPECT_GT(Angle(plain->LocalRotation(), plainBefore), 1.f);
+  }
+  scene->RemoveSystem(&visibility);
 }
 
 // Both controllers loop their sound from the first frame; stopping the motion or the game time

@@ -13,7 +13,9 @@
 #include "menus/MenuPause.h"
 #include "menus/MenuSnapshot.h"
 #include "platform/Object.h"
+#include "platform/Application.h"
 #include "platform/Scene.h"
+#include "platform/Screen.h"
 #include "platform/ui/Text.h"
 
 namespace sky {
@@ -84,6 +86,24 @@ TEST_F(Universe, StartsOnTheStartScreenWithEveryMenuInItsPlace) {
   EXPECT_EQ(um->GetCurrentCOIndex(), -1);
   EXPECT_EQ(um->GetCurrentGalaxyManager(), nullptr);
   EXPECT_EQ(events, 0);
+}
+
+TEST_F(Universe, KeepsThePhoneAwakeOnlyOnAndroid) {
+  struct Case {
+    RuntimePlatform platform;
+    int timeout;
+  };
+  for (const Case& k : std::vector<Case>{{RuntimePlatform::LinuxPlayer, Screen::SystemSetting},
+                                         {RuntimePlatform::Android, Screen::NeverSleep}}) {
+    Screen::Reset();
+    Screen::SetSleepTimeout(Screen::SystemSetting);
+    Application::SetPlatformForTests(k.platform);
+    scene->CreateObject("another")->AddComponent<UniverseManager>();
+    Frames(1);
+    EXPECT_EQ(Screen::SleepTimeout(), k.timeout);
+  }
+  Application::SetPlatformForTests(std::nullopt);
+  Screen::Reset();
 }
 
 TEST_F(Universe, AppliedGalaxyIsPlacedNamedLoggedAndFocusedOnItsFirstBody) {
