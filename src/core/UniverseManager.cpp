@@ -11,6 +11,7 @@
 #include "menus/MenuPause.h"
 #include "menus/MenuSnapshot.h"
 #include "orbits/CelestialObject.h"
+#include "orbits/StarSystemCreator.h"
 #include "platform/Application.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
@@ -110,10 +111,17 @@ void UniverseManager::RandomizeGalaxyManager(GalaxyManager* gmTemplate) {
   if (!gmTemplate) return;
   GalaxyManager* gm = CopyIntoScene(*gmTemplate);
   if (!gm) return;
-  // Slot: with a star-system generator set, the chaos-parameters menu's three limits are copied
-  // into planetCountLimit, moonPerPlanetLimit and energyLimit, the generator fills gm, and the
-  // first body of the galaxy's active hierarchy logs
-  // GetNameID() + " formed with " + <planet count> + " planets".
+  if (StarSystemCreator* creator = starSystemCreator.Get()) {
+    // The menu's limits replace ours and stay.
+    if (MenuChaosParameters* chaos = menuChaosParameters.Get()) {
+      planetCountLimit = chaos->GetPlanetMax();
+      moonPerPlanetLimit = chaos->GetMoonPerPlanetMax();
+      energyLimit = chaos->GetEnergyMax();
+    }
+    const std::int32_t planets = creator->RandomCreator(gm, planetCountLimit, moonPerPlanetLimit, energyLimit);
+    if (CelestialObject* first = gm->GetObject()->GetComponentInChildren<CelestialObject>(false))
+      Log(first->GetNameID() + " formed with " + TextFormat::D(planets) + " planets");
+  }
   gm->ClearCOList();
   gm->SearchCOInChildren();
   SetUpNewGalaxyManager();

@@ -12,6 +12,7 @@
 #include "menus/MenuGameControl.h"
 #include "menus/MenuPause.h"
 #include "menus/MenuSnapshot.h"
+#include "orbits/StarSystemCreator.h"
 #include "platform/Object.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
@@ -315,6 +316,56 @@ TEST_F(Universe, GalaxyWithoutBodiesGetsNoFocus) {
     EXPECT_EQ(Messages().back(), "Travelled to The Void");
     um->AdvanceCurrentCO();
     EXPECT_EQ(events, 0);
+  }
+}
+
+TEST_F(Universe, RandomSystemTakesItsLimitsAndLogsFormationTravelAndZoomInOrder) {
+  StartController();
+  auto* creator = scene->CreateObject("Creator")->AddComponent<StarSystemCreator>();
+  um->starSystemCreator = creator;
+  auto* chaos = Menu<MenuChaosParameters>("Chaos", false);
+  Object* voidTemplate = scene->CreateTemplate("Void");
+  voidTemplate->AddComponent<GalaxyManager>()->IDName = "The Void";
+  struct Case {
+    const char* what;
+    bool menu;
+    int planetMax, moonMax;
+    float energyMax;
+    int planetLimit, moonLimit;  // the controller's values afterwards
+    float energyLimit;
+  };
+  const std::vector<Case> cases = {
+      {"without the menu: the controller's own limits", false, 0, 0, 0, 8, 2, 600},
+      {"the menu's limits replace them and stay", true, 3, 1, 1000, 3, 1, 1000},
+      {"a menu whose sliders never reported: the host alone", true, 0, 0, 0, 0, 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    um->menuChaosParameters = k.menu ? chaos : nullptr;
+    chaos->planetMax = k.planetMax;
+    chaos->moonPerPlanetMax = k.moonMax;
+    chaos->energyMax = k.energyMax;
+    um->RandomizeGalaxyManager(voidTemplate->GetComponent<GalaxyManager>());
+    EXPECT_EQ(um->planetCountLimit, k.planetLimit);
+    EXPECT_EQ(um->moonPerPlanetLimit, k.moonLimit);
+    EXPECT_EQ(um->energyLimit, k.energyLimit);
+
+    GalaxyManager* gm = um->GetCurrentGalaxyManager();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_FALSE(um->CyclingCOList().empty());
+    CelestialObject* host = um->CyclingCOList()[0].Get();
+    const int planets = host->GetSiblingCount();
+    EXPECT_LE(planets, k.planetLimit);
+    if (k.planetLimit > 0) {
+      EXPECT_GE(planets, 1);
+    }
+    // Every generated body, and only those, can take the focus.
+    EXPECT_EQ(um->CyclingCOList().size(), gm->GetObject()->GetComponentsInChildren<CelestialObject>(true).size());
+    EXPECT_EQ(Messages(), (std::vector<std::string>{host->GetNameID() + " formed with " + std::to_string(planets) + " planets",
+                                                    "Travelled to The Void", "Zooming to " + host->GetObject()->name}));
+    EXPECT_EQ(um->GetCurrentCO(), host);
+    um->SetStartupMenuStatus();
+    Frames(1);
   }
 }
 
