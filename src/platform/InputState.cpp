@@ -118,6 +118,12 @@ void InputState::CancelAllTouches() {
   for (TouchSlot& t : touches) TouchCancel(t.sourceId);
 }
 
+void InputState::ReleaseAll() {
+  for (Edge& e : keys) e.Set(false);
+  for (Edge& e : mouse) e.Set(false);
+  for (Edge& e : pad) e.Set(false);
+}
+
 void InputState::EndFrame() {
   // Remember each virtual button's level, so the next frame can tell its edges.
   heldAtLastEnd.clear();

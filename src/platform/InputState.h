@@ -45,6 +45,8 @@ class InputState {
   void TouchUp(std::int64_t sourceId, Vec2 pixels);
   void TouchCancel(std::int64_t sourceId);
   void CancelAllTouches();  // focus lost
+  // Every key, mouse and controller button up (focus lost: their releases will not arrive).
+  void ReleaseAll();
 
   // Empty: the screen's aspect decides (taller than wide is portrait).
   void SetDeviceOrientation(std::optional<DeviceOrientation> orientation) { orientationOverride = orientation; }

@@ -1,0 +1,508 @@
+#include "platform/render/GlRenderer.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/DevLog.h"
+#include "platform/Object.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ShaderSource.h"
+#include "platform/render/SphereMesh.h"
+#include "platform/render/Texture.h"
+#include "platform/render/TextureLibrary.h"
+
+namespace sky {
+
+namespace {
+constexpr int kInstanceFloats = 28;  // model (16), colour, emission, surface
+constexpr int kParticleFloats = 8;   // centre + size, colour
+constexpr int kMaxLights = 4;
+
+std::uint64_t Key(Handle h) { return (static_cast<std::uint64_t>(h.index) << 32) | h.generation; }
+
+GLuint CompileStage(GLenum type, const std::string& source, std::string_view name) {
+  GLuint s = glCreateShader(type);
+  const char* src = source.c_str();
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    DevLog::Write("Renderer: shader " + std::string(name) + " did not compile: " + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint Link(std::string_view vertName, std::string_view fragName, bool es) {
+  GLuint vs = CompileStage(GL_VERTEX_SHADER, ShaderSource::Get(vertName, es), vertName);
+  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, ShaderSource::Get(fragName, es), fragName);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    DevLog::Write("Renderer: program " + std::string(vertName) + " did not link: " + log);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+// Grows a stream buffer to hold `bytes`, or orphans it so the driver need not wait for the
+// previous frame's draws.
+void StreamInto(GLuint vbo, std::size_t& capacity, std::size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  if (bytes > capacity) capacity = std::max(bytes, capacity + capacity / 2);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+}
+
+std::uint32_t NextRandom(std::uint32_t& s) {
+  s ^= s << 13;
+  s ^= s >> 17;
+  s ^= s << 5;
+  return s;
+}
+float Unit(std::uint32_t& s) { return static_cast<float>(NextRandom(s) >> 8) / static_cast<float>(1u << 24); }
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+  if (ready && SDL_GL_GetCurrentContext()) Shutdown();
+}
+
+bool GlRenderer::Init() {
+  if (ready) return true;
+  es = !epoxy_is_desktop_gl();
+  sphereProgram = Link("Sphere.vert", "Sphere.frag", es);
+  starProgram = Link("Starfield.vert", "Starfield.frag", es);
+  particleProgram = Link("Particle.vert", "Particle.frag", es);
+  if (!sphereProgram || !starProgram || !particleProgram) {
+    ready = true;  // so that Shutdown frees what was made
+    Shutdown();
+    return false;
+  }
+
+  SphereMesh mesh = SphereMesh::Make();
+  sphereIndexCount = static_cast<int>(mesh.indices.size());
+  glGenVertexArrays(1, &sphereVao);
+  glGenBuffers(1, &sphereVbo);
+  glGenBuffers(1, &sphereIbo);
+  glGenBuffers(1, &instanceVbo);
+  glBindVertexArray(sphereVao);
+  glBindBuffer(GL_ARRAY_BUFFER, sphereVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(float)), mesh.vertices.data(),
+               GL_STATIC_DRAW);
+  const GLsizei meshStride = 8 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, meshStride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, meshStride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, meshStride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sphereIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  for (GLuint loc = 3; loc <= 9; ++loc) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribDivisor(loc, 1);
+  }
+
+  glGenVertexArrays(1, &starVao);
+  glGenBuffers(1, &starVbo);
+
+  static const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+  glGenVertexArrays(1, &particleVao);
+  glGenBuffers(1, &quadVbo);
+  glGenBuffers(1, &particleVbo);
+  glBindVertexArray(particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), reinterpret_cast<void*>(0));
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+  for (GLuint loc = 1; loc <= 2; ++loc) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribDivisor(loc, 1);
+  }
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+  for (GLuint p : {sphereProgram, particleProgram}) {
+    glUseProgram(p);
+    glUniform1i(U(p, "uTexture"), 0);
+  }
+  glUseProgram(0);
+  ready = true;
+  return true;
+}
+
+void GlRenderer::Shutdown() {
+  if (!ready) return;
+  for (GLuint p : {sphereProgram, starProgram, particleProgram})
+    if (p) glDeleteProgram(p);
+  GLuint vaos[] = {sphereVao, starVao, particleVao};
+  glDeleteVertexArrays(3, vaos);
+  GLuint vbos[] = {sphereVbo, sphereIbo, instanceVbo, starVbo, quadVbo, particleVbo};
+  glDeleteBuffers(6, vbos);
+  for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
+  textures.clear();
+  sphereProgram = starProgram = particleProgram = 0;
+  sphereVao = starVao = particleVao = 0;
+  sphereVbo = sphereIbo = instanceVbo = starVbo = quadVbo = particleVbo = 0;
+  instanceCapacity = particleCapacity = 0;
+  builtStarCount = -1;
+  ready = false;
+}
+
+unsigned GlRenderer::Bind(const Texture* texture) {
+  if (!texture) texture = TextureLibrary::White();
+  if (!texture) return 0;
+  GpuTexture& t = textures[Key(texture->GetHandle())];
+  if (!t.id) glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  if (t.version != texture->Version()) {
+    t.version = texture->Version();
+    t.owner = texture->GetHandle();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->Pixels());
+    bool point = texture->filter == Texture::Filter::Point;
+    GLint wrap = texture->wrap == Texture::Wrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+    if (texture->mipmaps) {
+      glGenerateMipmap(GL_TEXTURE_2D);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR);
+    }
+  }
+  return t.id;
+}
+
+void GlRenderer::DropDeadTextures() {
+  for (auto it = textures.begin(); it != textures.end();) {
+    if (!Tracked::Resolve(it->second.owner)) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlRenderer::BuildStars() {
+  int count = RenderSettings::StarCount();
+  std::uint32_t seed = RenderSettings::StarSeed();
+  if (count == builtStarCount && seed == builtStarSeed) return;
+  builtStarCount = count;
+  builtStarSeed = seed;
+  std::vector<float> data;
+  data.reserve(static_cast<std::size_t>(count) * 8u);
+  std::uint32_t s = seed * 2654435761u + 1u;
+  for (int i = 0; i < count; ++i) {
+    // Uniform on the sphere; most stars faint, a few bright and larger.
+    float z = Unit(s) * 2.f - 1.f, phi = Unit(s) * 6.2831853f;
+    float r = std::sqrt(std::max(0.f, 1.f - z * z));
+    float b = Unit(s);
+    float brightness = 0.18f + 0.82f * std::pow(b, 5.f);
+    float size = 1.f + 2.f * std::pow(b, 12.f);
+    float t = Unit(s);  // temperature: orange .. white .. blue
+    Vec3 tint = t < 0.5f ? glm::mix(Vec3(1.f, 0.78f, 0.6f), Vec3(1.f), t * 2.f) : glm::mix(Vec3(1.f), Vec3(0.7f, 0.8f, 1.f), (t - 0.5f) * 2.f);
+    data.insert(data.end(), {r * std::cos(phi), r * std::sin(phi), z, brightness, tint.x, tint.y, tint.z, size});
+  }
+  starCount = count;
+  glBindVertexArray(starVao);
+  glBindBuffer(GL_ARRAY_BUFFER, starVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+  glBindVertexArray(0);
+}
+
+void GlRenderer::DrawFrame(Scene& scene) {
+  if (!ready) return;
+  ++frames;
+  stats = {};
+  glViewport(0, 0, Screen::Width(), Screen::Height());
+
+  static std::vector<const Camera*> cameras;
+  cameras.clear();
+  for (const Camera* c : Camera::All())
+    if (c->IsActiveAndEnabled() && c->GetScene() == &scene) cameras.push_back(c);
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+  if (cameras.empty()) {
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (std::size_t i = 0; i < cameras.size(); ++i) DrawCamera(scene, *cameras[i], i == 0, cameras.size() == 1);
+
+  // Hand the frame on in a plain state: the overlay draws next without depth.
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glUseProgram(0);
+  if (frames % 600 == 0) DropDeadTextures();
+}
+
+void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool onlyCamera) {
+  const Object* camObject = camera.GetObject();
+  Vec3 camPos = camObject->Position();
+  Quat camRot = camObject->Rotation();
+  float nearPlane = std::max(1e-4f, camera.nearClipPlane);
+  float farPlane = std::max(nearPlane * 1.001f, camera.farClipPlane);
+  Mat4 projection =
+      glm::perspective(std::clamp(camera.fieldOfView, 0.01f, 179.f) * Deg2Rad, camera.Aspect(), nearPlane, farPlane);
+  Mat4 flipZ = glm::scale(Mat4(1.f), Vec3(1.f, 1.f, -1.f));
+  // Camera-relative: the view has no translation, positions are shifted on the CPU instead.
+  Mat4 viewProjection = projection * flipZ * glm::mat4_cast(glm::inverse(camRot));
+  depthScale = 1.f / std::log2(farPlane + 1.f);
+
+  if (first) {
+    Vec4 bg = camera.backgroundColor;
+    glClearColor(bg.x, bg.y, bg.z, bg.w);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+
+  if (RenderSettings::Starfield() && first) DrawStars(viewProjection);
+
+  // Spheres, grouped by texture.
+  for (Bucket& b : buckets) {
+    b.data.clear();
+    b.count = 0;
+  }
+  for (const Renderer* r : Renderer::All()) {
+    if (r->GetScene() != &scene || !r->IsActiveAndEnabled()) continue;
+    if (onlyCamera ? !r->IsVisible() : !camera.SeesSphere(r->BoundsCenter(), r->BoundsRadius())) continue;
+    const Material& m = r->material;
+    Handle tex = m.texture ? m.texture.GetRefHandle() : Handle{};
+    Bucket* bucket = nullptr;
+    for (Bucket& b : buckets)
+      if (b.texture == tex) bucket = &b;
+    if (!bucket) {
+      buckets.push_back({tex, {}, 0});
+      bucket = &buckets.back();
+    }
+    Mat4 model = r->GetObject()->LocalToWorldMatrix();
+    model[3] = Vec4(Vec3(model[3]) - camPos, 1.f);
+    const float* mp = glm::value_ptr(model);
+    bucket->data.insert(bucket->data.end(), mp, mp + 16);
+    bucket->data.insert(bucket->data.end(), {m.color.x, m.color.y, m.color.z, m.color.w, m.emission.x, m.emission.y,
+                                             m.emission.z, m.emission.w, m.specular, m.shininess, m.unlit ? 1.f : 0.f, 0.f});
+    ++bucket->count;
+  }
+  glUseProgram(sphereProgram);
+  SetLights(scene, camPos);
+  DrawSpheres(viewProjection);
+
+  // Particles, grouped by texture and blending.
+  for (ParticleBucket& b : particleBuckets) {
+    b.data.clear();
+    b.count = 0;
+  }
+  for (const ParticleSystem* ps : ParticleSystem::All()) {
+    if (ps->GetScene() != &scene || !ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
+    Handle tex = ps->texture ? ps->texture.GetRefHandle() : Handle{};
+    ParticleBucket* bucket = nullptr;
+    for (ParticleBucket& b : particleBuckets)
+      if (b.texture == tex && b.additive == ps->additive) bucket = &b;
+    if (!bucket) {
+      particleBuckets.push_back({tex, ps->additive, {}, 0});
+      bucket = &particleBuckets.back();
+    }
+    for (const ParticleSystem::Particle& p : ps->Particles()) {
+      float t = std::clamp(p.age / p.lifetime, 0.f, 1.f);
+      Vec3 pos = ps->ToWorld(p.position) - camPos;
+      float size = p.size * glm::mix(1.f, ps->endSizeFactor, t);
+      Vec4 c = glm::mix(p.color, ps->endColor, t);
+      bucket->data.insert(bucket->data.end(), {pos.x, pos.y, pos.z, size, c.x, c.y, c.z, c.w});
+      ++bucket->count;
+    }
+  }
+  DrawParticles(viewProjection, camRot * VecRight, camRot * VecUp);
+}
+
+void GlRenderer::DrawStars(const Mat4& viewProjection) {
+  BuildStars();
+  if (starCount <= 0) return;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  if (!es) glEnable(GL_PROGRAM_POINT_SIZE);
+  glUseProgram(starProgram);
+  glUniformMatrix4fv(U(starProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform1f(U(starProgram, "uPixelScale"), std::max(1.f, static_cast<float>(Screen::Height()) / 1080.f));
+  glBindVertexArray(starVao);
+  glDrawArrays(GL_POINTS, 0, starCount);
+  stats.stars = starCount;
+  ++stats.drawCalls;
+}
+
+void GlRenderer::SetLights(Scene& scene, Vec3 cameraPosition) {
+  float vectors[kMaxLights * 4] = {};
+  float colors[kMaxLights * 4] = {};
+  int n = 0;
+  for (const Light* l : Light::All()) {
+    if (n == kMaxLights) break;
+    if (l->GetScene() != &scene || !l->IsActiveAndEnabled()) continue;
+    Vec3 v = l->type == Light::Type::Directional ? l->Direction() : l->GetObject()->Position() - cameraPosition;
+    vectors[n * 4 + 0] = v.x;
+    vectors[n * 4 + 1] = v.y;
+    vectors[n * 4 + 2] = v.z;
+    vectors[n * 4 + 3] = l->type == Light::Type::Directional ? 0.f : 1.f;
+    colors[n * 4 + 0] = l->color.x * l->intensity;
+    colors[n * 4 + 1] = l->color.y * l->intensity;
+    colors[n * 4 + 2] = l->color.z * l->intensity;
+    colors[n * 4 + 3] = l->range;
+    ++n;
+  }
+  Vec3 ambient = RenderSettings::AmbientLight();
+  glUniform3f(U(sphereProgram, "uAmbient"), ambient.x, ambient.y, ambient.z);
+  glUniform1i(U(sphereProgram, "uLightCount"), n);
+  glUniform4fv(U(sphereProgram, "uLightVector"), kMaxLights, vectors);
+  glUniform4fv(U(sphereProgram, "uLightColor"), kMaxLights, colors);
+}
+
+void GlRenderer::DrawSpheres(const Mat4& viewProjection) {
+  std::size_t total = 0;
+  for (const Bucket& b : buckets) total += b.data.size();
+  if (total == 0) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glUniformMatrix4fv(U(sphereProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform1f(U(sphereProgram, "uDepthScale"), depthScale);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(sphereVao);
+  StreamInto(instanceVbo, instanceCapacity, total * sizeof(float));
+  std::size_t offset = 0;
+  const GLsizei stride = kInstanceFloats * sizeof(float);
+  for (const Bucket& b : buckets) {
+    if (b.count == 0) continue;
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(b.data.size() * sizeof(float)),
+                    b.data.data());
+    for (GLuint i = 0; i < 7; ++i)
+      glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + i * 4 * sizeof(float)));
+    Bind(static_cast<const Texture*>(Tracked::Resolve(b.texture)));
+    glDrawElementsInstanced(GL_TRIANGLES, sphereIndexCount, GL_UNSIGNED_INT, nullptr, b.count);
+    offset += b.data.size() * sizeof(float);
+    stats.spheres += b.count;
+    ++stats.drawCalls;
+  }
+}
+
+void GlRenderer::DrawParticles(const Mat4& viewProjection, Vec3 right, Vec3 up) {
+  std::size_t total = 0;
+  for (const ParticleBucket& b : particleBuckets) total += b.data.size();
+  if (total == 0) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glUseProgram(particleProgram);
+  glUniformMatrix4fv(U(particleProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3f(U(particleProgram, "uCameraRight"), right.x, right.y, right.z);
+  glUniform3f(U(particleProgram, "uCameraUp"), up.x, up.y, up.z);
+  glUniform1f(U(particleProgram, "uDepthScale"), depthScale);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(particleVao);
+  StreamInto(particleVbo, particleCapacity, total * sizeof(float));
+  std::size_t offset = 0;
+  const GLsizei stride = kParticleFloats * sizeof(float);
+  for (const ParticleBucket& b : particleBuckets) {
+    if (b.count == 0) continue;
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(b.data.size() * sizeof(float)),
+                    b.data.data());
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + 4 * sizeof(float)));
+    glBlendFunc(GL_SRC_ALPHA, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    const Texture* tex = static_cast<const Texture*>(Tracked::Resolve(b.texture));
+    Bind(tex ? tex : TextureLibrary::Get("Particle"));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, b.count);
+    offset += b.data.size() * sizeof(float);
+    stats.particles += b.count;
+    ++stats.drawCalls;
+  }
+  glDepthMask(GL_TRUE);
+}
+
+bool GlRenderer::ReadPixels(int x, int y, int width, int height, RgbImage& out) {
+  if (!ready || width <= 0 || height <= 0) return false;
+  GLint readFramebuffer = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+  if (readFramebuffer == 0) glReadBuffer(GL_BACK);  // the frame just drawn, before it is shown
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  const int channels = es ? 4 : 3;  // ES only promises RGBA reads
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
+  readback.resize(rowBytes * static_cast<std::size_t>(height));
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glReadPixels(x, y, width, height, es ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, readback.data());
+  if (glGetError() != GL_NO_ERROR) {
+    DevLog::Write("Renderer: the frame could not be read back");
+    return false;
+  }
+  out.Resize(width, height);
+  // GL rows run bottom-up; the image's run top-down.
+  for (int row = 0; row < height; ++row) {
+    const std::uint8_t* src = readback.data() + rowBytes * static_cast<std::size_t>(height - 1 - row);
+    std::uint8_t* dst = out.At(0, row);
+    if (channels == 3) {
+      std::copy(src, src + rowBytes, dst);
+    } else {
+      for (int i = 0; i < width; ++i) {
+        dst[i * 3 + 0] = src[i * 4 + 0];
+        dst[i * 3 + 1] = src[i * 4 + 1];
+        dst[i * 3 + 2] = src[i * 4 + 2];
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace sky

@@ -1,0 +1,92 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Tracked.h"
+#include "platform/capture/CaptureBackend.h"
+#include "platform/render/RenderBackend.h"
+
+namespace sky {
+
+class Camera;
+class Texture;
+
+// OpenGL 3.3 core drawing of the 3-D scene into the bound framebuffer: the starfield, then every
+// visible sphere, instanced and batched by texture (one draw call per texture), then particle
+// billboards. Depth is logarithmic, so 1 to 200000 units sit in one 24-bit depth buffer. It
+// clears at the start of its pass and leaves the frame for later systems (the overlay) to draw
+// on. Needs the GL context current for Init, DrawFrame, ReadPixels and Shutdown.
+class GlRenderer : public RenderBackend, public CaptureBackend {
+ public:
+  struct Stats {
+    int drawCalls = 0;
+    int spheres = 0;
+    int particles = 0;
+    int stars = 0;
+  };
+
+  GlRenderer() = default;
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // False (with a log line) when a shader does not build.
+  bool Init();
+  void Shutdown();
+  bool Ready() const { return ready; }
+
+  void DrawFrame(Scene& scene) override;
+  bool ReadPixels(int x, int y, int width, int height, RgbImage& out) override;
+  const Stats& LastStats() const { return stats; }
+
+ private:
+  struct GpuTexture {
+    unsigned id = 0;
+    std::uint32_t version = 0;
+    Handle owner;
+  };
+  struct Bucket {
+    Handle texture;
+    std::vector<float> data;
+    int count = 0;
+  };
+  struct ParticleBucket {
+    Handle texture;
+    bool additive = true;
+    std::vector<float> data;
+    int count = 0;
+  };
+
+  void DrawCamera(Scene& scene, const Camera& camera, bool first, bool onlyCamera);
+  void DrawStars(const Mat4& rotationProjection);
+  void DrawSpheres(const Mat4& viewProjection);
+  void DrawParticles(const Mat4& viewProjection, Vec3 right, Vec3 up);
+  void SetLights(Scene& scene, Vec3 cameraPosition);
+  void BuildStars();
+  unsigned Bind(const Texture* texture);
+  void DropDeadTextures();
+
+  bool ready = false;
+  bool es = false;
+  unsigned sphereProgram = 0, starProgram = 0, particleProgram = 0;
+  unsigned sphereVao = 0, sphereVbo = 0, sphereIbo = 0, instanceVbo = 0;
+  int sphereIndexCount = 0;
+  unsigned starVao = 0, starVbo = 0;
+  int starCount = 0;
+  int builtStarCount = -1;
+  std::uint32_t builtStarSeed = 0;
+  unsigned particleVao = 0, quadVbo = 0, particleVbo = 0;
+  std::size_t instanceCapacity = 0, particleCapacity = 0;
+
+  std::vector<Bucket> buckets;
+  std::vector<ParticleBucket> particleBuckets;
+  std::unordered_map<std::uint64_t, GpuTexture> textures;
+  std::vector<std::uint8_t> readback;
+  std::uint64_t frames = 0;
+  float depthScale = 1.f;
+  Stats stats;
+};
+
+}  // namespace sky

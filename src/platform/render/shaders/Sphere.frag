@@ -1,0 +1,59 @@
+#ifdef __cplusplus
+R"GLSL(
+#endif
+precision highp float;
+
+in vec3 vPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vEmission;
+in vec4 vSurface;
+in float vDepth;
+
+uniform sampler2D uTexture;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightVector[4];  // w = 0: direction the light travels; w = 1: position
+uniform vec4 uLightColor[4];   // rgb: colour x intensity; a: range of a point light
+uniform float uDepthScale;     // 1 / log2(far + 1)
+
+out vec4 fragColor;
+
+void main() {
+  vec4 base = texture(uTexture, vUv) * vColor;
+  vec3 color = base.rgb;
+  if (vSurface.z < 0.5) {
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(-vPosition);
+    vec3 diffuse = uAmbient;
+    vec3 highlight = vec3(0.0);
+    for (int i = 0; i < 4; ++i) {
+      if (i >= uLightCount) break;
+      vec3 l;
+      float attenuation = 1.0;
+      if (uLightVector[i].w < 0.5) {
+        l = -normalize(uLightVector[i].xyz);
+      } else {
+        vec3 d = uLightVector[i].xyz - vPosition;
+        float dist = length(d);
+        l = d / max(dist, 1e-6);
+        attenuation = clamp(1.0 - dist / max(uLightColor[i].a, 1e-6), 0.0, 1.0);
+        attenuation *= attenuation;
+      }
+      float ndl = max(dot(n, l), 0.0);
+      diffuse += uLightColor[i].rgb * ndl * attenuation;
+      if (ndl > 0.0) {
+        vec3 h = normalize(l + v);
+        highlight += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), max(vSurface.y, 1.0)) * vSurface.x * attenuation;
+      }
+    }
+    color = base.rgb * diffuse + highlight;
+  }
+  color += vEmission.rgb * vEmission.a;
+  fragColor = vec4(color, base.a);
+  gl_FragDepth = log2(max(vDepth, 1e-6) + 1.0) * uDepthScale;
+}
+#ifdef __cplusplus
+)GLSL"
+#endif

@@ -1,0 +1,43 @@
+#ifdef __cplusplus
+R"GLSL(
+#endif
+// Instanced unit-diameter spheres. Positions are relative to the camera, so large worlds keep
+// their precision; depth is written logarithmically by the fragment stage.
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+layout(location = 9) in vec4 iSurface;  // specular, shininess, unlit, unused
+
+uniform mat4 uViewProjection;
+
+out vec3 vPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vEmission;
+out vec4 vSurface;
+out float vDepth;
+
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Inverse-transpose of a rotation times a scale: divide by the squared axis lengths.
+  vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+  vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-30)));
+  vPosition = world.xyz;
+  vUv = aUv;
+  vColor = iColor;
+  vEmission = iEmission;
+  vSurface = iSurface;
+  gl_Position = uViewProjection * world;
+  vDepth = gl_Position.w;
+}
+#ifdef __cplusplus
+)GLSL"
+#endif

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/EngineSystem.h"
+#include "platform/ScreenBackend.h"
+
+namespace sky {
+
+// The SDL2 window with an OpenGL 3.3 core context (HiDPI-aware: sizes are drawable pixels).
+// As a system it pumps events into the input state at the start of the frame and presents at
+// the end; the context stays current in between, so later systems draw into the same frame.
+// F11 and Alt+Enter toggle full screen; closing the window asks the application to quit.
+class SdlWindow : public EngineSystem, public ScreenBackend {
+ public:
+  struct Settings {
+    int width = 1280;  // window points
+    int height = 720;
+    std::string title = "Skyloom";
+    bool visible = true;
+    bool resizable = true;
+    bool vsync = true;
+  };
+
+  // Null (with a log line) when SDL video or a GL 3.3 core context cannot be had.
+  static std::unique_ptr<SdlWindow> Create(const Settings& settings);
+  ~SdlWindow() override;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  void OnBeginFrame(Scene& scene) override;
+  void OnPresent(Scene& scene) override;
+
+  void ApplyFullScreen(bool fullScreen) override;
+  void ApplySleepTimeout(int value) override;
+
+  void PumpEvents();
+  void Present();
+  void MakeCurrent();
+  int DrawableWidth() const { return drawableWidth; }
+  int DrawableHeight() const { return drawableHeight; }
+  bool CloseRequested() const { return closeRequested; }
+  void SetSize(int pointWidth, int pointHeight);
+
+ private:
+  SdlWindow() = default;
+  void UpdateSize();
+  void HandleEvent(const void* event);
+  void OpenController(int deviceIndex);
+  void CloseController(std::int32_t instanceId);
+
+  void* window = nullptr;   // SDL_Window
+  void* context = nullptr;  // SDL_GLContext
+  std::vector<void*> controllers;  // SDL_GameController
+  int drawableWidth = 1, drawableHeight = 1;
+  int pointWidth = 1, pointHeight = 1;
+  bool closeRequested = false;
+  bool controllersInitialised = false;
+};
+
+}  // namespace sky

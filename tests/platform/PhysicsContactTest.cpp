@@ -1,0 +1,169 @@
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/physics/BroadPhase.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Primitives.h"
+#include "support/SceneFixture.h"
+
+namespace sky {
+namespace {
+
+std::vector<std::string>* contactLog = nullptr;
+
+// Writes "<own name> hit <other name> (<other tag>)".
+class ContactRecorder : public Component {
+  SKY_COMPONENT(ContactRecorder)
+ public:
+  void OnCollisionEnter(const Collision& c) override {
+    if (contactLog) contactLog->push_back(GetObject()->name + " hit " + c.other->name + " (" + c.other->tag + ")");
+  }
+};
+
+class PhysicsContacts : public test::SceneFixture {
+ protected:
+  PhysicsContacts() {
+    contactLog = &log;
+    scene->AddSystem(&physics);
+  }
+  ~PhysicsContacts() override { contactLog = nullptr; }
+  Object* Ball(const std::string& name, Vec3 at, bool body = true, std::string tag = "Untagged") {
+    Object* o = Primitives::CreateSphere(*scene, name);
+    o->tag = std::move(tag);
+    o->SetPosition(at);
+    o->AddComponent<ContactRecorder>();
+    if (body) {
+      auto* rb = o->AddComponent<Rigidbody>();
+      rb->useGravity = false;
+      rb->isKinematic = true;
+    }
+    return o;
+  }
+  // One physics step (0.02 s) per frame of 0.02 s.
+  void Steps(int n) { Frames(n, 0.02f); }
+
+  PhysicsSystem physics;
+  std::vector<std::string> log;
+};
+
+TEST_F(PhysicsContacts, ContactStartCallsBothSidesOnceWithTheOtherObject) {
+  Object* a = Ball("a", {0, 0, 0}, true, "Celestial Body");
+  Ball("b", {0.9f, 0, 0}, true, "Military");
+  Steps(5);
+  EXPECT_EQ(log, (std::vector<std::string>{"a hit b (Military)", "b hit a (Celestial Body)"}));
+  // Separating and touching again is a new contact.
+  log.clear();
+  a->SetPosition({-5, 0, 0});
+  Steps(2);
+  EXPECT_TRUE(log.empty());
+  a->SetPosition({0.5f, 0.5f, 0});
+  Steps(3);
+  EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(PhysicsContacts, WhichPairsMayTouch) {
+  struct Case {
+    const char* what;
+    bool bodyA, bodyB;
+    bool sameBody;
+    std::size_t calls;
+  };
+  const std::vector<Case> cases = {
+      {"two bodies", true, true, false, 2},
+      {"a body and a fixed collider", true, false, false, 2},
+      {"two fixed colliders", false, false, false, 0},
+      {"two colliders of one body", true, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    Object* a = Ball("a", {0, 0, 0}, c.bodyA);
+    Object* b = Ball("b", {0.5f, 0, 0}, c.bodyB);
+    if (c.sameBody) b->SetParent(a, true);
+    Steps(2);
+    EXPECT_EQ(log.size(), c.calls);
+    scene->DestroyImmediate(a);
+    if (!c.sameBody) scene->DestroyImmediate(b);
+    Steps(1);
+  }
+}
+
+TEST_F(PhysicsContacts, ColliderScalesWithItsObjectAndItsParents) {
+  Object* big = Ball("big", {0, 0, 0});
+  Ball("far", {30, 0, 0});
+  Steps(1);
+  EXPECT_TRUE(log.empty());
+  Object* parent = scene->CreateObject("parent");
+  parent->SetLocalScale(Vec3(10.f));
+  big->SetParent(parent, false);
+  big->SetLocalScale(Vec3(6.f, 1.f, 1.f));  // world radius 0.5 x 60 = 30: reaches the other
+  Steps(1);
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_FLOAT_EQ(big->GetComponent<SphereCollider>()->WorldRadius(), 30.f);
+}
+
+TEST_F(PhysicsContacts, DestroyingInsideTheMomentIsSafe) {
+  class Destroyer : public Component {
+    SKY_COMPONENT(Destroyer)
+   public:
+    void OnCollisionEnter(const Collision& c) override { Scene::Destroy(c.other.Get()); }
+  };
+  Object* a = Ball("a", {0, 0, 0});
+  a->AddComponent<Destroyer>();
+  Ball("b", {0.5f, 0, 0});
+  Ball("c", {-0.5f, 0, 0});
+  Steps(3);
+  EXPECT_EQ(a->ChildCount(), 0u);
+  EXPECT_EQ(scene->Roots().size(), 1u);
+  EXPECT_EQ(physics.ContactCount(), 0u);
+}
+
+TEST_F(PhysicsContacts, FallingBodiesFallAndKinematicOnesStay) {
+  Object* falling = Ball("falling", {0, 100, 0});
+  falling->GetComponent<Rigidbody>()->isKinematic = false;
+  falling->GetComponent<Rigidbody>()->useGravity = true;
+  Object* still = Ball("still", {10, 100, 0});
+  Steps(50);  // one second
+  EXPECT_NEAR(falling->Position().y, 100.f - 0.5f * 9.81f, 0.2f);
+  EXPECT_EQ(still->Position(), Vec3(10, 100, 0));
+}
+
+TEST(PhysicsBroadPhase, SweepFindsExactlyTheBruteForcePairs) {
+  struct Case {
+    int count;
+    float space;
+    float minRadius, maxRadius;
+  };
+  const std::vector<Case> cases = {
+      {0, 1, 1, 1},        {1, 1, 1, 1},          {2, 1, 1, 1},         {300, 100, 0.5f, 3},
+      {500, 50, 0.1f, 20},  // very mixed sizes
+      {400, 10, 0.5f, 1},   // crowded
+      {300, 1000, 1, 2},    // sparse
+  };
+  std::mt19937 rng(42);
+  BroadPhase bp;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    std::uniform_real_distribution<float> pos(-c.space, c.space), rad(c.minRadius, c.maxRadius);
+    std::vector<BroadPhase::Sphere> spheres;
+    for (int i = 0; i < c.count; ++i) spheres.push_back({{pos(rng), pos(rng), pos(rng) * 0.1f}, rad(rng)});
+    std::vector<BroadPhase::Pair> fast, slow;
+    bp.FindPairs(spheres, fast);
+    BroadPhase::BruteForce(spheres, slow);
+    EXPECT_EQ(fast, slow);
+  }
+  // All spheres in a column along Y: the sweep must pick that axis and still be exact.
+  std::vector<BroadPhase::Sphere> column;
+  for (int i = 0; i < 200; ++i) column.push_back({{0.f, static_cast<float>(i) * 0.9f, 0.f}, 0.5f});
+  std::vector<BroadPhase::Pair> fast, slow;
+  bp.FindPairs(column, fast);
+  BroadPhase::BruteForce(column, slow);
+  EXPECT_EQ(fast, slow);
+  EXPECT_EQ(fast.size(), 199u);
+}
+
+}  // namespace
+}  // namespace sky

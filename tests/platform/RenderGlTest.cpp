@@ -1,0 +1,227 @@
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "RenderTestWindow.h"
+#include "platform/Screen.h"
+#include "platform/capture/CaptureSystem.h"
+#include "platform/capture/PngCodec.h"
+#include "platform/capture/ScreenCapture.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextureLibrary.h"
+#include "support/SceneFixture.h"
+
+namespace sky {
+namespace {
+
+// Draws scenes into the shared test window and reads the finished frame the way the game's
+// screenshots do: captured at the end of the frame, written as PNG, decoded again.
+class RenderGl : public test::SceneFixture {
+ protected:
+  void SetUp() override {
+    gw = test::RenderTestWindow::Get();
+    if (!gw) GTEST_SKIP() << "no display or no OpenGL 3.3 core context";
+    RenderSettings::Reset();
+    RenderSettings::SetAmbientLight(Vec3(0.f));
+    render.SetBackend(gw->gl.get());
+    ScreenCapture::SetBackend(gw->gl.get());
+    scene->AddSystem(gw->window.get());
+    scene->AddSystem(&render);
+    scene->AddSystem(&capture);
+    Object* cam = scene->CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    camera = cam->AddComponent<Camera>();
+    camera->nearClipPlane = 1.f;
+    camera->farClipPlane = 200000.f;
+  }
+  void TearDown() override {
+    ScreenCapture::Flush();
+    ScreenCapture::SetBackend(nullptr);
+    RenderSettings::Reset();
+  }
+
+  Object* Sphere(Vec3 at, float diameter, Vec4 color) {
+    Object* o = Primitives::CreateSphere(*scene, "sphere");
+    o->SetPosition(at);
+    o->SetLocalScale(Vec3(diameter));
+    auto* r = o->GetComponent<Renderer>();
+    r->material.color = color;
+    r->material.specular = 0.f;
+    return o;
+  }
+  void SunAlong(Vec3 euler, float intensity = 1.f) {
+    Object* o = scene->CreateObject("sun");
+    o->SetRotation(Euler(euler));
+    auto* l = o->AddComponent<Light>();
+    l->intensity = intensity;
+  }
+
+  // One frame, captured to `path` and read back.
+  RgbImage Shoot(const std::string& path) {
+    bool ok = false;
+    ScreenCapture::CaptureScreenshot(path, [&](bool r, const std::string&) { ok = r; });
+    Frames(1);
+    ScreenCapture::Flush();
+    EXPECT_TRUE(ok) << path;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    RgbImage img;
+    EXPECT_TRUE(PngCodec::Decode(bytes.data(), bytes.size(), img));
+    return img;
+  }
+  // Brightness of a pixel given from the bottom-left, as the screen counts.
+  static int Luma(const RgbImage& img, int x, int y) {
+    const std::uint8_t* p = img.At(x, img.height - 1 - y);
+    return (p[0] * 3 + p[1] * 6 + p[2]) / 10;
+  }
+  static std::array<int, 3> Rgb(const RgbImage& img, int x, int y) {
+    const std::uint8_t* p = img.At(x, img.height - 1 - y);
+    return {p[0], p[1], p[2]};
+  }
+
+  test::RenderTestWindow* gw = nullptr;
+  RenderSystem render;
+  CaptureSystem capture;
+  Camera* camera = nullptr;
+};
+
+TEST_F(RenderGl, LitSphereOnAStarfield) {
+  RenderSettings::SetStarCount(20000);
+  camera->GetObject()->SetPosition({0, 0, -3});
+  camera->fieldOfView = 60.f;
+  Sphere({0, 0, 0}, 1.5f, Vec4(1.f));
+  SunAlong({0, 90, 0});  // light travels along +X: the sphere's -X side, on the left, is lit
+  RgbImage img = Shoot("/tmp/skyloom_render_lit_sphere.png");
+  ASSERT_EQ(img.width, Screen::Width());
+  ASSERT_EQ(img.height, Screen::Height());
+  EXPECT_EQ(img.width, test::RenderTestWindow::kWidth);
+  EXPECT_EQ(img.height, test::RenderTestWindow::kHeight);
+
+  // The sphere's disc is about 53 pixels in radius around the centre.
+  const int cx = img.width / 2, cy = img.height / 2;
+  EXPECT_GT(Luma(img, cx - 40, cy), 180) << "lit side";
+  EXPECT_GT(Luma(img, cx - 25, cy + 20), 120) << "lit side, upper";
+  EXPECT_LT(Luma(img, cx + 40, cy), 8) << "dark side";
+  EXPECT_LT(Luma(img, cx + 25, cy - 20), 8) << "dark side, lower";
+  // Across the terminator the light fades from left to right.
+  EXPECT_GT(Luma(img, cx - 30, cy), Luma(img, cx - 5, cy));
+
+  // Background: dark on the whole, with stars scattered over it.
+  long sum = 0;
+  int background = 0, stars = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      int dx = x - cx, dy = y - cy;
+      if (dx * dx + dy * dy < 70 * 70) continue;
+      int l = Luma(img, x, y);
+      sum += l;
+      ++background;
+      if (l > 40) ++stars;
+    }
+  EXPECT_LT(sum / background, 20);
+  EXPECT_GT(stars, 30);
+  EXPECT_LT(stars, background / 10);
+}
+
+TEST_F(RenderGl, DepthHoldsFromOneToTwoHundredThousandUnits) {
+  RenderSettings::SetStarfield(false);
+  camera->fieldOfView = 2.f;  // the probe's narrowest lens
+  // Two equal spheres far away, the farther one only 5 units behind and drawn last: only the
+  // nearer one's red may show. A plain depth buffer resolves about 1300 units out there.
+  Sphere({0, 0, 150000}, 2000, Vec4(1, 0, 0, 1))->GetComponent<Renderer>()->material.unlit = true;
+  Sphere({0, 0, 150005}, 2000, Vec4(0, 0, 1, 1))->GetComponent<Renderer>()->material.unlit = true;
+  // Something near the far plane still draws; something beyond it does not.
+  Sphere({2500, 0, 199000}, 1200, Vec4(0, 1, 0, 1))->GetComponent<Renderer>()->material.unlit = true;
+  Sphere({-2500, 0, 201000}, 1200, Vec4(1, 1, 1, 1))->GetComponent<Renderer>()->material.unlit = true;
+  RgbImage img = Shoot("/tmp/skyloom_render_depth.png");
+  const int cx = img.width / 2, cy = img.height / 2;
+  int red = 0, blue = 0;
+  for (int y = cy - 30; y <= cy + 30; ++y)
+    for (int x = cx - 30; x <= cx + 30; ++x) {
+      auto c = Rgb(img, x, y);
+      red += c[0] > 200 && c[2] < 50;
+      blue += c[2] > 50;
+    }
+  EXPECT_GT(red, 2500);
+  EXPECT_EQ(blue, 0);
+  // At 199000 with a 2 degree lens on a 4:3 screen, x = 2500 sits about 86 pixels off centre.
+  EXPECT_GT(Rgb(img, cx + 86, cy)[1], 200);
+  EXPECT_LT(Luma(img, cx - 86, cy), 10);
+
+  // Near the camera the same holds: a sphere just in front of the near-plane distance.
+  RgbImage near = [&] {
+    scene->DestroyImmediate(scene->Roots().back().get());
+    camera->fieldOfView = 60.f;
+    Sphere({0, 0, 3}, 2, Vec4(1, 1, 0, 1))->GetComponent<Renderer>()->material.unlit = true;
+    return Shoot("/tmp/skyloom_render_depth_near.png");
+  }();
+  auto c = Rgb(near, cx, cy);
+  EXPECT_GT(c[0], 200);
+  EXPECT_GT(c[1], 200);
+  EXPECT_LT(c[2], 50);
+}
+
+TEST_F(RenderGl, ThousandsOfSpheresTakeOneDrawCallPerTexture) {
+  RenderSettings::SetStarfield(false);
+  camera->GetObject()->SetPosition({0, 0, -200});
+  Texture* rocky = TextureLibrary::Get("Rocky Planet");
+  ASSERT_NE(rocky, nullptr);
+  for (int i = 0; i < 5000; ++i) {
+    Object* o = Sphere({static_cast<float>(i % 100) - 50.f, static_cast<float>(i / 100) - 25.f, 0.f}, 0.8f, Vec4(1));
+    if (i % 2) o->GetComponent<Renderer>()->material.texture = rocky;
+  }
+  SunAlong({30, 30, 0});
+  Frames(1);
+  EXPECT_EQ(gw->gl->LastStats().spheres, 5000);
+  EXPECT_EQ(gw->gl->LastStats().drawCalls, 2);
+}
+
+TEST_F(RenderGl, EmissiveStarTexturedPlanetAndParticlesShow) {
+  RenderSettings::SetStarfield(false);
+  camera->GetObject()->SetPosition({0, 0, -10});
+  Object* star = Sphere({-2.5f, 0, 0}, 3.f, Vec4(1));
+  auto& m = star->GetComponent<Renderer>()->material;
+  m.texture = TextureLibrary::Get("Star");
+  m.emission = Vec4(1.f, 0.9f, 0.6f, 1.f);
+  Object* planet = Sphere({2.5f, 0, 0}, 2.5f, Vec4(1));
+  planet->GetComponent<Renderer>()->material.texture = TextureLibrary::Get("Gas Planet");
+  SunAlong({0, 90, 0}, 1.2f);
+  Object* fx = scene->CreateObject("sparks");
+  fx->SetPosition({0, -2.5f, 0});
+  fx->SetRotation(Euler(-90, 0, 0));  // spray upward
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  ps->startColor = Vec4(0.3f, 0.6f, 1.f, 1.f);
+  ps->startSize = 0.4f;
+  ps->startSpeed = 1.f;
+  ps->emissionRate = 200.f;
+  Frames(30);
+  RgbImage img = Shoot("/tmp/skyloom_render_objects.png");
+  EXPECT_GT(gw->gl->LastStats().particles, 0);
+  const int cx = img.width / 2, cy = img.height / 2;
+  // The star glows on its unlit side too; the planet's far side from the light stays dark.
+  auto s = Rgb(img, cx - 45, cy);
+  EXPECT_GT(s[0], 200);
+  EXPECT_GT(s[1], 150);
+  EXPECT_GT(Luma(img, cx + 30, cy), 60);
+  EXPECT_LT(Luma(img, cx + 60, cy), 30);
+  // Blue sparks above the emitter.
+  int sparks = 0;
+  for (int y = cy - 50; y < cy; ++y)
+    for (int x = cx - 15; x <= cx + 15; ++x) {
+      auto c = Rgb(img, x, y);
+      sparks += c[2] > 60 && c[2] > c[0];
+    }
+  EXPECT_GT(sparks, 10);
+}
+
+}  // namespace
+}  // namespace sky

@@ -1,0 +1,80 @@
+#include "platform/render/ParticleSystem.h"
+#include "support/SceneFixture.h"
+
+namespace sky {
+namespace {
+
+class RenderParticles : public test::SceneFixture {
+ protected:
+  ParticleSystem* Effect(bool loop, bool playOnAwake = true) {
+    Object* tpl = scene->CreateTemplate("fx");
+    auto* ps = tpl->AddComponent<ParticleSystem>();
+    ps->duration = 1.f;
+    ps->loop = loop;
+    ps->playOnAwake = playOnAwake;
+    ps->emissionRate = 10.f;
+    ps->startLifetime = 0.5f;
+    ps->startSpeed = 2.f;
+    return scene->Instantiate(*tpl, Vec3(5, 0, 0), QuatIdentity())->GetComponent<ParticleSystem>();
+  }
+  void Seconds(float s) { Frames(static_cast<int>(s * 100.f + 0.5f), 0.01f); }
+};
+
+TEST_F(RenderParticles, OneShotEmitsForItsDurationThenFadesOut) {
+  ParticleSystem* ps = Effect(false);
+  EXPECT_TRUE(ps->IsPlaying());
+  Seconds(0.45f);
+  EXPECT_NEAR(static_cast<int>(ps->Particles().size()), 4, 1);
+  for (const auto& p : ps->Particles()) {
+    EXPECT_LT(p.age, p.lifetime);
+    // Emitted from the object along its forward cone, moving away from it.
+    EXPECT_GT(glm::distance(p.position, Vec3(5, 0, 0)), 0.f);
+  }
+  Seconds(0.6f);
+  EXPECT_FALSE(ps->IsPlaying());
+  EXPECT_TRUE(ps->IsAlive());  // the last particles still fly
+  Seconds(0.6f);
+  EXPECT_FALSE(ps->IsAlive());
+  EXPECT_TRUE(ps->Particles().empty());
+}
+
+TEST_F(RenderParticles, LoopingRunsUntilStoppedAndPlayRestarts) {
+  ParticleSystem* ps = Effect(true);
+  Seconds(3.f);
+  EXPECT_TRUE(ps->IsPlaying());
+  EXPECT_NEAR(static_cast<int>(ps->Particles().size()), 5, 1);
+  ps->Stop();
+  Seconds(1.f);
+  EXPECT_FALSE(ps->IsAlive());
+  ps->Play();
+  Seconds(0.2f);
+  EXPECT_TRUE(ps->IsPlaying());
+  EXPECT_FALSE(ps->Particles().empty());
+  ps->Stop(true);
+  EXPECT_TRUE(ps->Particles().empty());
+}
+
+TEST_F(RenderParticles, WaitsForPlayAndKeepsToItsLimit) {
+  ParticleSystem* ps = Effect(true, false);
+  Seconds(0.5f);
+  EXPECT_FALSE(ps->IsAlive());
+  ps->maxParticles = 3;
+  ps->startLifetime = 100.f;
+  ps->Play();
+  Seconds(2.f);
+  EXPECT_EQ(ps->Particles().size(), 3u);
+}
+
+TEST_F(RenderParticles, StandsStillWhileGameTimeIsStopped) {
+  ParticleSystem* ps = Effect(true);
+  Seconds(0.3f);
+  auto before = ps->Particles();
+  Time::SetTimeScale(0.f);
+  Seconds(1.f);
+  Time::SetTimeScale(1.f);
+  ASSERT_EQ(ps->Particles().size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(ps->Particles()[i].position, before[i].position);
+}
+
+}  // namespace
+}  // namespace sky
