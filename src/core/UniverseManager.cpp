@@ -1,7 +1,12 @@
 #include "core/UniverseManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/TextFormat.h"
 #include "core/GalaxyManager.h"
+#include "core/VirtualCameraManager.h"
+#include "damage/SelftDestructionController.h"
 #include "followers/PeriodicCopyPosition.h"
 #include "followers/RandomCopyPosition.h"
 #include "hud/ScrollingMessageController.h"
@@ -11,11 +16,15 @@
 #include "menus/MenuPause.h"
 #include "menus/MenuSnapshot.h"
 #include "orbits/CelestialObject.h"
+#include "orbits/SatellitePlacer.h"
 #include "orbits/StarSystemCreator.h"
 #include "platform/Application.h"
+#include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
+#include "platform/Time.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -68,8 +77,10 @@ void UniverseManager::Start() {
   if (Application::Platform() == RuntimePlatform::Android) Screen::SetSleepTimeout(Screen::NeverSleep);
   SetStartupMenuStatus();
   audsrc = GetObject()->GetComponent<AudioSource>();
-  // Slots: the camera probe's slider ranges and backup distance (|probeOffset|), and the capture
-  // component on the share object's scene object, are set up here by their own components.
+  SetSliderRange();
+  SetCameraBackup(std::abs(probeOffset));
+  // Slot: the capture component on the share object's scene object is looked up here by its
+  // own component.
 }
 
 void UniverseManager::SetStartupMenuStatus() {
@@ -201,6 +212,154 @@ void UniverseManager::UpdateTarget() {
   }
   if (txtCelestialObject) txtCelestialObject->text = body->name;
   Log("Zooming to " + body->name);
+}
+
+void UniverseManager::Update() {
+  // Real time, so a pause (time scale 0) does not hold the buttons' clock.
+  if (keyTimer <= 0.f) {
+    PollButtons();
+    keyTimer = keySeparation;
+  } else {
+    keyTimer -= Time::UnscaledDeltaTime();
+  }
+  if (!(Time::TimeScale() > 0.f)) return;
+
+  if (txtTime) txtTime->text = TextFormat::Fixed(Time::RealtimeSinceStartup(), 1);
+  // Slot: the velocity meter is fed here with MeterVelocity(imFlyingObject's currentVelocity,
+  // own forward, right, up) through SetX, SetY, SetZ, while xyzMeter's object is active, once
+  // the meter and the motion sensor are in.
+}
+
+void UniverseManager::PollButtons() {
+  if (Input::GetButton("Fire1")) {
+    if (Time::TimeScale() != 0.f) Fire();
+  } else if (Input::GetButton("Cancel") && menuGalaxySelection && menuPause && !menuGalaxySelection->IsShown() &&
+             !menuPause->IsShown()) {
+    menuPause->ShowMenu(true);
+  }
+}
+
+Vec3 UniverseManager::MeterVelocity(Vec3 v, Vec3 f, Vec3 r, Vec3 u) {
+  auto project = [](Vec3 w, Vec3 d) {
+    const float dd = glm::dot(d, d);
+    return dd > 0.f ? d * (glm::dot(w, d) / dd) : Vec3(0.f);
+  };
+  const Vec3 along = project(v, f);
+  const Vec3 across = v - along;
+  return {project(across, r).x, project(across, u).y, along.z};
+}
+
+float UniverseManager::OrbitEccentricity(float majorDiameter, float minorDiameter) {
+  float major = std::abs(majorDiameter);
+  float minor = std::abs(minorDiameter);
+  if (major < minor) std::swap(major, minor);
+  if (!(major > 0.f)) return 0.f;
+  const float ratio = minor / major;
+  return std::sqrt(std::max(0.f, 1.f - ratio * ratio));
+}
+
+void UniverseManager::Fire() {
+  FireInvoked.Invoke();
+  SatellitePlacer* placer = satellitePlacer.Get();
+  if (!placer) return;
+  CelestialObject* co = placer->Place();
+  if (!co) return;
+  const float e = OrbitEccentricity(co->orbitalMajorDiameter, co->orbitalMinorDiameter);
+  Log("Deployed satellite on e=" + TextFormat::Fixed(e, 4) + "orbit @" + TextFormat::Fixed(co->orbitalPeriod, 1) +
+      "RPM");
+}
+
+void UniverseManager::SelfDestructChildren(bool immortoalToo) {
+  (void)immortoalToo;
+  CelestialObject* co = GetCurrentCO();
+  if (!co) return;
+  // Satellites hang below the body's orbit pivots, so those of its moons are found too.
+  const std::vector<SelftDestructionController*> found =
+      co->GetObject()->GetComponentsInChildren<SelftDestructionController>(false);
+  if (!found.empty()) {
+    for (SelftDestructionController* sdc : found) sdc->SelfDestruct(true);
+    Log("Retired all satellites from '" + co->GetNameID() + "'");
+  }
+  if (audsrc && selfDestructionAudio) {
+    if (audsrc->IsPlaying()) audsrc->Stop();
+    audsrc->clip = selfDestructionAudio;
+    audsrc->Play();
+  }
+}
+
+void UniverseManager::ShowMenuGalaxySelection(bool tgt) {
+  if (menuGalaxySelection) menuGalaxySelection->ShowMenu(tgt);
+}
+
+void UniverseManager::ShowMenuGameControl(bool tgt) {
+  if (menuGameControl) menuGameControl->ShowMenu(tgt);
+}
+
+void UniverseManager::ShowMenuPause(bool tgt) {
+  if (menuPause) menuPause->ShowMenu(tgt);
+}
+
+void UniverseManager::ToggleMenuGameControl() {
+  if (!menuGameControl) return;
+  const bool wasShown = menuGameControl->IsShown();
+  menuGameControl->ShowMenu(!wasShown);
+  if (menuSnapshot) menuSnapshot->ShowMenu(wasShown);
+  // Slot: the game-playing banner is paused here when the menu got hidden and resumed when it
+  // got shown, once the banner placement is in.
+}
+
+void UniverseManager::ShowTimedMessage(const std::string& msg) { Log(msg); }
+
+void UniverseManager::MuteAudio(bool tgt) { Audio::SetPaused(tgt); }
+
+void UniverseManager::ToggleAudio() { Audio::SetPaused(!Audio::Paused()); }
+
+bool UniverseManager::IsAudioOn() const { return !Audio::Paused(); }
+
+void UniverseManager::Quit() { Application::Quit(); }
+
+void UniverseManager::SetSliderRange() {
+  auto apply = [](Slider* slider, const MinMax& range) {
+    if (!slider) return;
+    slider->SetMaxValue(range.Max());
+    slider->SetMinValue(range.Min());
+  };
+  apply(sldSetVCSideway.Get(), probeSdidewayRange);
+  apply(sldSetVCElevation.Get(), probeElevationRange);
+  apply(sldSetVCFOV.Get(), probeFOVRange);
+}
+
+void UniverseManager::SetCameraBackup(float val) {
+  if (vCamManager) vCamManager->SetBackup(val);
+}
+
+void UniverseManager::SetCameraPosition(float val, CamPosType type) {
+  if (type == CamPosType::Backup) SetCameraBackup(val);
+}
+
+void UniverseManager::SetCameraElevation(float val) {
+  if (vCamManager) vCamManager->SetElevation(val);
+}
+
+void UniverseManager::SetCameraSideway(float val) {
+  if (vCamManager) vCamManager->SetSideway(val);
+}
+
+void UniverseManager::SetCameraFOV(float fov) {
+  if (fov > 0.f && vCamManager) vCamManager->SetFOV(fov);
+}
+
+// The slider clamps the value and, when it changed, notifies the camera through its binding.
+void UniverseManager::SetCameraElevationIncremental(float val) {
+  if (Slider* s = sldSetVCElevation.Get()) s->SetValue(s->Value() + val);
+}
+
+void UniverseManager::SetCameraSidewayIncremental(float val) {
+  if (Slider* s = sldSetVCSideway.Get()) s->SetValue(s->Value() + val);
+}
+
+void UniverseManager::SetCameraFOVIncremental(float fov) {
+  if (Slider* s = sldSetVCFOV.Get()) s->SetValue(s->Value() + fov);
 }
 
 void UniverseManager::Log(const std::string& message) {

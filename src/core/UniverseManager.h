@@ -6,6 +6,7 @@
 #include "common/MinMax.h"
 #include "platform/Component.h"
 #include "platform/Hook.h"
+#include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/audio/AudioClip.h"
 
@@ -88,6 +89,9 @@ class UniverseManager : public Component {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Polls "Fire1" and "Cancel" every keySeparation of real time; while the game runs, also
+  // the clock and the velocity meter.
+  void Update() override;
 
   void SetStartupMenuStatus();
   void ApplyGalaxyManager(GalaxyManager* gmTemplate);
@@ -108,8 +112,51 @@ class UniverseManager : public Component {
   void SetUpNewGalaxyManager();
   void UpdateTarget();
 
+  // Player commands, bound to buttons in the scene.
+  // Deploys a satellite round the body in focus and logs its orbit.
+  void Fire();
+  // Retires every satellite below the body in focus, immortal ones too (the argument is kept
+  // for the scene's bindings; retiring is always forced).
+  void SelfDestructChildren(bool immortoalToo);
+  void ShowMenuGalaxySelection(bool tgt);
+  void ShowMenuGameControl(bool tgt);
+  void ShowMenuPause(bool tgt);
+  // The snapshot overlay shows exactly while the control menu is hidden.
+  void ToggleMenuGameControl();
+  // Posts to the message log.
+  void ShowTimedMessage(const std::string& msg);
+  // None switches the meter feed off.
+  void SetXYZMeter(Ref<DisplayXYZ> meter) { xyzMeter = meter; }
+  // The platform's global audio pause; not stored between runs.
+  void MuteAudio(bool tgt);
+  void ToggleAudio();
+  bool IsAudioOn() const;
+  void Quit();
+
+  // Camera probe. The scene binds the sliders' notifications to SetCameraSideway,
+  // SetCameraElevation and SetCameraFOV; the incremental forms move a slider and reach the
+  // camera only through that binding.
+  void SetCameraBackup(float val);                       // scene units behind the target
+  void SetCameraPosition(float val, CamPosType type);    // acts for Backup only
+  void SetCameraElevation(float val);                    // scene units
+  void SetCameraElevationIncremental(float val);
+  void SetCameraSideway(float val);                      // scene units
+  void SetCameraSidewayIncremental(float val);
+  void SetCameraFOV(float fov);                          // degrees; 0 and below are ignored
+  void SetCameraFOVIncremental(float fov);
+
+  // The meter's three readings for velocity v on the axes f, r, u (forward, right, up): the
+  // world x of v's part across f projected on r, the world y of that part projected on u, and
+  // the world z of v projected on f.
+  static Vec3 MeterVelocity(Vec3 v, Vec3 f, Vec3 r, Vec3 u);
+  // sqrt(1 - (minor / major)^2) of the orbit as the orbit controller normalises it, so a
+  // degenerate orbit reads 0 rather than NaN.
+  static float OrbitEccentricity(float majorDiameter, float minorDiameter);
+
  private:
   void Log(const std::string& message);
+  void PollButtons();
+  void SetSliderRange();
   // Copies the template into the scene at the origin and makes the copy the current galaxy.
   GalaxyManager* CopyIntoScene(GalaxyManager& gmTemplate);
 

@@ -1,8 +1,12 @@
+#include <utility>
 #include <vector>
 
+#include "core/GalaxyManager.h"  // UniverseManager.h needs it complete
+#include "core/UniverseManager.h"
 #include "core/VirtualCameraManager.h"
 #include "platform/Object.h"
 #include "platform/render/VirtualCamera.h"
+#include "platform/ui/Slider.h"
 #include "support/SceneFixture.h"
 
 namespace sky {
@@ -24,20 +28,25 @@ class CameraProbe : public test::SceneFixture {
 
 TEST_F(CameraProbe, EachOffsetSetterChangesOnlyItsOwnAxis) {
   Frames(1);
+  enum Setter { Sideway, Elevation, Backup };
   struct Case {
-    void (VirtualCameraManager::*set)(float);
+    Setter set;
     float value;
     Vec3 expected;
   };
   const std::vector<Case> cases = {
-      {&VirtualCameraManager::SetSideway, 40.f, {40.f, 2.f, -3.f}},
-      {&VirtualCameraManager::SetElevation, -25.f, {1.f, -25.f, -3.f}},
-      {&VirtualCameraManager::SetBackup, 6000.f, {1.f, 2.f, -6000.f}},
-      {&VirtualCameraManager::SetBackup, -50.f, {1.f, 2.f, 50.f}},
+      {Sideway, 40.f, {40.f, 2.f, -3.f}},
+      {Elevation, -25.f, {1.f, -25.f, -3.f}},
+      {Backup, 6000.f, {1.f, 2.f, -6000.f}},
+      {Backup, -50.f, {1.f, 2.f, 50.f}},
   };
   for (const Case& c : cases) {
     rig->followOffset = Vec3(1.f, 2.f, -3.f);
-    (manager->*c.set)(c.value);
+    switch (c.set) {
+      case Sideway: manager->SetSideway(c.value); break;
+      case Elevation: manager->SetElevation(c.value); break;
+      case Backup: manager->SetBackup(c.value); break;
+    }
     EXPECT_EQ(rig->followOffset, c.expected) << "value " << c.value;
     EXPECT_EQ(rig->fieldOfView, 60.f);
   }
@@ -64,6 +73,133 @@ TEST_F(CameraProbe, WithoutARigEverySetterIsSkipped) {
   EXPECT_FALSE(manager->cntp);
   EXPECT_EQ(rig->followOffset, Vec3(1.f, 2.f, -3.f));
   EXPECT_EQ(rig->fieldOfView, 60.f);
+}
+
+// The controller with its three sliders bound as the scene binds them. The probe is made before
+// the controller so its first frame runs first and the start-up backup reaches the rig.
+class CameraCommands : public CameraProbe {
+ protected:
+  void SetUp() override {
+    CameraProbe::SetUp();
+    um = scene->CreateObject("Universe")->AddComponent<UniverseManager>();
+    um->vCamManager = manager;
+    sideway = MakeSlider("Sideway", [this](float v) { um->SetCameraSideway(v); });
+    elevation = MakeSlider("Elevation", [this](float v) { um->SetCameraElevation(v); });
+    fov = MakeSlider("FOV", [this](float v) { um->SetCameraFOV(v); });
+    um->sldSetVCSideway = sideway;
+    um->sldSetVCElevation = elevation;
+    um->sldSetVCFOV = fov;
+  }
+  Slider* MakeSlider(const char* name, Hook<float>::Listener bound) {
+    auto* s = scene->CreateObject(name)->AddComponent<Slider>();
+    s->onValueChanged.Add(std::move(bound));
+    return s;
+  }
+
+  UniverseManager* um = nullptr;
+  Slider* sideway = nullptr;
+  Slider* elevation = nullptr;
+  Slider* fov = nullptr;
+};
+
+TEST_F(CameraCommands, StartUpSetsTheSliderRangesAndBacksTheCameraUp) {
+  um->probeOffset = -6000.f;  // the sign is dropped
+  Frames(1);
+  EXPECT_EQ(rig->followOffset.z, -6000.f);
+  EXPECT_EQ(sideway->MinValue(), -3000.f);
+  EXPECT_EQ(sideway->MaxValue(), 3000.f);
+  EXPECT_EQ(elevation->MinValue(), -3000.f);
+  EXPECT_EQ(elevation->MaxValue(), 3000.f);
+  EXPECT_EQ(fov->MinValue(), 2.f);
+  EXPECT_EQ(fov->MaxValue(), 80.f);
+  // The field-of-view slider started at 0: its new minimum clamped it and the binding passed it on.
+  EXPECT_EQ(fov->Value(), 2.f);
+  EXPECT_EQ(rig->fieldOfView, 2.f);
+}
+
+TEST_F(CameraCommands, IncrementalCommandsMoveTheSlidersWithinTheirRanges) {
+  Frames(1);
+  enum Which { Sideway, Elevation, Fov };
+  struct Case {
+    Which which;
+    float start;
+    float delta;
+    float slider;  // value afterwards
+  };
+  const std::vector<Case> cases = {
+      {Elevation, 2800.f, 500.f, 3000.f}, {Elevation, 100.f, -50.f, 50.f}, {Sideway, -2900.f, -500.f, -3000.f},
+      {Sideway, 0.f, 250.f, 250.f},       {Fov, 70.f, 20.f, 80.f},         {Fov, 3.f, -5.f, 2.f},
+  };
+  for (const Case& c : cases) {
+    Slider* s = c.which == Sideway ? sideway : c.which == Elevation ? elevation : fov;
+    s->SetValueWithoutNotify(c.start);
+    rig->followOffset = Vec3(11.f, 22.f, -33.f);
+    rig->fieldOfView = 44.f;
+    Vec3 offset = rig->followOffset;
+    float lens = rig->fieldOfView;
+    switch (c.which) {
+      case Sideway: um->SetCameraSidewayIncremental(c.delta); offset.x = c.slider; break;
+      case Elevation: um->SetCameraElevationIncremental(c.delta); offset.y = c.slider; break;
+      case Fov: um->SetCameraFOVIncremental(c.delta); lens = c.slider; break;
+    }
+    EXPECT_EQ(s->Value(), c.slider) << "start " << c.start << " delta " << c.delta;
+    EXPECT_EQ(rig->followOffset, offset) << "start " << c.start << " delta " << c.delta;
+    EXPECT_EQ(rig->fieldOfView, lens) << "start " << c.start << " delta " << c.delta;
+  }
+}
+
+// The camera follows an incremental command only through the slider's notification: none when
+// the slider is already at its end, none without a binding.
+TEST_F(CameraCommands, WithoutAChangeOrABindingTheCameraStaysPut) {
+  Frames(1);
+  elevation->SetValueWithoutNotify(3000.f);
+  rig->followOffset = Vec3(0.f, 5.f, -6000.f);
+  um->SetCameraElevationIncremental(500.f);
+  EXPECT_EQ(rig->followOffset.y, 5.f);
+
+  auto* loose = scene->CreateObject("Loose")->AddComponent<Slider>();
+  loose->SetMinValue(-3000.f);
+  loose->SetMaxValue(3000.f);
+  um->sldSetVCSideway = loose;
+  um->SetCameraSidewayIncremental(100.f);
+  EXPECT_EQ(loose->Value(), 100.f);
+  EXPECT_EQ(rig->followOffset.x, 0.f);
+}
+
+TEST_F(CameraCommands, DirectCommands) {
+  Frames(1);
+  rig->followOffset = Vec3(1.f, 2.f, -3.f);
+  rig->fieldOfView = 50.f;
+  um->SetCameraFOV(-30.f);
+  um->SetCameraFOV(0.f);
+  EXPECT_EQ(rig->fieldOfView, 50.f);
+  um->SetCameraFOV(35.f);
+  EXPECT_EQ(rig->fieldOfView, 35.f);
+
+  um->SetCameraPosition(100.f, UniverseManager::CamPosType::Elevation);
+  um->SetCameraPosition(100.f, UniverseManager::CamPosType::Sideway);
+  EXPECT_EQ(rig->followOffset, Vec3(1.f, 2.f, -3.f));
+  um->SetCameraPosition(100.f, UniverseManager::CamPosType::Backup);
+  EXPECT_EQ(rig->followOffset, Vec3(1.f, 2.f, -100.f));
+  um->SetCameraSideway(-7.f);
+  um->SetCameraElevation(8.f);
+  EXPECT_EQ(rig->followOffset, Vec3(-7.f, 8.f, -100.f));
+}
+
+TEST_F(CameraCommands, WithoutProbeOrSlidersEveryCommandIsSkipped) {
+  um->vCamManager.Reset();
+  um->sldSetVCSideway.Reset();
+  um->sldSetVCElevation.Reset();
+  um->sldSetVCFOV.Reset();
+  Frames(1);
+  um->SetCameraBackup(10.f);
+  um->SetCameraFOV(10.f);
+  um->SetCameraElevationIncremental(10.f);
+  um->SetCameraSidewayIncremental(10.f);
+  um->SetCameraFOVIncremental(10.f);
+  EXPECT_EQ(rig->followOffset, Vec3(1.f, 2.f, -3.f));
+  EXPECT_EQ(rig->fieldOfView, 60.f);
+  EXPECT_EQ(fov->MaxValue(), 1.f);  // ranges untouched too
 }
 
 }  // namespace
