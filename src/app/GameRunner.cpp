@@ -1,18 +1,50 @@
 #include "app/GameRunner.h"
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
 
+#include "hud/ScrollingMessageController.h"
 #include "platform/Application.h"
 #include "platform/DevLog.h"
+#include "platform/Input.h"
+#include "platform/KeyCode.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneDump.h"
 #include "platform/Time.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SdlAudioBackend.h"
+#include "platform/capture/ScreenCapture.h"
+#include "platform/sdl/EngineBackends.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "scene/MainScene.h"
 
 namespace sky {
 
+namespace {
+Object* FindByName(const Object& o, const std::string& name) {
+  if (o.name == name) return const_cast<Object*>(&o);
+  for (const auto& child : o.Children())
+    if (Object* f = FindByName(*child, name)) return f;
+  return nullptr;
+}
+Object* FindByName(const Scene& scene, const std::string& name) {
+  for (const auto& root : scene.Roots())
+    if (Object* f = FindByName(*root, name)) return f;
+  return nullptr;
+}
+int MouseButtonIndex(const std::string& name) { return name == "right" ? 1 : name == "middle" ? 2 : 0; }
+}  // namespace
+
 int GameRunner::Run() {
   DevLog::SetEcho(true);
+  ScrollingMessageController::SetEcho([](const std::string& message) {
+    std::printf("log: %s\n", message.c_str());
+    std::fflush(stdout);
+  });
   if (options.seed) Random::Seed(*options.seed);
   if (!options.assets.empty()) Application::SetAssetFolder(options.assets);
   if (!options.data.empty()) Application::SetPersistentDataPath(options.data);
@@ -24,33 +56,145 @@ int GameRunner::Run() {
       return 2;
     }
   }
+  if (options.headless && !options.screenshot.empty()) {
+    std::fprintf(stderr, "skyloom: --screenshot needs a window; it is ignored with --headless\n");
+  }
 
   Scene scene;
-  const int frames = options.frames.value_or(options.headless ? 600 : -1);
+  EngineBackends::Options backendOptions;
+  backendOptions.headless = options.headless;
+  EngineBackends backends(scene, backendOptions);
+  const bool windowed = backends.Windowed();
+  UiSystem ui(windowed);
+  AudioSystem audio;
+  scene.AddSystem(&ui);
+  scene.AddSystem(&audio);
+  std::unique_ptr<SdlAudioBackend> sound;
+  if (windowed) {
+    sound = std::make_unique<SdlAudioBackend>();
+    if (sound->Open()) {
+      Audio::SetBackend(sound.get());
+    } else {
+      DevLog::Write("No audio device; the game runs silent");
+      sound.reset();
+    }
+  }
+  MainScene::Build(scene);
+
+  // Headless runs are bounded; a window runs until the player quits.
+  const int frames = options.frames.value_or(windowed ? -1 : 600);
+  const bool fixedStep = !windowed || options.dt.has_value();
+  auto last = std::chrono::steady_clock::now();
   bool quit = false;
-  for (int frame = 0; !quit && (frames < 0 || frame < frames); ++frame) {
-    if (!ApplyScript(scene, frame, quit)) return 2;
+  int status = 0;
+  for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+    if (!ApplyScript(scene, frame, quit)) {
+      status = 2;
+      break;
+    }
     if (quit) break;
-    scene.RunFrame(options.FrameLength());
+    float dt = options.FrameLength();
+    if (!fixedStep) {
+      auto now = std::chrono::steady_clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+    scene.RunFrame(dt);
     if (Application::QuitRequested()) break;
   }
-  if (!options.dumpScene.empty() && !SceneDump::WriteFile(scene, options.dumpScene)) return 1;
-  return 0;
+  if (status == 0 && !options.screenshot.empty() && windowed) {
+    bool ok = false;
+    ScreenCapture::CaptureScreenshot(options.screenshot, [&](bool done, const std::string&) { ok = done; });
+    scene.RunFrame(options.FrameLength());  // the capture reads a finished frame
+    ScreenCapture::Flush();
+    ScreenCapture::DeliverResults();
+    if (!ok) {
+      std::fprintf(stderr, "skyloom: could not write the screenshot '%s'\n", options.screenshot.c_str());
+      status = 1;
+    }
+  }
+  if (status == 0 && !options.dumpScene.empty() && !SceneDump::WriteFile(scene, options.dumpScene)) status = 1;
+  Audio::SetBackend(nullptr);
+  ScrollingMessageController::SetEcho(nullptr);
+  return status;
+}
+
+bool GameRunner::Tap(Scene& scene, const ScenarioScript::Command& c) {
+  Object* target = FindByName(scene, c.name);
+  if (!target || !target->ActiveInHierarchy()) {
+    std::fprintf(stderr, "skyloom: script line %d: no active object named '%s' to tap\n", c.line, c.name.c_str());
+    return false;
+  }
+  auto* rect = target->GetComponent<RectTransform>();
+  if (!rect) {
+    std::fprintf(stderr, "skyloom: script line %d: '%s' is not a widget\n", c.line, c.name.c_str());
+    return false;
+  }
+  Vec3 corners[4];
+  rect->GetWorldCorners(corners);
+  Vec2 centre = (Vec2(corners[0]) + Vec2(corners[2])) * 0.5f;
+  InputState& in = Input::State();
+  in.SetMousePosition(centre);
+  in.SetMouseButton(0, true);
+  releaseTapAt = c.frame + 1;
+  return true;
 }
 
 bool GameRunner::ApplyScript(Scene& scene, int frame, bool& quit) {
+  InputState& in = Input::State();
+  if (releaseTapAt && *releaseTapAt <= frame) {
+    in.SetMouseButton(0, false);
+    releaseTapAt.reset();
+  }
   const auto& commands = script.Commands();
   while (nextCommand < commands.size() && commands[nextCommand].frame <= frame) {
     const ScenarioScript::Command& c = commands[nextCommand++];
+    const bool down = c.action == "down";
     switch (c.verb) {
+      case ScenarioScript::Verb::Key: {
+        KeyCode key = KeyCodeFromName(c.name);
+        if (key == KeyCode::None) {
+          std::fprintf(stderr, "skyloom: script line %d: unknown key '%s'\n", c.line, c.name.c_str());
+          return false;
+        }
+        in.SetKey(key, down);
+        break;
+      }
+      case ScenarioScript::Verb::Button:
+        in.SetVirtualButtonHeld(c.name, down);
+        break;
+      case ScenarioScript::Verb::Mouse:
+        in.SetMousePosition({c.x, c.y});
+        if (c.action != "move") in.SetMouseButton(MouseButtonIndex(c.mouseButton), down);
+        break;
+      case ScenarioScript::Verb::Touch: {
+        auto id = static_cast<std::int64_t>(c.touchId);
+        if (c.action == "began") {
+          in.TouchDown(id, {c.x, c.y});
+        } else if (c.action == "moved" || c.action == "stationary") {
+          in.TouchMove(id, {c.x, c.y});
+        } else if (c.action == "ended") {
+          in.TouchUp(id, {c.x, c.y});
+        } else {
+          in.TouchCancel(id);
+        }
+        break;
+      }
+      case ScenarioScript::Verb::Tap:
+        if (!Tap(scene, c)) return false;
+        break;
+      case ScenarioScript::Verb::Dump:
+        if (!SceneDump::WriteFile(scene, c.name)) {
+          std::fprintf(stderr, "skyloom: script line %d: cannot write '%s'\n", c.line, c.name.c_str());
+          return false;
+        }
+        break;
+      case ScenarioScript::Verb::Screenshot:
+        if (!ScreenCapture::CaptureScreenshot(c.name)) DevLog::Write("Screenshot '" + c.name + "' was not taken");
+        break;
       case ScenarioScript::Verb::Quit:
         quit = true;
         return true;
-      case ScenarioScript::Verb::Dump:
-        if (!SceneDump::WriteFile(scene, c.name)) return false;
-        break;
-      default:
-        break;
     }
   }
   return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -9,7 +10,7 @@ namespace sky {
 class Scene;
 
 // Runs the main scene: in a window or headless, applying a scenario script frame by frame.
-// Returns the process exit status (0 fine, 1 start-up failure, 2 bad input).
+// Returns the process exit status (0 fine, 1 start-up or output failure, 2 bad input).
 class GameRunner {
  public:
   explicit GameRunner(CommandLine options) : options(std::move(options)) {}
@@ -18,10 +19,12 @@ class GameRunner {
  private:
   // Applies the script's commands for `frame`; false (after a message on stderr) stops the run.
   bool ApplyScript(Scene& scene, int frame, bool& quit);
+  bool Tap(Scene& scene, const ScenarioScript::Command& c);
 
   CommandLine options;
   ScenarioScript script;
   std::size_t nextCommand = 0;
+  std::optional<int> releaseTapAt;  // frame at which a scripted tap lets go
 };
 
 }  // namespace sky

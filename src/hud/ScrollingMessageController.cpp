@@ -7,6 +7,8 @@
 
 namespace sky {
 
+std::function<void(const std::string&)> ScrollingMessageController::echo;
+
 void ScrollingMessageController::Fields(FieldVisitor& v) {
   v("messageText", messageText);
   v("messageMaxCount", messageMaxCount);
@@ -56,8 +58,11 @@ void ScrollingMessageController::AddMessage(const std::string& msg, bool forcedT
   }
   if (!isNew && !forcedToAdd) return;
   messageList.push_back(msg);
+  if (echo) echo(msg);
   CompactMessageList();
 }
+
+void ScrollingMessageController::SetEcho(std::function<void(const std::string&)> sink) { echo = std::move(sink); }
 
 void ScrollingMessageController::ClearAllMessages() {
   messageList.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ class ScrollingMessageController : public Component {
 
   // Appends unless msg repeats the newest message and forcedToAdd is false.
   void AddMessage(const std::string& msg, bool forcedToAdd);
+  // Every stored message also goes here (the runner prints them as "log: <message>").
+  static void SetEcho(std::function<void(const std::string&)> sink);
   void ClearAllMessages();
   void Pause() { paused = true; }
   void Resume() { paused = false; }
@@ -43,6 +46,8 @@ class ScrollingMessageController : public Component {
   void RemoveFirstMessage();
   void CompactMessageList();
   std::string ConcatenateMessages() const;
+ private:
+  static std::function<void(const std::string&)> echo;
 };
 
 }  // namespace sky

@@ -1,0 +1,507 @@
+#include "scene/MainScene.h"
+
+#include <functional>
+
+#include "core/GalaxyManager.h"
+#include "core/UniverseManager.h"
+#include "core/VirtualCameraManager.h"
+#include "damage/ItemHealth.h"
+#include "followers/PeriodicCopyPosition.h"
+#include "followers/RandomCopyPosition.h"
+#include "hud/ScrollingMessageController.h"
+#include "menus/MenuAbout.h"
+#include "menus/MenuChaosParameters.h"
+#include "menus/MenuGalaxySelection.h"
+#include "menus/MenuGameControl.h"
+#include "menus/MenuPause.h"
+#include "menus/MenuSnapshot.h"
+#include "orbits/CelestialObject.h"
+#include "orbits/SatellitePlacer.h"
+#include "orbits/StarSystemCreator.h"
+#include "platform/Application.h"
+#include "platform/Files.h"
+#include "platform/Scene.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/QrCode.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextureLibrary.h"
+#include "platform/render/VirtualCamera.h"
+#include "scene/ButtonShortcut.h"
+#include "scene/GalaxyTemplates.h"
+#include "scene/StartupPrimer.h"
+#include "scene/UiBuilder.h"
+
+namespace sky {
+
+namespace {
+
+using Place = UiBuilder::Place;
+using UI = UiBuilder;
+
+Button* AddButton(Scene& scene, const std::string& name, Object* parent, const Place& place,
+                  const std::string& caption, KeyCode key, std::function<void()> onPress, int fontSize = 30,
+                  Vec4 color = UiBuilder::ButtonColor) {
+  Button* b = UI::CreateButton(scene, name, parent, place, caption, fontSize, color);
+  if (onPress) b->onClick.Add(std::move(onPress));
+  if (key != KeyCode::None) b->GetObject()->AddComponent<ButtonShortcut>()->key = key;
+  return b;
+}
+
+// A column of equal buttons below `top` (canvas units from the parent's centre).
+Place Column(int row, float top, Vec2 size = {560.f, 78.f}, float gap = 16.f) {
+  return UI::At({0.5f, 0.5f}, {0.f, top - static_cast<float>(row) * (size.y + gap)}, size, {0.5f, 1.f});
+}
+
+Material Look(GalaxyTemplates::Look look, Vec4 color) { return GalaxyTemplates::MaterialFor(look, color); }
+
+Object* Sphere(Scene& scene, const std::string& name, Object* parent, Vec3 position, float diameter, const Material& m) {
+  Object* s = Primitives::CreateSphere(scene, name, parent);
+  s->SetLocalPosition(position);
+  s->SetLocalScale(Vec3(diameter));
+  if (auto* r = s->GetComponent<Renderer>()) r->material = m;
+  return s;
+}
+
+struct SatelliteLook {
+  const char* name;
+  float diameter;
+  Vec4 color;
+  Vec4 tail;
+  GalaxyTemplates::Look look;
+};
+
+// A satellite template: a small body with health, an icon and a tail effect of its own colour.
+CelestialObject* BuildSatellite(Scene& scene, const SatelliteLook& look, ParticleSystem*& tail) {
+  Object* root = scene.CreateTemplate(look.name);
+  root->tag = "Satellite";
+  auto* co = root->AddComponent<CelestialObject>();
+  co->nameID = look.name;
+  co->mass = 1.f;
+  co->diameter = look.diameter;
+  co->selfSpinPeriod = 20.f;
+  auto icon = std::make_unique<Texture>(std::string(look.name) + " Icon", 64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      float dx = static_cast<float>(x) - 31.5f, dy = static_cast<float>(y) - 31.5f;
+      float r = std::sqrt(dx * dx + dy * dy);
+      bool panel = std::abs(dy) < 6.f && std::abs(dx) < 30.f;  // solar panels either side
+      Vec4 c = r < 14.f ? look.color : panel ? Vec4(0.35f, 0.55f, 0.95f, 1.f) : Vec4(0.f);
+      icon->SetPixel(x, y, c);
+    }
+  }
+  co->icon = TextureLibrary::Add(std::move(icon));
+  Object* components = scene.CreateObject("Components", root);
+  Object* body = Sphere(scene, "Body", components, Vec3(0.f), 1.f, Look(look.look, look.color));
+  body->tag = "Satellite";
+  co->body = body;
+  auto* rb = body->AddComponent<Rigidbody>();
+  rb->isKinematic = true;
+  rb->useGravity = false;
+  root->AddComponent<AudioSource>()->spatialBlend = 0.8f;
+  auto* health = root->AddComponent<ItemHealth>();
+  health->immortal = false;
+  health->maxHealth = 50.f;
+  health->health = 50.f;
+  health->deathSound = AudioClips::Get(AudioClips::RetireWhoosh);
+  health->deathDisplayDuration = 1.f;
+
+  // Tail effect template shared by the placer: the placer copies one onto each satellite.
+  Object* tailTemplate = scene.CreateTemplate(std::string(look.name) + " Tail");
+  tail = tailTemplate->AddComponent<ParticleSystem>();
+  tail->emissionRate = 30.f;
+  tail->startLifetime = 2.5f;
+  tail->startSpeed = 0.f;
+  tail->startSize = look.diameter * 0.8f;
+  tail->startColor = look.tail;
+  tail->endColor = Vec4(Vec3(look.tail), 0.f);
+  tail->endSizeFactor = 0.2f;
+  tail->simulationSpace = ParticleSystem::Space::World;
+  tail->maxParticles = 120;
+  return co;
+}
+
+}  // namespace
+
+UniverseManager* MainScene::Build(Scene& scene) {
+  return Build(scene, SceneSettings::Load(Files::Join(Application::AssetFolder(), "scene.json")));
+}
+
+UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
+  AudioClips::SynthesizeAll();
+
+  // --- Camera: a follow rig on a roaming / tracking anchor --------------------------------
+  Object* cameraObject = scene.CreateObject("Main Camera");
+  cameraObject->tag = "MainCamera";
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->nearClipPlane = 1.f;
+  camera->farClipPlane = 400000.f;
+  camera->fieldOfView = 40.f;
+  cameraObject->AddComponent<AudioSource>();
+
+  Object* anchor = scene.CreateObject("Camera Anchor");
+  Object* rigObject = scene.CreateObject("Follow Camera", anchor);
+  auto* rig = rigObject->AddComponent<VirtualCamera>();
+  rig->follow = anchor;
+  rig->followOffset = {0.f, 0.f, -6000.f};
+  rig->fieldOfView = 40.f;
+
+  // --- Start-screen vista: something to look at before a galaxy is picked ----------------
+  Object* vista = scene.CreateObject("Start Vista");
+  Object* vistaLight = scene.CreateObject("Vista Light", vista);
+  vistaLight->AddComponent<Light>()->intensity = 1.2f;
+  vistaLight->SetRotation(Euler(20.f, -40.f, 0.f));
+  Object* giant = Sphere(scene, "Vista Giant", vista, {0.f, 0.f, 0.f}, 1800.f, Look(GalaxyTemplates::Look::Gas, {0.9f, 0.72f, 0.55f, 1.f}));
+  Object* moonA = Sphere(scene, "Vista Moon", vista, {2600.f, 500.f, -1400.f}, 320.f, Look(GalaxyTemplates::Look::Rocky, {0.8f, 0.78f, 0.75f, 1.f}));
+  Object* moonB = Sphere(scene, "Vista Ice Moon", vista, {-3200.f, -700.f, 900.f}, 240.f, Look(GalaxyTemplates::Look::Icy, {0.8f, 0.9f, 1.f, 1.f}));
+  Sphere(scene, "Vista Star", vista, {-26000.f, 6000.f, 60000.f}, 5000.f, Look(GalaxyTemplates::Look::Star, {1.f, 0.85f, 0.6f, 1.f}));
+
+  auto* roamer = anchor->AddComponent<RandomCopyPosition>();
+  roamer->targetPositions = {giant, moonA, moonB};
+  roamer->updatePeriod = 7.f;
+  roamer->forcedIniialUpdate = true;
+  auto* tracker = anchor->AddComponent<PeriodicCopyPosition>();
+  tracker->updatePeriod = 0.f;  // every frame: the camera stays on the moving body
+  tracker->offset = {0.f, 0.f, 0.f};
+
+  // --- The universe controller and its collaborators -------------------------------------
+  Object* universe = scene.CreateObject("Universe");
+  universe->AddComponent<AudioSource>();
+  Object* galaxyAnchor = scene.CreateObject("Galaxy Anchor");
+  auto* creator = scene.CreateObject("Star System Creator")->AddComponent<StarSystemCreator>();
+  creator->hostMaterialList = {Look(GalaxyTemplates::Look::Star, {1.f, 0.85f, 0.55f, 1.f}),
+                               Look(GalaxyTemplates::Look::Star, {1.f, 0.55f, 0.35f, 1.f}),
+                               Look(GalaxyTemplates::Look::Star, {0.75f, 0.85f, 1.f, 1.f})};
+  creator->planetMaterialList = {Look(GalaxyTemplates::Look::Rocky, {0.85f, 0.6f, 0.45f, 1.f}),
+                                 Look(GalaxyTemplates::Look::Gas, {0.9f, 0.8f, 0.6f, 1.f}),
+                                 Look(GalaxyTemplates::Look::Gas, {0.55f, 0.7f, 0.95f, 1.f}),
+                                 Look(GalaxyTemplates::Look::Rocky, {0.5f, 0.7f, 0.5f, 1.f}),
+                                 Look(GalaxyTemplates::Look::Icy, {0.75f, 0.9f, 0.95f, 1.f})};
+  creator->moonMaterialList = {Look(GalaxyTemplates::Look::Rocky, {0.75f, 0.73f, 0.7f, 1.f}),
+                               Look(GalaxyTemplates::Look::Icy, {0.9f, 0.93f, 1.f, 1.f})};
+
+  Object* placerObject = scene.CreateObject("Satellite Placer");
+  placerObject->AddComponent<AudioSource>();
+  auto* placer = placerObject->AddComponent<SatellitePlacer>();
+  placer->catchingOrbitAudio = AudioClips::Get(AudioClips::DeployChirp);
+  const SatelliteLook satellites[] = {
+      {"Beacon", 30.f, {1.f, 0.85f, 0.3f, 1.f}, {1.f, 0.7f, 0.2f, 0.9f}, GalaxyTemplates::Look::Rocky},
+      {"Surveyor", 42.f, {0.6f, 0.95f, 0.7f, 1.f}, {0.3f, 1.f, 0.6f, 0.9f}, GalaxyTemplates::Look::Icy},
+      {"Relay", 24.f, {0.95f, 0.5f, 0.9f, 1.f}, {0.9f, 0.4f, 1.f, 0.9f}, GalaxyTemplates::Look::Gas},
+  };
+  ParticleSystem* firstTail = nullptr;
+  for (const SatelliteLook& look : satellites) {
+    ParticleSystem* tail = nullptr;
+    placer->satelliteTemplates.emplace_back(BuildSatellite(scene, look, tail));
+    if (!firstTail) firstTail = tail;
+  }
+  placer->tailEffectTemplate = firstTail;
+
+  auto* vcam = universe->AddComponent<VirtualCameraManager>();
+  vcam->virtualCamera = rig;
+
+  // --- Galaxy templates --------------------------------------------------------------------
+  GalaxyManager* sol = GalaxyTemplates::Build(scene, GalaxyTemplates::SolarSystem())->GetComponent<GalaxyManager>();
+  GalaxyManager* twin = GalaxyTemplates::Build(scene, GalaxyTemplates::TwinSuns())->GetComponent<GalaxyManager>();
+  GalaxyManager* swarm = GalaxyTemplates::Build(scene, GalaxyTemplates::MoonSwarm())->GetComponent<GalaxyManager>();
+  GalaxyManager* uncharted = GalaxyTemplates::Build(scene, GalaxyTemplates::Uncharted())->GetComponent<GalaxyManager>();
+
+  // --- User interface -------------------------------------------------------------------------
+  Object* canvas = UI::CreateCanvas(scene, "Interface", 0);
+
+  // Heads-up texts and the log live outside the menus so they stay while menus change.
+  Object* hud = UI::CreateRect(scene, "HUD", canvas, UI::Stretch());
+  Text* logText = UI::CreateText(scene, "Message Log Text", hud, UI::At({0.5f, 0.f}, {0.f, 24.f}, {1300.f, 56.f}),
+                                 "", 30, TextAnchor::MiddleCenter, UiBuilder::AccentColor);
+  auto* log = hud->AddComponent<ScrollingMessageController>();
+  log->messageText = logText;
+  log->messageMaxCount = 12;
+  log->displayDuration = 2.5f;
+  log->removalPeriod = 8.f;
+
+  // Galaxy selection (the start screen).
+  Object* selection = UI::CreateRect(scene, "Galaxy Selection Menu", canvas, UI::Stretch());
+  auto* menuSelection = selection->AddComponent<MenuGalaxySelection>();
+  UI::CreateText(scene, "Title Text", selection, UI::At({0.5f, 1.f}, {0.f, -70.f}, {1200.f, 140.f}), settings.title, 110,
+                 TextAnchor::MiddleCenter, UiBuilder::AccentColor)
+      ->fontStyle = FontStyle::Bold;
+  UI::CreateText(scene, "Subtitle Text", selection, UI::At({0.5f, 1.f}, {0.f, -200.f}, {1200.f, 60.f}),
+                 "Pick a star system, or let one form at random", 36);
+  menuSelection->txtVersion = UI::CreateText(scene, "Version Text", selection, UI::At({1.f, 0.f}, {-24.f, 20.f}, {500.f, 40.f}),
+                                             "", 24, TextAnchor::LowerRight);
+  Image* selectionPanel = UI::CreatePanel(scene, "Galaxy Buttons", selection, UI::At({0.5f, 0.5f}, {0.f, -40.f}, {640.f, 720.f}));
+  Object* buttons = selectionPanel->GetObject();
+
+  // Game control (in play).
+  Object* control = UI::CreateRect(scene, "Game Control Menu", canvas, UI::Stretch());
+  control->AddComponent<MenuGameControl>();
+  Text* galaxyText = UI::CreateText(scene, "Galaxy Text", control, UI::At({0.f, 1.f}, {30.f, -20.f}, {900.f, 56.f}), "", 44,
+                                    TextAnchor::UpperLeft, UiBuilder::AccentColor);
+  galaxyText->fontStyle = FontStyle::Bold;
+  Text* bodyText = UI::CreateText(scene, "Body Text", control, UI::At({0.f, 1.f}, {30.f, -80.f}, {1100.f, 48.f}), "", 34,
+                                  TextAnchor::UpperLeft);
+  Text* timeText = UI::CreateText(scene, "Clock Text", control, UI::At({1.f, 1.f}, {-30.f, -20.f}, {300.f, 48.f}), "", 34,
+                                  TextAnchor::UpperRight);
+
+  Image* cameraPanel = UI::CreatePanel(scene, "Camera Panel", control, UI::At({0.f, 0.5f}, {20.f, 0.f}, {420.f, 470.f}));
+  Object* cam = cameraPanel->GetObject();
+  UI::CreateText(scene, "Camera Title", cam, UI::At({0.5f, 1.f}, {0.f, -10.f}, {400.f, 44.f}), "Camera", 32,
+                 TextAnchor::UpperCenter, UiBuilder::AccentColor);
+  const char* sliderNames[] = {"Sideway", "Elevation", "Field of View"};
+  Slider* sliders[3];
+  for (int i = 0; i < 3; ++i) {
+    float y = -70.f - 100.f * static_cast<float>(i);
+    UI::CreateText(scene, std::string(sliderNames[i]) + " Label", cam, UI::At({0.5f, 1.f}, {0.f, y}, {380.f, 36.f}),
+                   sliderNames[i], 26, TextAnchor::UpperLeft);
+    sliders[i] = UI::CreateSlider(scene, std::string(sliderNames[i]) + " Slider", cam,
+                                  UI::At({0.5f, 1.f}, {0.f, y - 40.f}, {380.f, 44.f}));
+  }
+
+  Image* actionPanel = UI::CreatePanel(scene, "Action Panel", control, UI::At({1.f, 0.5f}, {-20.f, 30.f}, {420.f, 760.f}));
+  Object* actions = actionPanel->GetObject();
+  auto actionPlace = [](int row) { return UI::At({0.5f, 1.f}, {0.f, -14.f - 82.f * static_cast<float>(row)}, {380.f, 70.f}, {0.5f, 1.f}); };
+
+  // Snapshot overlay (shown while the control menu is hidden and during captures).
+  Object* snapshot = UI::CreateRect(scene, "Snapshot Overlay", canvas, UI::Stretch());
+  auto* menuSnapshot = snapshot->AddComponent<MenuSnapshot>();
+  menuSnapshot->txtDateTime = UI::CreateText(scene, "Snapshot Date Text", snapshot, UI::At({0.f, 0.f}, {30.f, 130.f}, {1000.f, 44.f}),
+                                             "", 32, TextAnchor::LowerLeft);
+  menuSnapshot->txtCelestialObject = UI::CreateText(scene, "Snapshot Body Text", snapshot,
+                                                    UI::At({0.f, 0.f}, {30.f, 84.f}, {1400.f, 44.f}), "", 32,
+                                                    TextAnchor::LowerLeft, UiBuilder::AccentColor);
+
+  // Pause (modal).
+  Object* pause = UI::CreateRect(scene, "Pause Menu", canvas, UI::Stretch());
+  auto* menuPause = pause->AddComponent<MenuPause>();
+  UI::CreatePanel(scene, "Pause Shade", pause, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
+  Object* pausePanel = UI::CreatePanel(scene, "Pause Panel", pause, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 640.f}))->GetObject();
+  UI::CreateText(scene, "Pause Title", pausePanel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 80.f}), "PAUSED", 64,
+                 TextAnchor::UpperCenter, UiBuilder::AccentColor)
+      ->fontStyle = FontStyle::Bold;
+
+  // Chaos parameters (modal).
+  Object* chaos = UI::CreateRect(scene, "Chaos Parameters Menu", canvas, UI::Stretch());
+  auto* menuChaos = chaos->AddComponent<MenuChaosParameters>();
+  UI::CreatePanel(scene, "Chaos Shade", chaos, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
+  Object* chaosPanel = UI::CreatePanel(scene, "Chaos Panel", chaos, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 640.f}))->GetObject();
+  menuChaos->title = settings.chaosTitle;
+  menuChaos->buttonText = settings.chaosButton;
+  menuChaos->txtTitle = UI::CreateText(scene, "Chaos Title", chaosPanel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 70.f}), "", 52,
+                                       TextAnchor::UpperCenter, UiBuilder::AccentColor);
+  const char* chaosLabels[] = {"Planets at most", "Moons per planet at most", "Energy of the system"};
+  Slider* chaosSliders[3];
+  Text* chaosReadouts[3];
+  for (int i = 0; i < 3; ++i) {
+    float y = -120.f - 130.f * static_cast<float>(i);
+    UI::CreateText(scene, std::string(chaosLabels[i]) + " Label", chaosPanel, UI::At({0.5f, 1.f}, {-80.f, y}, {640.f, 40.f}),
+                   chaosLabels[i], 30, TextAnchor::UpperLeft);
+    chaosReadouts[i] = UI::CreateText(scene, std::string(chaosLabels[i]) + " Value", chaosPanel,
+                                      UI::At({0.5f, 1.f}, {330.f, y}, {160.f, 40.f}), "", 30, TextAnchor::UpperRight,
+                                      UiBuilder::AccentColor);
+    chaosSliders[i] = UI::CreateSlider(scene, std::string(chaosLabels[i]) + " Slider", chaosPanel,
+                                       UI::At({0.5f, 1.f}, {0.f, y - 50.f}, {800.f, 48.f}));
+  }
+  menuChaos->sldPlanetMax = chaosSliders[0];
+  menuChaos->sldMoonPerPlanetMax = chaosSliders[1];
+  menuChaos->sldEnergyMax = chaosSliders[2];
+  menuChaos->txtPlanetMax = chaosReadouts[0];
+  menuChaos->txtMoonPerPlanetMax = chaosReadouts[1];
+  menuChaos->txtEnergyMax = chaosReadouts[2];
+  chaosSliders[0]->onValueChanged.Add([menuChaos](float v) { menuChaos->SetPlanetMax(v); });
+  chaosSliders[1]->onValueChanged.Add([menuChaos](float v) { menuChaos->SetMoonPerPlanetMax(v); });
+  chaosSliders[2]->onValueChanged.Add([menuChaos](float v) { menuChaos->SetEnergyMax(v); });
+  Button* chaosOk = AddButton(scene, "Chaos OK Button", chaosPanel, UI::At({0.5f, 0.f}, {0.f, 30.f}, {300.f, 76.f}, {0.5f, 0.f}),
+                              "", KeyCode::Return, [menuChaos] { menuChaos->ShowMenu(false); });
+  menuChaos->txtButton = chaosOk->GetObject()->Find("Chaos OK Button Text")->GetComponent<Text>();
+
+  // About (modal).
+  Object* about = UI::CreateRect(scene, "About Menu", canvas, UI::Stretch());
+  auto* menuAbout = about->AddComponent<MenuAbout>();
+  UI::CreatePanel(scene, "About Shade", about, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
+  Object* aboutPanel = UI::CreatePanel(scene, "About Panel", about, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1200.f, 860.f}))->GetObject();
+  menuAbout->title = settings.aboutTitle;
+  menuAbout->buttonText = settings.aboutButton;
+  menuAbout->multilineContent = settings.aboutText;
+  menuAbout->txtTitle = UI::CreateText(scene, "About Title", aboutPanel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {1100.f, 70.f}), "", 52,
+                                       TextAnchor::UpperCenter, UiBuilder::AccentColor);
+  menuAbout->txtContent = UI::CreateText(scene, "About Content", aboutPanel, UI::Stretch({50.f, 130.f}, {50.f, 110.f}), "", 30,
+                                         TextAnchor::UpperLeft);
+  Button* aboutOk = AddButton(scene, "About OK Button", aboutPanel, UI::At({0.5f, 0.f}, {0.f, 30.f}, {300.f, 76.f}, {0.5f, 0.f}),
+                              "", KeyCode::Return, [menuAbout] { menuAbout->ShowMenu(false); });
+  menuAbout->txtButton = aboutOk->GetObject()->Find("About OK Button Text")->GetComponent<Text>();
+  about->SetActive(false);  // the controller does not manage this one: it opens from its button
+
+  // The controller comes into being after the menus, so their first frames run before it
+  // hides them; the primer in between makes the chaos sliders report their defaults first.
+  scene.CreateObject("Startup Primer")->AddComponent<StartupPrimer>()->chaosParameters = menuChaos;
+  auto* um = universe->AddComponent<UniverseManager>();
+  um->menuGalaxySelection = menuSelection;
+  um->menuGameControl = control->GetComponent<MenuGameControl>();
+  um->menuPause = menuPause;
+  um->menuSnapshot = menuSnapshot;
+  um->menuChaosParameters = menuChaos;
+  um->galaxyManagerAnchor = galaxyAnchor;
+  um->satellitePlacer = placer;
+  um->starSystemCreator = creator;
+  um->selfDestructionAudio = AudioClips::Get(AudioClips::RetireWhoosh);
+  um->vCamManager = vcam;
+  um->rcpGOToStopList = {roamer};
+  um->pcpGOToSetList = {tracker};
+  um->txtGalaxy = galaxyText;
+  um->txtCelestialObject = bodyText;
+  um->txtTime = timeText;
+  um->smcMessage = log;
+  um->sldSetVCSideway = sliders[0];
+  um->sldSetVCElevation = sliders[1];
+  um->sldSetVCFOV = sliders[2];
+  placer->universeManager = um;
+  menuSnapshot->universeManager = um;
+
+  // Starting values inside the controller's ranges, so setting the ranges reports nothing and
+  // the camera keeps its lens until the player moves a slider.
+  for (Slider* s : sliders) {
+    s->SetMinValue(-3000.f);
+    s->SetMaxValue(3000.f);
+    s->SetValue(0.f);
+  }
+  sliders[2]->SetMinValue(2.f);
+  sliders[2]->SetMaxValue(80.f);
+  sliders[2]->SetValue(rig->fieldOfView);
+  sliders[0]->onValueChanged.Add([um](float v) { um->SetCameraSideway(v); });
+  sliders[1]->onValueChanged.Add([um](float v) { um->SetCameraElevation(v); });
+  sliders[2]->onValueChanged.Add([um](float v) { um->SetCameraFOV(v); });
+
+  // Entering a galaxy hides the vista; going back brings it and the roaming camera back.
+  Ref<Object> vistaRef = vista;
+  Ref<RandomCopyPosition> roamerRef = roamer;
+  Ref<PeriodicCopyPosition> trackerRef = tracker;
+  auto enterGalaxy = [um, vistaRef] {
+    if (vistaRef) vistaRef->SetActive(false);
+    um->ShowMenuGalaxySelection(false);
+    um->ShowMenuGameControl(true);
+  };
+  auto backToStart = [um, vistaRef, roamerRef, trackerRef] {
+    um->SetStartupMenuStatus();
+    if (vistaRef) vistaRef->SetActive(true);
+    if (trackerRef) {
+      trackerRef->Pause();
+      trackerRef->SetTargetPosition(nullptr);
+    }
+    if (roamerRef) {
+      roamerRef->Resume();
+      roamerRef->ForceUpdate();
+    }
+  };
+
+  struct GalaxyButton {
+    const char* name;
+    const char* caption;
+    KeyCode key;
+    GalaxyManager* galaxy;
+    bool random;
+  };
+  const GalaxyButton galaxyButtons[] = {
+      {"Sol Button", "[1]  Sol", KeyCode::Alpha1, sol, false},
+      {"Twin Suns Button", "[2]  Twin Suns", KeyCode::Alpha2, twin, false},
+      {"Moon Swarm Button", "[3]  Moon Swarm", KeyCode::Alpha3, swarm, false},
+      {"Random System Button", "[4]  Random System", KeyCode::Alpha4, uncharted, true},
+  };
+  int row = 0;
+  for (const GalaxyButton& g : galaxyButtons) {
+    GalaxyManager* tpl = g.galaxy;
+    bool random = g.random;
+    AddButton(scene, g.name, buttons, Column(row++, 340.f), g.caption, g.key, [um, tpl, random, enterGalaxy] {
+      enterGalaxy();
+      if (random) {
+        um->RandomizeGalaxyManager(tpl);
+      } else {
+        um->ApplyGalaxyManager(tpl);
+      }
+    });
+  }
+  AddButton(scene, "Chaos Parameters Button", buttons, Column(row++, 340.f), "[C]  Chaos Parameters", KeyCode::C,
+            [menuChaos] { menuChaos->ShowMenu(true); }, 30, {0.3f, 0.26f, 0.45f, 0.95f});
+  AddButton(scene, "About Button", buttons, Column(row++, 340.f), "[A]  About", KeyCode::A,
+            [menuAbout] { menuAbout->ShowMenu(true); }, 30, {0.3f, 0.26f, 0.45f, 0.95f});
+  AddButton(scene, "Quit Button", buttons, Column(row++, 340.f), "[Q]  Quit", KeyCode::Q, [um] { um->Quit(); }, 30,
+            {0.45f, 0.18f, 0.2f, 0.95f});
+
+  // Action buttons of the control menu.
+  Button* fire = AddButton(scene, "Fire Button", actions, actionPlace(0), "[Space]  Fire", KeyCode::None, nullptr, 30,
+                           {0.62f, 0.28f, 0.16f, 0.95f});
+  fire->heldVirtualButton = "Fire1";  // held like the keyboard's Fire1 keys, polled by the controller
+  Button* next = AddButton(scene, "Next Satellite Button", actions, actionPlace(1), "[N]  Next Satellite   ", KeyCode::N,
+                           [placer] { placer->ProceedToNextSatellite(); });
+  Image* icon = UI::CreatePanel(scene, "Satellite Icon", next->GetObject(), UI::At({1.f, 0.5f}, {-12.f, 0.f}, {56.f, 56.f}, {1.f, 0.5f}),
+                                {1.f, 1.f, 1.f, 1.f});
+  icon->raycastTarget = false;
+  placer->satelliteIconHolder = icon;
+  AddButton(scene, "Retire Button", actions, actionPlace(2), "[R]  Retire Satellites", KeyCode::R,
+            [um] { um->SelfDestructChildren(false); });
+  AddButton(scene, "Cycle Focus Button", actions, actionPlace(3), "[Tab]  Next Body", KeyCode::Tab, [um] { um->AdvanceCurrentCO(); });
+  AddButton(scene, "Zoom In Button", actions, actionPlace(4), "[+]  Zoom In", KeyCode::Equals,
+            [um] { um->SetCameraFOVIncremental(-4.f); });
+  AddButton(scene, "Zoom Out Button", actions, actionPlace(5), "[-]  Zoom Out", KeyCode::Minus,
+            [um] { um->SetCameraFOVIncremental(4.f); });
+  Button* mute = AddButton(scene, "Mute Button", actions, actionPlace(6), "[M]  Sound: on", KeyCode::M, nullptr);
+  Text* muteText = mute->GetObject()->Find("Mute Button Text")->GetComponent<Text>();
+  mute->onClick.Add([um, muteText] {
+    um->ToggleAudio();
+    muteText->text = um->IsAudioOn() ? "[M]  Sound: on" : "[M]  Sound: off";
+  });
+  AddButton(scene, "Hide Controls Button", actions, actionPlace(7), "[H]  Hide Controls", KeyCode::H,
+            [um] { um->ToggleMenuGameControl(); });
+  AddButton(scene, "Start Screen Button", actions, actionPlace(8), "[B]  Start Screen", KeyCode::B, backToStart, 30,
+            {0.3f, 0.26f, 0.45f, 0.95f});
+  AddButton(scene, "Pause Button", actions, actionPlace(9), "[Esc]  Pause", KeyCode::None, [um] { um->ShowMenuPause(true); },
+            30, {0.3f, 0.26f, 0.45f, 0.95f});
+
+  AddButton(scene, "Show Controls Button", snapshot, UI::At({1.f, 0.f}, {-30.f, 84.f}, {340.f, 70.f}, {1.f, 0.f}),
+            "[H]  Show Controls", KeyCode::H, [um] { um->ToggleMenuGameControl(); });
+
+  // Pause menu buttons and its two code images.
+  AddButton(scene, "Resume Button", pausePanel, UI::At({0.5f, 1.f}, {-200.f, -130.f}, {360.f, 76.f}, {0.5f, 1.f}),
+            "[Enter]  Resume", KeyCode::Return, [um] { um->ShowMenuPause(false); });
+  AddButton(scene, "Pause Start Screen Button", pausePanel, UI::At({0.5f, 1.f}, {-200.f, -226.f}, {360.f, 76.f}, {0.5f, 1.f}),
+            "[B]  Start Screen", KeyCode::B, [um, backToStart] {
+              um->ShowMenuPause(false);
+              backToStart();
+            });
+  AddButton(scene, "Pause Quit Button", pausePanel, UI::At({0.5f, 1.f}, {-200.f, -322.f}, {360.f, 76.f}, {0.5f, 1.f}),
+            "[Q]  Quit", KeyCode::Q, [um] { um->Quit(); }, 30, {0.45f, 0.18f, 0.2f, 0.95f});
+  const std::pair<const char*, std::string> codes[] = {{"Website", settings.websiteLink}, {"Download", settings.storeLink}};
+  Button* large[2] = {nullptr, nullptr};
+  for (int i = 0; i < 2; ++i) {
+    auto texture = QrCode::MakeTexture(codes[i].second, std::string("QR ") + codes[i].first, 8);
+    Texture* qr = texture ? TextureLibrary::Add(std::move(texture)) : nullptr;
+    std::string n = std::to_string(i + 1);
+    Place small = UI::At({0.5f, 1.f}, {160.f + 200.f * static_cast<float>(i) - 100.f, -140.f}, {170.f, 170.f}, {0.5f, 1.f});
+    Button* smallButton = AddButton(scene, "QR Code " + n + " Button", pausePanel, small, "", KeyCode::None, nullptr, 20,
+                                    {1.f, 1.f, 1.f, 1.f});
+    smallButton->GetObject()->GetComponent<Image>()->sprite = qr;
+    UI::CreateText(scene, std::string("QR Code ") + n + " Label", pausePanel,
+                   UI::At({0.5f, 1.f}, {160.f + 200.f * static_cast<float>(i) - 100.f, -320.f}, {190.f, 36.f}, {0.5f, 1.f}),
+                   codes[i].first, 24);
+    large[i] = AddButton(scene, "QR Code " + n + " Large", pause, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {760.f, 760.f}), "",
+                         KeyCode::None, nullptr, 20, {1.f, 1.f, 1.f, 1.f});
+    large[i]->GetObject()->GetComponent<Image>()->sprite = qr;
+    smallButton->onClick.Add([menuPause, i] {
+      if (i == 0) menuPause->ShowQRCode01Large(true);
+      else menuPause->ShowQRCode02Large(true);
+    });
+    large[i]->onClick.Add([menuPause, i] {
+      if (i == 0) menuPause->ShowQRCode01Large(false);
+      else menuPause->ShowQRCode02Large(false);
+    });
+  }
+  menuPause->btnQRCode01Large = large[0];
+  menuPause->btnQRCode02Large = large[1];
+  return um;
+}
+
+}  // namespace sky

@@ -1,0 +1,11 @@
+#include "scene/StartupPrimer.h"
+
+#include "menus/MenuChaosParameters.h"
+
+namespace sky {
+
+void StartupPrimer::Start() {
+  if (chaosParameters) chaosParameters->ShowMenu(true);
+}
+
+}  // namespace sky
