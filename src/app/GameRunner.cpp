@@ -13,6 +13,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneDump.h"
 #include "platform/Time.h"
+#include "platform/WebRequest.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
@@ -67,6 +68,7 @@ int GameRunner::Run() {
   const bool windowed = backends.Windowed();
   UiSystem ui(windowed);
   AudioSystem audio;
+  scene.AddSystem(&WebRequest::FramePoller());
   scene.AddSystem(&ui);
   scene.AddSystem(&audio);
   std::unique_ptr<SdlAudioBackend> sound;

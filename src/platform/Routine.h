@@ -86,10 +86,17 @@ struct WaitEndOfFrame : detail::WaitBase {
   void await_suspend(RoutineHandle h) { Suspend(h, WaitKind::EndOfFrame, 0.0); }
 };
 // Checked at every routine point from the next frame on.
+// GCC 12 may destroy a co_await temporary twice: both paths leave the predicate empty so the
+// second destruction has nothing to free. Captures with destructors (shared_ptr) are still unsafe
+// in a temporary; build a named WaitUntil first for those.
 struct WaitUntil : detail::WaitBase {
   std::function<bool()> predicate;
   explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
-  bool await_ready() const { return predicate && predicate(); }
+  bool await_ready() {
+    bool ready = predicate && predicate();
+    if (ready) predicate = nullptr;
+    return ready;
+  }
   void await_suspend(RoutineHandle h);
 };
 

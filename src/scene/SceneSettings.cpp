@@ -38,7 +38,10 @@ SceneSettings SceneSettings::FromJsonText(const std::string& text, const std::st
   return s;
 }
 
-SceneSettings SceneSettings::Load(const std::string& path) {
+SceneSettings SceneSettings::Load(const std::string& location) {
+  // A file:// asset folder is still a local file; other URLs keep the built-in values, since
+  // the scene is composed before any request could answer.
+  std::string path = location.rfind("file://", 0) == 0 ? location.substr(7) : location;
   std::string text;
   if (!Files::Exists(path) || !Files::ReadAllText(path, text)) {
     DevLog::Write("Scene settings '" + path + "' not found; using the built-in values");
