@@ -111,8 +111,18 @@ bool GlRenderer::Init() {
     return false;
   }
 
-  SphereMesh mesh = SphereMesh::Make();
-  sphereIndexCount = static_cast<int>(mesh.indices.size());
+  // Three levels of detail in one buffer; indices already point at their level's vertices,
+  // since OpenGL ES 3.0 has no base-vertex draws.
+  SphereMesh mesh;
+  const int detail[3][2] = {{48, 24}, {24, 12}, {12, 6}};
+  for (int level = 0; level < 3; ++level) {
+    SphereMesh part = SphereMesh::Make(detail[level][0], detail[level][1]);
+    auto base = static_cast<std::uint32_t>(mesh.vertices.size() / 8);
+    sphereMeshes[level].firstIndex = static_cast<int>(mesh.indices.size());
+    sphereMeshes[level].indexCount = static_cast<int>(part.indices.size());
+    mesh.vertices.insert(mesh.vertices.end(), part.vertices.begin(), part.vertices.end());
+    for (std::uint32_t i : part.indices) mesh.indices.push_back(i + base);
+  }
   glGenVertexArrays(1, &sphereVao);
   glGenBuffers(1, &sphereVbo);
   glGenBuffers(1, &sphereIbo);
@@ -307,21 +317,29 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
 
   if (RenderSettings::Starfield() && first) DrawStars(viewProjection);
 
-  // Spheres, grouped by texture.
+  // Spheres, grouped by texture and by how many pixels they cover.
   for (Bucket& b : buckets) {
     b.data.clear();
     b.count = 0;
   }
+  const Vec3 camForward = camRot * VecForward;
+  const float pixelsPerUnitAtOne =
+      static_cast<float>(Screen::Height()) * 0.5f / std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.f) * 0.5f * Deg2Rad);
   for (const Renderer* r : Renderer::All()) {
     if (r->GetScene() != &scene || !r->IsActiveAndEnabled()) continue;
-    if (onlyCamera ? !r->IsVisible() : !camera.SeesSphere(r->BoundsCenter(), r->BoundsRadius())) continue;
+    Vec3 center = r->BoundsCenter();
+    float radius = r->BoundsRadius();
+    if (onlyCamera ? !r->IsVisible() : !camera.SeesSphere(center, radius)) continue;
+    float ahead = glm::dot(center - camPos, camForward);
+    float pixels = ahead > radius ? radius * pixelsPerUnitAtOne / ahead : 1e9f;
+    int detail = pixels > 48.f ? 0 : (pixels > 10.f ? 1 : 2);
     const Material& m = r->material;
     Handle tex = m.texture ? m.texture.GetRefHandle() : Handle{};
     Bucket* bucket = nullptr;
     for (Bucket& b : buckets)
-      if (b.texture == tex) bucket = &b;
+      if (b.texture == tex && b.detail == detail) bucket = &b;
     if (!bucket) {
-      buckets.push_back({tex, {}, 0});
+      buckets.push_back({tex, detail, {}, 0});
       bucket = &buckets.back();
     }
     Mat4 model = r->GetObject()->LocalToWorldMatrix();
@@ -414,7 +432,7 @@ void GlRenderer::DrawSpheres(const Mat4& viewProjection) {
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glFrontFace(GL_CCW);
+  glFrontFace(GL_CW);  // the mesh winds clockwise in the left-handed frame; the Z flip keeps it so on screen
   glUniformMatrix4fv(U(sphereProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform1f(U(sphereProgram, "uDepthScale"), depthScale);
   glActiveTexture(GL_TEXTURE0);
@@ -429,7 +447,9 @@ void GlRenderer::DrawSpheres(const Mat4& viewProjection) {
     for (GLuint i = 0; i < 7; ++i)
       glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + i * 4 * sizeof(float)));
     Bind(static_cast<const Texture*>(Tracked::Resolve(b.texture)));
-    glDrawElementsInstanced(GL_TRIANGLES, sphereIndexCount, GL_UNSIGNED_INT, nullptr, b.count);
+    const MeshRange& range = sphereMeshes[b.detail];
+    glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<std::size_t>(range.firstIndex) * sizeof(std::uint32_t)), b.count);
     offset += b.data.size() * sizeof(float);
     stats.spheres += b.count;
     ++stats.drawCalls;

@@ -14,8 +14,8 @@ class Camera;
 class Texture;
 
 // OpenGL 3.3 core drawing of the 3-D scene into the bound framebuffer: the starfield, then every
-// visible sphere, instanced and batched by texture (one draw call per texture), then particle
-// billboards. Depth is logarithmic, so 1 to 200000 units sit in one 24-bit depth buffer. It
+// visible sphere, instanced and batched by texture and level of detail (at most three draw calls
+// per texture, coarser meshes for spheres a few pixels across), then particle billboards. Depth is logarithmic, so 1 to 200000 units sit in one 24-bit depth buffer. It
 // clears at the start of its pass and leaves the frame for later systems (the overlay) to draw
 // on. Needs the GL context current for Init, DrawFrame, ReadPixels and Shutdown.
 class GlRenderer : public RenderBackend, public CaptureBackend {
@@ -49,8 +49,13 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   };
   struct Bucket {
     Handle texture;
+    int detail = 0;  // index into the sphere meshes, finest first
     std::vector<float> data;
     int count = 0;
+  };
+  struct MeshRange {
+    int firstIndex = 0;
+    int indexCount = 0;
   };
   struct ParticleBucket {
     Handle texture;
@@ -72,7 +77,7 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   bool es = false;
   unsigned sphereProgram = 0, starProgram = 0, particleProgram = 0;
   unsigned sphereVao = 0, sphereVbo = 0, sphereIbo = 0, instanceVbo = 0;
-  int sphereIndexCount = 0;
+  MeshRange sphereMeshes[3];
   unsigned starVao = 0, starVbo = 0;
   int starCount = 0;
   int builtStarCount = -1;
