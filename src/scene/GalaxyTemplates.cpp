@@ -52,7 +52,9 @@ Material GalaxyTemplates::MaterialFor(Look look, Vec4 color) {
     case Look::Star:
       m.name = "Star";
       m.texture = TextureLibrary::Get("Star");
-      m.emission = Vec4(Vec3(color) * 1.1f, 1.f);
+      // Unlit already shows colour x texture; a little emission lifts it without washing it out.
+      m.color = Vec4(Vec3(color) * 0.85f, 1.f);
+      m.emission = Vec4(Vec3(color) * 0.2f, 1.f);
       m.unlit = true;
       m.specular = 0.f;
       break;

@@ -54,7 +54,7 @@ Button* AddButton(Scene& scene, const std::string& name, Object* parent, const P
 }
 
 // A column of equal buttons below `top` (canvas units from the parent's centre).
-Place Column(int row, float top, Vec2 size = {560.f, 78.f}, float gap = 16.f) {
+Place Column(int row, float top, Vec2 size = {560.f, 72.f}, float gap = 14.f) {
   return UI::At({0.5f, 0.5f}, {0.f, top - static_cast<float>(row) * (size.y + gap)}, size, {0.5f, 1.f});
 }
 
@@ -234,7 +234,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
                  "Pick a star system, or let one form at random", 36);
   menuSelection->txtVersion = UI::CreateText(scene, "Version Text", selection, UI::At({1.f, 0.f}, {-24.f, 20.f}, {500.f, 40.f}),
                                              "", 24, TextAnchor::LowerRight);
-  Image* selectionPanel = UI::CreatePanel(scene, "Galaxy Buttons", selection, UI::At({0.5f, 0.5f}, {0.f, -40.f}, {640.f, 720.f}));
+  Image* selectionPanel = UI::CreatePanel(scene, "Galaxy Buttons", selection, UI::At({0.5f, 0.5f}, {0.f, -90.f}, {640.f, 640.f}));
   Object* buttons = selectionPanel->GetObject();
 
   // Game control (in play).
@@ -248,7 +248,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
   Text* timeText = UI::CreateText(scene, "Clock Text", control, UI::At({1.f, 1.f}, {-30.f, -20.f}, {300.f, 48.f}), "", 34,
                                   TextAnchor::UpperRight);
 
-  Image* cameraPanel = UI::CreatePanel(scene, "Camera Panel", control, UI::At({0.f, 0.5f}, {20.f, 0.f}, {420.f, 470.f}));
+  Image* cameraPanel = UI::CreatePanel(scene, "Camera Panel", control, UI::At({0.f, 0.5f}, {20.f, 0.f}, {420.f, 370.f}));
   Object* cam = cameraPanel->GetObject();
   UI::CreateText(scene, "Camera Title", cam, UI::At({0.5f, 1.f}, {0.f, -10.f}, {400.f, 44.f}), "Camera", 32,
                  TextAnchor::UpperCenter, UiBuilder::AccentColor);
@@ -262,9 +262,9 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
                                   UI::At({0.5f, 1.f}, {0.f, y - 40.f}, {380.f, 44.f}));
   }
 
-  Image* actionPanel = UI::CreatePanel(scene, "Action Panel", control, UI::At({1.f, 0.5f}, {-20.f, 30.f}, {420.f, 760.f}));
+  Image* actionPanel = UI::CreatePanel(scene, "Action Panel", control, UI::At({1.f, 0.5f}, {-20.f, -10.f}, {470.f, 850.f}));
   Object* actions = actionPanel->GetObject();
-  auto actionPlace = [](int row) { return UI::At({0.5f, 1.f}, {0.f, -14.f - 82.f * static_cast<float>(row)}, {380.f, 70.f}, {0.5f, 1.f}); };
+  auto actionPlace = [](int row) { return UI::At({0.5f, 1.f}, {0.f, -14.f - 83.f * static_cast<float>(row)}, {430.f, 70.f}, {0.5f, 1.f}); };
 
   // Snapshot overlay (shown while the control menu is hidden and during captures).
   Object* snapshot = UI::CreateRect(scene, "Snapshot Overlay", canvas, UI::Stretch());
@@ -279,7 +279,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
   Object* pause = UI::CreateRect(scene, "Pause Menu", canvas, UI::Stretch());
   auto* menuPause = pause->AddComponent<MenuPause>();
   UI::CreatePanel(scene, "Pause Shade", pause, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* pausePanel = UI::CreatePanel(scene, "Pause Panel", pause, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 640.f}))->GetObject();
+  Object* pausePanel = UI::CreatePanel(scene, "Pause Panel", pause, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 470.f}))->GetObject();
   UI::CreateText(scene, "Pause Title", pausePanel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 80.f}), "PAUSED", 64,
                  TextAnchor::UpperCenter, UiBuilder::AccentColor)
       ->fontStyle = FontStyle::Bold;
@@ -415,7 +415,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
   for (const GalaxyButton& g : galaxyButtons) {
     GalaxyManager* tpl = g.galaxy;
     bool random = g.random;
-    AddButton(scene, g.name, buttons, Column(row++, 340.f), g.caption, g.key, [um, tpl, random, enterGalaxy] {
+    AddButton(scene, g.name, buttons, Column(row++, 296.f), g.caption, g.key, [um, tpl, random, enterGalaxy] {
       enterGalaxy();
       if (random) {
         um->RandomizeGalaxyManager(tpl);
@@ -424,18 +424,18 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
       }
     });
   }
-  AddButton(scene, "Chaos Parameters Button", buttons, Column(row++, 340.f), "[C]  Chaos Parameters", KeyCode::C,
+  AddButton(scene, "Chaos Parameters Button", buttons, Column(row++, 296.f), "[C]  Chaos Parameters", KeyCode::C,
             [menuChaos] { menuChaos->ShowMenu(true); }, 30, {0.3f, 0.26f, 0.45f, 0.95f});
-  AddButton(scene, "About Button", buttons, Column(row++, 340.f), "[A]  About", KeyCode::A,
+  AddButton(scene, "About Button", buttons, Column(row++, 296.f), "[A]  About", KeyCode::A,
             [menuAbout] { menuAbout->ShowMenu(true); }, 30, {0.3f, 0.26f, 0.45f, 0.95f});
-  AddButton(scene, "Quit Button", buttons, Column(row++, 340.f), "[Q]  Quit", KeyCode::Q, [um] { um->Quit(); }, 30,
+  AddButton(scene, "Quit Button", buttons, Column(row++, 296.f), "[Q]  Quit", KeyCode::Q, [um] { um->Quit(); }, 30,
             {0.45f, 0.18f, 0.2f, 0.95f});
 
   // Action buttons of the control menu.
   Button* fire = AddButton(scene, "Fire Button", actions, actionPlace(0), "[Space]  Fire", KeyCode::None, nullptr, 30,
                            {0.62f, 0.28f, 0.16f, 0.95f});
   fire->heldVirtualButton = "Fire1";  // held like the keyboard's Fire1 keys, polled by the controller
-  Button* next = AddButton(scene, "Next Satellite Button", actions, actionPlace(1), "[N]  Next Satellite   ", KeyCode::N,
+  Button* next = AddButton(scene, "Next Satellite Button", actions, actionPlace(1), "[N]  Next Satellite      ", KeyCode::N,
                            [placer] { placer->ProceedToNextSatellite(); });
   Image* icon = UI::CreatePanel(scene, "Satellite Icon", next->GetObject(), UI::At({1.f, 0.5f}, {-12.f, 0.f}, {56.f, 56.f}, {1.f, 0.5f}),
                                 {1.f, 1.f, 1.f, 1.f});
@@ -480,12 +480,12 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     auto texture = QrCode::MakeTexture(codes[i].second, std::string("QR ") + codes[i].first, 8);
     Texture* qr = texture ? TextureLibrary::Add(std::move(texture)) : nullptr;
     std::string n = std::to_string(i + 1);
-    Place small = UI::At({0.5f, 1.f}, {160.f + 200.f * static_cast<float>(i) - 100.f, -140.f}, {170.f, 170.f}, {0.5f, 1.f});
+    Place small = UI::At({0.5f, 1.f}, {120.f + 210.f * static_cast<float>(i), -140.f}, {180.f, 180.f}, {0.5f, 1.f});
     Button* smallButton = AddButton(scene, "QR Code " + n + " Button", pausePanel, small, "", KeyCode::None, nullptr, 20,
                                     {1.f, 1.f, 1.f, 1.f});
     smallButton->GetObject()->GetComponent<Image>()->sprite = qr;
     UI::CreateText(scene, std::string("QR Code ") + n + " Label", pausePanel,
-                   UI::At({0.5f, 1.f}, {160.f + 200.f * static_cast<float>(i) - 100.f, -320.f}, {190.f, 36.f}, {0.5f, 1.f}),
+                   UI::At({0.5f, 1.f}, {120.f + 210.f * static_cast<float>(i), -330.f}, {200.f, 36.f}, {0.5f, 1.f}),
                    codes[i].first, 24);
     large[i] = AddButton(scene, "QR Code " + n + " Large", pause, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {760.f, 760.f}), "",
                          KeyCode::None, nullptr, 20, {1.f, 1.f, 1.f, 1.f});
