@@ -84,7 +84,6 @@ class UiRender : public test::SceneFixture {
   void SetUp() override {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "x11", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
-    video = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -111,7 +110,8 @@ class UiRender : public test::SceneFixture {
       SDL_GL_DeleteContext(context);
     }
     if (window) SDL_DestroyWindow(window);
-    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video part stays up: quitting it unloads the GL driver, and the leak checker could
+    // then no longer tell the driver's own allocations from ours.
   }
 
   RectTransform* Widget(const std::string& name, Object* parent, Vec2 aMin, Vec2 aMax, Vec2 size, Vec2 pos = {0, 0}) {
@@ -159,7 +159,6 @@ class UiRender : public test::SceneFixture {
 
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  bool video = false;
   GLuint fbo = 0, color = 0;
   int width = 0, height = 0;
   std::vector<std::uint8_t> pixels;
