@@ -74,6 +74,12 @@ TEST_F(RenderParticles, StandsStillWhileGameTimeIsStopped) {
   Time::SetTimeScale(1.f);
   ASSERT_EQ(ps->Particles().size(), before.size());
   for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(ps->Particles()[i].position, before[i].position);
+  // An effect on real time goes on through the pause.
+  ps->unscaledTime = true;
+  Time::SetTimeScale(0.f);
+  Seconds(0.2f);
+  Time::SetTimeScale(1.f);
+  EXPECT_NE(ps->Particles()[0].position, before[0].position);
 }
 
 }  // namespace

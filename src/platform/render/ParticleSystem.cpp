@@ -25,6 +25,7 @@ void ParticleSystem::Fields(FieldVisitor& v) {
   v("gravityModifier", gravityModifier);
   v("simulationSpace", simulationSpace);
   v("additive", additive);
+  v("unscaledTime", unscaledTime);
   v("maxParticles", maxParticles);
   v("texture", texture);
 }
@@ -38,7 +39,7 @@ void ParticleSystem::Awake() {
 void ParticleSystem::OnDestroy() { ComponentList<ParticleSystem>::Remove(this, slot); }
 ParticleSystem::~ParticleSystem() { ComponentList<ParticleSystem>::Remove(this, slot); }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() { Simulate(unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
 
 float ParticleSystem::Next() {
   // xorshift32: tiny and good enough for sprays of sparks.

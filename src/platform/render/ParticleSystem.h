@@ -11,7 +11,7 @@ namespace sky {
 
 class Texture;
 
-// Billboard particles on game time. Emits `emissionRate` particles a second (plus `burstCount` at
+// Billboard particles on game time (or real time with unscaledTime). Emits `emissionRate` particles a second (plus `burstCount` at
 // each start of a cycle) for `duration` seconds, again and again when `loop` is set. The particles
 // live on after the emission stops; IsAlive() is true until the last one is gone.
 class ParticleSystem : public Component {
@@ -44,6 +44,7 @@ class ParticleSystem : public Component {
   float gravityModifier = 0.f;   // times 9.81 scene units per second squared, downward
   Space simulationSpace = Space::World;
   bool additive = true;          // blending: add light, or cover with alpha
+  bool unscaledTime = false;     // run on real time, on through a pause (rocket exhaust)
   int maxParticles = 1000;
   Ref<Texture> texture;          // empty: the "Particle" texture
 
