@@ -19,16 +19,16 @@ namespace sky {
 
 namespace {
 using Look = GalaxyTemplates::Look;
-using BodySpec = GalaxyTemplates::BodySpec;
+using BodyDesign = GalaxyTemplates::BodyDesign;
 
 // Kepler's third law keeps the relative speeds: rpm falls with the orbit size to the power 1.5.
 float KeplerRpm(float orbitMajor, float referenceMajor, float referenceRpm) {
   return referenceRpm * std::pow(referenceMajor / orbitMajor, 1.5f);
 }
 
-BodySpec Planet(std::string name, int parent, float mass, float diameter, float major, float e, float rpm,
+BodyDesign Planet(std::string name, int parent, float mass, float diameter, float major, float e, float rpm,
                 Vec3 inclination, Look look, Vec4 color, float spin, float tilt = 0.f) {
-  BodySpec b;
+  BodyDesign b;
   b.name = std::move(name);
   b.parent = parent;
   b.mass = mass;
@@ -77,14 +77,14 @@ Material GalaxyTemplates::MaterialFor(Look look, Vec4 color) {
   return m;
 }
 
-GalaxyTemplates::GalaxySpec GalaxyTemplates::SolarSystem() {
+GalaxyTemplates::GalaxyDesign GalaxyTemplates::SolarSystem() {
   // Planet sizes and orbit ratios as in the solar system; the Sun is shrunk (it would be 109
   // Earths across) and the scale set so Mercury clears it and Neptune stays in view range.
   constexpr float au = 6400.f;  // major diameter of a 1 AU orbit
   constexpr float earth = 100.f;
   constexpr float year = 1.f;   // Earth's orbit rate, revolutions per minute
-  GalaxySpec g{"Sol Galaxy", "Sol", {}};
-  BodySpec sun;
+  GalaxyDesign g{"Sol Galaxy", "Sol", {}};
+  BodyDesign sun;
   sun.name = "Sun";
   sun.mass = 5000.f;
   sun.diameter = 1200.f;
@@ -129,9 +129,9 @@ GalaxyTemplates::GalaxySpec GalaxyTemplates::SolarSystem() {
   return g;
 }
 
-GalaxyTemplates::GalaxySpec GalaxyTemplates::TwinSuns() {
-  GalaxySpec g{"Twin Suns Galaxy", "Twin Suns", {}};
-  BodySpec a;
+GalaxyTemplates::GalaxyDesign GalaxyTemplates::TwinSuns() {
+  GalaxyDesign g{"Twin Suns Galaxy", "Twin Suns", {}};
+  BodyDesign a;
   a.name = "Alcyra";
   a.mass = 4800.f;
   a.diameter = 650.f;
@@ -140,7 +140,7 @@ GalaxyTemplates::GalaxySpec GalaxyTemplates::TwinSuns() {
   a.color = {1.f, 0.93f, 0.7f, 1.f};
   g.bodies.push_back(a);
   // The companion star orbits close and fast, so the pair reads as a binary from afar.
-  BodySpec b = Planet("Bereth", 0, 3000.f, 460.f, 3200.f, 0.35f, 3.f, {0.f, 0.f, 4.f}, Look::Star,
+  BodyDesign b = Planet("Bereth", 0, 3000.f, 460.f, 3200.f, 0.35f, 3.f, {0.f, 0.f, 4.f}, Look::Star,
                       {1.f, 0.55f, 0.3f, 1.f}, 1.2f);
   g.bodies.push_back(b);
   g.bodies.push_back(Planet("Cindral", 0, 140.f, 180.f, 14000.f, 0.12f, 0.9f, {20.f, 10.f, 6.f}, Look::Rocky,
@@ -156,9 +156,9 @@ GalaxyTemplates::GalaxySpec GalaxyTemplates::TwinSuns() {
   return g;
 }
 
-GalaxyTemplates::GalaxySpec GalaxyTemplates::MoonSwarm() {
-  GalaxySpec g{"Moon Swarm Galaxy", "Moon Swarm", {}};
-  BodySpec host;
+GalaxyTemplates::GalaxyDesign GalaxyTemplates::MoonSwarm() {
+  GalaxyDesign g{"Moon Swarm Galaxy", "Moon Swarm", {}};
+  BodyDesign host;
   host.name = "Ruby Dwarf";
   host.mass = 2200.f;
   host.diameter = 420.f;
@@ -189,12 +189,12 @@ GalaxyTemplates::GalaxySpec GalaxyTemplates::MoonSwarm() {
   return g;
 }
 
-GalaxyTemplates::GalaxySpec GalaxyTemplates::Uncharted() { return {"Uncharted Galaxy", "Uncharted", {}}; }
+GalaxyTemplates::GalaxyDesign GalaxyTemplates::Uncharted() { return {"Uncharted Galaxy", "Uncharted", {}}; }
 
-Object* GalaxyTemplates::Build(Scene& scene, const GalaxySpec& spec) {
-  Object* root = scene.CreateTemplate(spec.objectName);
+Object* GalaxyTemplates::Build(Scene& scene, const GalaxyDesign& design) {
+  Object* root = scene.CreateTemplate(design.objectName);
   auto* gm = root->AddComponent<GalaxyManager>();
-  gm->IDName = spec.idName;
+  gm->IDName = design.idName;
 
   // The galaxy light turns to the body in focus; it sits on the host like the generator's.
   Object* lightObject = scene.CreateObject("Galaxy Light", root);
@@ -204,8 +204,8 @@ Object* GalaxyTemplates::Build(Scene& scene, const GalaxySpec& spec) {
   gm->lightDirectionController = lightObject->AddComponent<LookAtController>();
 
   std::vector<CelestialObject*> made;
-  for (std::size_t i = 0; i < spec.bodies.size(); ++i) {
-    const BodySpec& b = spec.bodies[i];
+  for (std::size_t i = 0; i < design.bodies.size(); ++i) {
+    const BodyDesign& b = design.bodies[i];
     Object* go = scene.CreateObject(b.name, root);
     auto* co = go->AddComponent<CelestialObject>();
     co->nameID = b.name;

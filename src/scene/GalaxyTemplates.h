@@ -16,7 +16,7 @@ class Object;
 class GalaxyTemplates {
  public:
   enum class Look { Star, Rocky, Gas, Icy };
-  struct BodySpec {
+  struct BodyDesign {
     std::string name;
     int parent = -1;          // index of the body it orbits; -1 for the host
     float mass = 100.f;
@@ -30,20 +30,20 @@ class GalaxyTemplates {
     Look look = Look::Rocky;
     Vec4 color{1.f};
   };
-  struct GalaxySpec {
+  struct GalaxyDesign {
     std::string objectName;
     std::string idName;
-    std::vector<BodySpec> bodies;  // bodies[0] is the host (or none for a random galaxy)
+    std::vector<BodyDesign> bodies;  // bodies[0] is the host (or none for a random galaxy)
   };
 
-  static GalaxySpec SolarSystem();
-  static GalaxySpec TwinSuns();
-  static GalaxySpec MoonSwarm();
+  static GalaxyDesign SolarSystem();
+  static GalaxyDesign TwinSuns();
+  static GalaxyDesign MoonSwarm();
   // No bodies: the star-system generator fills it.
-  static GalaxySpec Uncharted();
+  static GalaxyDesign Uncharted();
 
   // Builds the template tree; returns the template root (inert until copied).
-  static Object* Build(Scene& scene, const GalaxySpec& spec);
+  static Object* Build(Scene& scene, const GalaxyDesign& design);
   static Material MaterialFor(Look look, Vec4 color);
 
  private:
