@@ -48,8 +48,8 @@ EngineBackends::~EngineBackends() {
     scene.RemoveSystem(&input);
     if (window) scene.RemoveSystem(window.get());
   }
+  ScreenCapture::Flush();  // screenshots still being written finish and report first
   if (gl) {
-    ScreenCapture::Flush();  // reads are done; only files may still be written
     ScreenCapture::SetBackend(nullptr);
     if (window) window->MakeCurrent();
     gl->Shutdown();
