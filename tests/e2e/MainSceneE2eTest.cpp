@@ -27,9 +27,10 @@ struct GameRun {
 class MainSceneE2e : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The build's own binary, unless SKYLOOM_BIN points at another (an installed one).
     const char* bin = std::getenv("SKYLOOM_BIN");
-    if (!bin) GTEST_SKIP() << "SKYLOOM_BIN is not set (run through CTest)";
-    binary = bin;
+    binary = bin ? bin : SKYLOOM_BIN_PATH;
+    ASSERT_TRUE(fs::exists(binary)) << binary;
     dir = fs::temp_directory_path() / ("skyloom-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
