@@ -59,7 +59,9 @@ void Collect(Object& o, std::vector<Canvas*>& out) {
 void Canvas::CollectRootCanvases(const Scene& scene, std::vector<Canvas*>& out) {
   out.clear();
   for (const auto& root : scene.Roots()) Collect(*root, out);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Few canvases: an insertion sort keeps tree order among equals and needs no buffer.
+  for (std::size_t i = 1; i < out.size(); ++i)
+    for (std::size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j) std::swap(out[j], out[j - 1]);
 }
 
 void Canvas::UpdateLayout(Scene& scene) {
