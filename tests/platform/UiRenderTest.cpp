@@ -83,14 +83,23 @@ class UiRender : public test::SceneFixture {
  protected:
   void SetUp() override {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "x11", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    window = SDL_CreateWindow("ui test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) GTEST_SKIP() << "no window: " << SDL_GetError();
-    context = SDL_GL_CreateContext(window);
-    if (!context) GTEST_SKIP() << "no GL 3.3 core context: " << SDL_GetError();
+    // One window and context for the whole run: destroying the last context unloads the GL
+    // driver, and the leak checker then takes the driver's own allocations for ours.
+    static SDL_Window* sharedWindow = nullptr;
+    static SDL_GLContext sharedContext = nullptr;
+    if (!sharedContext) {
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+      if (!sharedWindow) sharedWindow = SDL_CreateWindow("ui test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+      if (!sharedWindow) GTEST_SKIP() << "no window: " << SDL_GetError();
+      sharedContext = SDL_GL_CreateContext(sharedWindow);
+      if (!sharedContext) GTEST_SKIP() << "no GL 3.3 core context: " << SDL_GetError();
+    }
+    window = sharedWindow;
+    context = sharedContext;
+    SDL_GL_MakeCurrent(window, context);
     Vec2 size = PointerInput::ScreenSize();
     width = static_cast<int>(size.x);
     height = static_cast<int>(size.y);
@@ -105,13 +114,10 @@ class UiRender : public test::SceneFixture {
   void TearDown() override {
     system.reset();
     if (context) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glDeleteFramebuffers(1, &fbo);
       glDeleteRenderbuffers(1, &color);
-      SDL_GL_DeleteContext(context);
     }
-    if (window) SDL_DestroyWindow(window);
-    // SDL's video part stays up: quitting it unloads the GL driver, and the leak checker could
-    // then no longer tell the driver's own allocations from ours.
   }
 
   RectTransform* Widget(const std::string& name, Object* parent, Vec2 aMin, Vec2 aMax, Vec2 size, Vec2 pos = {0, 0}) {
