@@ -43,6 +43,17 @@ BodyDesign Planet(std::string name, int parent, float mass, float diameter, floa
   b.axialTilt = tilt;
   return b;
 }
+// A host star: no orbit of its own.
+BodyDesign Host(std::string name, float mass, float diameter, float spin, Vec4 color) {
+  BodyDesign b;
+  b.name = std::move(name);
+  b.mass = mass;
+  b.diameter = diameter;
+  b.spinRpm = spin;
+  b.look = Look::Star;
+  b.color = color;
+  return b;
+}
 }  // namespace
 
 Material GalaxyTemplates::MaterialFor(Look look, Vec4 color) {
@@ -84,14 +95,7 @@ GalaxyTemplates::GalaxyDesign GalaxyTemplates::SolarSystem() {
   constexpr float earth = 100.f;
   constexpr float year = 1.f;   // Earth's orbit rate, revolutions per minute
   GalaxyDesign g{"Sol Galaxy", "Sol", {}};
-  BodyDesign sun;
-  sun.name = "Sun";
-  sun.mass = 5000.f;
-  sun.diameter = 1200.f;
-  sun.spinRpm = 0.5f;
-  sun.look = Look::Star;
-  sun.color = {1.f, 0.86f, 0.55f, 1.f};
-  g.bodies.push_back(sun);
+  g.bodies.push_back(Host("Sun", 5000.f, 1200.f, 0.5f, {1.f, 0.86f, 0.55f, 1.f}));
   struct Row {
     const char* name;
     float a, d, e, incl, mass, spin, tilt;
@@ -131,14 +135,7 @@ GalaxyTemplates::GalaxyDesign GalaxyTemplates::SolarSystem() {
 
 GalaxyTemplates::GalaxyDesign GalaxyTemplates::TwinSuns() {
   GalaxyDesign g{"Twin Suns Galaxy", "Twin Suns", {}};
-  BodyDesign a;
-  a.name = "Alcyra";
-  a.mass = 4800.f;
-  a.diameter = 650.f;
-  a.spinRpm = 0.8f;
-  a.look = Look::Star;
-  a.color = {1.f, 0.93f, 0.7f, 1.f};
-  g.bodies.push_back(a);
+  g.bodies.push_back(Host("Alcyra", 4800.f, 650.f, 0.8f, {1.f, 0.93f, 0.7f, 1.f}));
   // The companion star orbits close and fast, so the pair reads as a binary from afar.
   BodyDesign b = Planet("Bereth", 0, 3000.f, 460.f, 3200.f, 0.35f, 3.f, {0.f, 0.f, 4.f}, Look::Star,
                       {1.f, 0.55f, 0.3f, 1.f}, 1.2f);
@@ -158,14 +155,7 @@ GalaxyTemplates::GalaxyDesign GalaxyTemplates::TwinSuns() {
 
 GalaxyTemplates::GalaxyDesign GalaxyTemplates::MoonSwarm() {
   GalaxyDesign g{"Moon Swarm Galaxy", "Moon Swarm", {}};
-  BodyDesign host;
-  host.name = "Ruby Dwarf";
-  host.mass = 2200.f;
-  host.diameter = 420.f;
-  host.spinRpm = 0.6f;
-  host.look = Look::Star;
-  host.color = {1.f, 0.5f, 0.35f, 1.f};
-  g.bodies.push_back(host);
+  g.bodies.push_back(Host("Ruby Dwarf", 2200.f, 420.f, 0.6f, {1.f, 0.5f, 0.35f, 1.f}));
   g.bodies.push_back(Planet("Colossus", 0, 900.f, 520.f, 16000.f, 0.05f, 0.6f, {0.f, 0.f, 3.f}, Look::Gas,
                             {0.9f, 0.75f, 0.55f, 1.f}, 10.f, 8.f));
   g.bodies.push_back(Planet("Glacier", 0, 300.f, 260.f, 30000.f, 0.1f, 0.25f, {40.f, 20.f, -5.f}, Look::Icy,
