@@ -19,7 +19,12 @@ void ButtonShortcut::Update() {
   // One press a key a frame: a button that shows another (Hide / Show Controls on one key)
   // must not have the newly shown one answer the same key stroke.
   static std::uint64_t usedFrame[static_cast<std::size_t>(KeyCode::Count)] = {};
+  static std::uint64_t usedPadFrame[static_cast<std::size_t>(GamepadButton::Count)] = {};
   const std::uint64_t frame = Time::FrameCount();
+  if (padDown) {
+    if (usedPadFrame[static_cast<std::size_t>(gamepadButton)] == frame) return;
+    usedPadFrame[static_cast<std::size_t>(gamepadButton)] = frame;
+  }
   for (KeyCode k : {key, alternateKey}) {
     if (k == KeyCode::None || !Input::GetKeyDown(k)) continue;
     if (usedFrame[static_cast<std::size_t>(k)] == frame) return;

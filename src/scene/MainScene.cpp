@@ -53,6 +53,14 @@ Button* AddButton(Scene& scene, const std::string& name, Object* parent, const P
   return b;
 }
 
+// A controller button that presses `b` too (shown and usable only, like the keys).
+void Pad(Button* b, GamepadButton pad) {
+  auto* shortcut = b->GetObject()->GetComponent<ButtonShortcut>();
+  if (!shortcut) shortcut = b->GetObject()->AddComponent<ButtonShortcut>();
+  shortcut->useGamepad = true;
+  shortcut->gamepadButton = pad;
+}
+
 // A column of equal buttons below `top` (canvas units from the parent's centre).
 Place Column(int row, float top, Vec2 size = {560.f, 72.f}, float gap = 14.f) {
   return UI::At({0.5f, 0.5f}, {0.f, top - static_cast<float>(row) * (size.y + gap)}, size, {0.5f, 1.f});
@@ -317,6 +325,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
   chaosSliders[2]->onValueChanged.Add([menuChaos](float v) { menuChaos->SetEnergyMax(v); });
   Button* chaosOk = AddButton(scene, "Chaos OK Button", chaosPanel, UI::At({0.5f, 0.f}, {0.f, 30.f}, {300.f, 76.f}, {0.5f, 0.f}),
                               "", KeyCode::Return, [menuChaos] { menuChaos->ShowMenu(false); });
+  Pad(chaosOk, GamepadButton::A);
   menuChaos->txtButton = chaosOk->GetObject()->Find("Chaos OK Button Text")->GetComponent<Text>();
 
   // About (modal).
@@ -333,6 +342,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
                                          TextAnchor::UpperLeft);
   Button* aboutOk = AddButton(scene, "About OK Button", aboutPanel, UI::At({0.5f, 0.f}, {0.f, 30.f}, {300.f, 76.f}, {0.5f, 0.f}),
                               "", KeyCode::Return, [menuAbout] { menuAbout->ShowMenu(false); });
+  Pad(aboutOk, GamepadButton::A);
   menuAbout->txtButton = aboutOk->GetObject()->Find("About OK Button Text")->GetComponent<Text>();
   about->SetActive(false);  // the controller does not manage this one: it opens from its button
 
@@ -402,20 +412,21 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     const char* name;
     const char* caption;
     KeyCode key;
+    GamepadButton pad;
     GalaxyManager* galaxy;
     bool random;
   };
   const GalaxyButton galaxyButtons[] = {
-      {"Sol Button", "[1]  Sol", KeyCode::Alpha1, sol, false},
-      {"Twin Suns Button", "[2]  Twin Suns", KeyCode::Alpha2, twin, false},
-      {"Moon Swarm Button", "[3]  Moon Swarm", KeyCode::Alpha3, swarm, false},
-      {"Random System Button", "[4]  Random System", KeyCode::Alpha4, uncharted, true},
+      {"Sol Button", "[1]  Sol", KeyCode::Alpha1, GamepadButton::DPadUp, sol, false},
+      {"Twin Suns Button", "[2]  Twin Suns", KeyCode::Alpha2, GamepadButton::DPadLeft, twin, false},
+      {"Moon Swarm Button", "[3]  Moon Swarm", KeyCode::Alpha3, GamepadButton::DPadRight, swarm, false},
+      {"Random System Button", "[4]  Random System", KeyCode::Alpha4, GamepadButton::DPadDown, uncharted, true},
   };
   int row = 0;
   for (const GalaxyButton& g : galaxyButtons) {
     GalaxyManager* tpl = g.galaxy;
     bool random = g.random;
-    AddButton(scene, g.name, buttons, Column(row++, 296.f), g.caption, g.key, [um, tpl, random, enterGalaxy] {
+    Button* b = AddButton(scene, g.name, buttons, Column(row++, 296.f), g.caption, g.key, [um, tpl, random, enterGalaxy] {
       enterGalaxy();
       if (random) {
         um->RandomizeGalaxyManager(tpl);
@@ -423,13 +434,17 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
         um->ApplyGalaxyManager(tpl);
       }
     });
+    Pad(b, g.pad);
   }
-  AddButton(scene, "Chaos Parameters Button", buttons, Column(row++, 296.f), "[C]  Chaos Parameters", KeyCode::C,
+  Button* chaosButton = AddButton(scene, "Chaos Parameters Button", buttons, Column(row++, 296.f), "[C]  Chaos Parameters", KeyCode::C,
             [menuChaos] { menuChaos->ShowMenu(true); }, 30, {0.3f, 0.26f, 0.45f, 0.95f});
-  AddButton(scene, "About Button", buttons, Column(row++, 296.f), "[A]  About", KeyCode::A,
+  Pad(chaosButton, GamepadButton::X);
+  Button* aboutButton = AddButton(scene, "About Button", buttons, Column(row++, 296.f), "[A]  About", KeyCode::A,
             [menuAbout] { menuAbout->ShowMenu(true); }, 30, {0.3f, 0.26f, 0.45f, 0.95f});
-  AddButton(scene, "Quit Button", buttons, Column(row++, 296.f), "[Q]  Quit", KeyCode::Q, [um] { um->Quit(); }, 30,
-            {0.45f, 0.18f, 0.2f, 0.95f});
+  Pad(aboutButton, GamepadButton::Y);
+  Pad(AddButton(scene, "Quit Button", buttons, Column(row++, 296.f), "[Q]  Quit", KeyCode::Q, [um] { um->Quit(); }, 30,
+                {0.45f, 0.18f, 0.2f, 0.95f}),
+      GamepadButton::Start);
 
   // Action buttons of the control menu.
   Button* fire = AddButton(scene, "Fire Button", actions, actionPlace(0), "[Space]  Fire", KeyCode::None, nullptr, 30,
@@ -441,39 +456,52 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
                                 {1.f, 1.f, 1.f, 1.f});
   icon->raycastTarget = false;
   placer->satelliteIconHolder = icon;
-  AddButton(scene, "Retire Button", actions, actionPlace(2), "[R]  Retire Satellites", KeyCode::R,
-            [um] { um->SelfDestructChildren(false); });
-  AddButton(scene, "Cycle Focus Button", actions, actionPlace(3), "[Tab]  Next Body", KeyCode::Tab, [um] { um->AdvanceCurrentCO(); });
-  AddButton(scene, "Zoom In Button", actions, actionPlace(4), "[+]  Zoom In", KeyCode::Equals,
-            [um] { um->SetCameraFOVIncremental(-4.f); });
-  AddButton(scene, "Zoom Out Button", actions, actionPlace(5), "[-]  Zoom Out", KeyCode::Minus,
-            [um] { um->SetCameraFOVIncremental(4.f); });
+  Pad(next, GamepadButton::X);
+  Pad(AddButton(scene, "Retire Button", actions, actionPlace(2), "[R]  Retire Satellites", KeyCode::R,
+                [um] { um->SelfDestructChildren(false); }),
+      GamepadButton::Y);
+  Pad(AddButton(scene, "Cycle Focus Button", actions, actionPlace(3), "[Tab]  Next Body", KeyCode::Tab,
+                [um] { um->AdvanceCurrentCO(); }),
+      GamepadButton::RightShoulder);
+  Pad(AddButton(scene, "Zoom In Button", actions, actionPlace(4), "[+]  Zoom In", KeyCode::Equals,
+                [um] { um->SetCameraFOVIncremental(-4.f); }),
+      GamepadButton::DPadUp);
+  Pad(AddButton(scene, "Zoom Out Button", actions, actionPlace(5), "[-]  Zoom Out", KeyCode::Minus,
+                [um] { um->SetCameraFOVIncremental(4.f); }),
+      GamepadButton::DPadDown);
   Button* mute = AddButton(scene, "Mute Button", actions, actionPlace(6), "[M]  Sound: on", KeyCode::M, nullptr);
   Text* muteText = mute->GetObject()->Find("Mute Button Text")->GetComponent<Text>();
   mute->onClick.Add([um, muteText] {
     um->ToggleAudio();
     muteText->text = um->IsAudioOn() ? "[M]  Sound: on" : "[M]  Sound: off";
   });
-  AddButton(scene, "Hide Controls Button", actions, actionPlace(7), "[H]  Hide Controls", KeyCode::H,
-            [um] { um->ToggleMenuGameControl(); });
+  Pad(mute, GamepadButton::DPadLeft);
+  Pad(AddButton(scene, "Hide Controls Button", actions, actionPlace(7), "[H]  Hide Controls", KeyCode::H,
+                [um] { um->ToggleMenuGameControl(); }),
+      GamepadButton::LeftShoulder);
+  // On a controller the way back is through the pause menu (B, then Y).
   AddButton(scene, "Start Screen Button", actions, actionPlace(8), "[B]  Start Screen", KeyCode::B, backToStart, 30,
             {0.3f, 0.26f, 0.45f, 0.95f});
   AddButton(scene, "Pause Button", actions, actionPlace(9), "[Esc]  Pause", KeyCode::None, [um] { um->ShowMenuPause(true); },
             30, {0.3f, 0.26f, 0.45f, 0.95f});
 
-  AddButton(scene, "Show Controls Button", snapshot, UI::At({1.f, 0.f}, {-30.f, 84.f}, {340.f, 70.f}, {1.f, 0.f}),
-            "[H]  Show Controls", KeyCode::H, [um] { um->ToggleMenuGameControl(); });
+  Pad(AddButton(scene, "Show Controls Button", snapshot, UI::At({1.f, 0.f}, {-30.f, 84.f}, {340.f, 70.f}, {1.f, 0.f}),
+                "[H]  Show Controls", KeyCode::H, [um] { um->ToggleMenuGameControl(); }),
+      GamepadButton::LeftShoulder);
 
   // Pause menu buttons and its two code images.
-  AddButton(scene, "Resume Button", pausePanel, UI::At({0.5f, 1.f}, {-200.f, -130.f}, {360.f, 76.f}, {0.5f, 1.f}),
+  Button* resume = AddButton(scene, "Resume Button", pausePanel, UI::At({0.5f, 1.f}, {-200.f, -130.f}, {360.f, 76.f}, {0.5f, 1.f}),
             "[Enter]  Resume", KeyCode::Return, [um] { um->ShowMenuPause(false); });
-  AddButton(scene, "Pause Start Screen Button", pausePanel, UI::At({0.5f, 1.f}, {-200.f, -226.f}, {360.f, 76.f}, {0.5f, 1.f}),
+  Pad(resume, GamepadButton::A);
+  Button* pauseStart = AddButton(scene, "Pause Start Screen Button", pausePanel, UI::At({0.5f, 1.f}, {-200.f, -226.f}, {360.f, 76.f}, {0.5f, 1.f}),
             "[B]  Start Screen", KeyCode::B, [um, backToStart] {
               um->ShowMenuPause(false);
               backToStart();
             });
-  AddButton(scene, "Pause Quit Button", pausePanel, UI::At({0.5f, 1.f}, {-200.f, -322.f}, {360.f, 76.f}, {0.5f, 1.f}),
-            "[Q]  Quit", KeyCode::Q, [um] { um->Quit(); }, 30, {0.45f, 0.18f, 0.2f, 0.95f});
+  Pad(pauseStart, GamepadButton::Y);
+  Pad(AddButton(scene, "Pause Quit Button", pausePanel, UI::At({0.5f, 1.f}, {-200.f, -322.f}, {360.f, 76.f}, {0.5f, 1.f}),
+                "[Q]  Quit", KeyCode::Q, [um] { um->Quit(); }, 30, {0.45f, 0.18f, 0.2f, 0.95f}),
+      GamepadButton::Start);
   const std::pair<const char*, std::string> codes[] = {{"Website", settings.websiteLink}, {"Download", settings.storeLink}};
   Button* large[2] = {nullptr, nullptr};
   for (int i = 0; i < 2; ++i) {
