@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,32 @@ TEST_F(UiLayout, ScaleWithScreenSizeKeepsTheLayoutInCanvasUnits) {
   EXPECT_NEAR(canvas->ScaleFactor(), 1.f, 1e-4f);
   canvas->matchWidthOrHeight = 0.5f;
   EXPECT_NEAR(canvas->ScaleFactor(), std::sqrt(2.f), 1e-4f);
+}
+
+TEST_F(UiLayout, UnusableScaleSettingsFallBackToOnePixelPerUnit) {
+  const float nan = std::nanf("");
+  struct Case {
+    std::string label;
+    Canvas::ScaleMode mode;
+    Vec2 reference;
+    float match, factor;
+  };
+  const std::vector<Case> cases = {
+      {"zero reference", Canvas::ScaleMode::ScaleWithScreenSize, {0, 0}, 0.5f, 1},
+      {"negative reference", Canvas::ScaleMode::ScaleWithScreenSize, {-800, 600}, 0.5f, 1},
+      {"reference not a number", Canvas::ScaleMode::ScaleWithScreenSize, {nan, 600}, 0.5f, 1},
+      {"match not a number", Canvas::ScaleMode::ScaleWithScreenSize, canvas->Size(), nan, 1},
+      {"zero constant factor", Canvas::ScaleMode::ConstantPixelSize, {800, 600}, 0.5f, 0},
+      {"constant factor not a number", Canvas::ScaleMode::ConstantPixelSize, {800, 600}, 0.5f, nan},
+  };
+  for (const Case& k : cases) {
+    canvas->uiScaleMode = k.mode;
+    canvas->referenceResolution = k.reference;
+    canvas->matchWidthOrHeight = k.match;
+    canvas->scaleFactor = k.factor;
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1.f) << k.label;
+    ExpectCorners(panel, {100, 100}, {500, 300}, k.label);
+  }
 }
 
 TEST_F(UiLayout, ObjectScaleAndRotationActAboutThePivot) {

@@ -24,15 +24,16 @@ void Canvas::Awake() {
 }
 
 float Canvas::ScaleFactor() const {
-  if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0.f ? scaleFactor : 1.f;
+  if (uiScaleMode == ScaleMode::ConstantPixelSize) return std::isfinite(scaleFactor) && scaleFactor > 0.f ? scaleFactor : 1.f;
   Vec2 screen = PointerInput::ScreenSize();
   if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) return 1.f;
   // Blend width and height matching in log space so a window twice as wide and half as high
   // keeps the scale at 1 with a 0.5 match.
-  float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
+  float m = std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.f, 1.f) : 0.f;
   float logW = std::log2(screen.x / referenceResolution.x);
   float logH = std::log2(screen.y / referenceResolution.y);
-  return std::exp2(logW + (logH - logW) * m);
+  float s = std::exp2(logW + (logH - logW) * m);
+  return std::isfinite(s) && s > 0.f ? s : 1.f;
 }
 
 Vec2 Canvas::Size() const { return PointerInput::ScreenSize() / ScaleFactor(); }

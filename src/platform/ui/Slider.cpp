@@ -152,6 +152,7 @@ void Slider::UpdateDrag(Vec2 screenPoint) {
   float length = axis == 0 ? r.width : r.height;
   if (length <= 0.f) return;
   float t = ((axis == 0 ? local.x : local.y) - (axis == 0 ? r.x : r.y)) / length;
+  if (!std::isfinite(t)) return;  // a collapsed (zero-scale) track has no position to map
   t = std::clamp(t, 0.f, 1.f);
   SetNormalizedValue(Reversed() ? 1.f - t : t);
 }
