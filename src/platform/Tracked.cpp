@@ -14,9 +14,11 @@ struct Table {
   std::vector<std::uint32_t> free;
   std::uint32_t live = 0;
 };
+// Never destroyed: assets held in other statics (textures, clips) die after any function-local
+// static would, and their slots must still be there to release.
 Table& TheTable() {
-  static Table table;
-  return table;
+  static Table* table = new Table;
+  return *table;
 }
 
 Handle Acquire(Tracked* t) {
