@@ -29,6 +29,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/QrCode.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/render/VirtualCamera.h"
@@ -142,6 +143,8 @@ UniverseManager* MainScene::Build(Scene& scene) {
 
 UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
   AudioClips::SynthesizeAll();
+  // Night sides stay readable: a body seen against its star is never a black disc.
+  RenderSettings::SetAmbientLight({0.16f, 0.17f, 0.2f});
 
   // --- Camera: a follow rig on a roaming / tracking anchor --------------------------------
   Object* cameraObject = scene.CreateObject("Main Camera");
