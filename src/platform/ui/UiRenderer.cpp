@@ -9,6 +9,7 @@
 #include "platform/DevLog.h"
 #include "platform/Scene.h"
 
+#include "platform/render/ShaderSource.h"
 #include "platform/render/Texture.h"
 
 namespace sky {
@@ -22,18 +23,9 @@ const char* const kFragmentBody =
 #include "platform/ui/shaders/UiBatch.frag"
     ;
 
-// The shader files wrap their GLSL in lines that let C++ include them as a string; those
-// lines are not GLSL and are cut here.
-std::string Body(std::string_view wrapped) {
-  std::string_view s = wrapped;
-  if (std::size_t end = s.find("#endif"); end != std::string_view::npos && s.substr(0, end).find_first_not_of(" \n\r\t") == std::string_view::npos)
-    s.remove_prefix(s.find('\n', end) + 1);
-  if (std::size_t tail = s.rfind("#ifdef __cplusplus"); tail != std::string_view::npos) s = s.substr(0, tail);
-  return std::string(s);
-}
-
 std::string Versioned(const char* body, bool es) {
-  return std::string(es ? "#version 300 es\n" : "#version 330 core\n") + Body(body);
+  // The files follow the renderer's wrapping convention, so its unwrapping serves them too.
+  return std::string(es ? "#version 300 es\n" : "#version 330 core\n") + std::string(ShaderSource::Unwrap(body));
 }
 
 GLuint Compile(GLenum type, const std::string& source) {
