@@ -1,8 +1,5 @@
 #pragma once
-#include <vector>
-
 #include "platform/Math.h"
-#include "platform/Ref.h"
 
 namespace sky {
 

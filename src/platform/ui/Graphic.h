@@ -17,7 +17,9 @@ class Graphic : public Component {
 
   float Alpha() const { return color.w; }
   void SetAlpha(float a) { color.w = a; }
-  // Tint applied by a button or slider this graphic belongs to (state colour), white if none.
+
+  // State colour of the button or slider this graphic shows, multiplied with `color` when
+  // drawn; written by the event system, white when no widget tints it.
   Vec4 tint{1.f, 1.f, 1.f, 1.f};
 };
 

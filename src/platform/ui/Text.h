@@ -14,7 +14,7 @@ class Text : public Graphic {
   Text() { color = {0.196f, 0.196f, 0.196f, 1.f}; raycastTarget = false; }
 
   std::string text;
-  int fontSize = 14;                 // canvas units from one line's top to the next line's top at lineSpacing 1
+  int fontSize = 14;                 // em size in canvas units (a line is about 1.16 em high)
   FontStyle fontStyle = FontStyle::Normal;
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
