@@ -221,6 +221,7 @@ Object* GalaxyTemplates::Build(Scene& scene, const GalaxyDesign& design) {
     auto* audio = sphere->AddComponent<AudioSource>();
     audio->volume = 0.5f;
     audio->spatialBlend = 0.6f;
+    audio->minDistance = 4000.f;  // full loudness at the follow camera's usual distance
     sphere->AddComponent<ItemHealth>()->immortal = true;
     auto* damager = sphere->AddComponent<ItemContactDamager>();
     damager->damage = 100.f;

@@ -112,7 +112,9 @@ CelestialObject* BuildSatellite(Scene& scene, const SatelliteLook& look, Particl
   auto* rb = body->AddComponent<Rigidbody>();
   rb->isKinematic = true;
   rb->useGravity = false;
-  root->AddComponent<AudioSource>()->spatialBlend = 0.8f;
+  auto* sound = root->AddComponent<AudioSource>();
+  sound->spatialBlend = 0.8f;
+  sound->minDistance = 4000.f;  // the follow camera sits thousands of units away
   auto* health = root->AddComponent<ItemHealth>();
   health->immortal = false;
   health->maxHealth = 50.f;
