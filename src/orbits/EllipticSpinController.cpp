@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "orbits/SpinController.h"
 #include "platform/Object.h"
 #include "platform/Time.h"
 
@@ -34,20 +35,9 @@ void EllipticSpinController::Awake() {
 }
 
 void EllipticSpinController::Start() {
-  Object* self = GetObject();
-  if (spinningItemObject) {
-    spinningItemXform = spinningItemObject;
-  } else if (!spinningItemPath.empty()) {
-    spinningItemXform = self->Find(spinningItemPath);
-  } else {
-    spinningItemXform = self;
-  }
+  spinningItemXform = SpinController::BeginSpinning(*GetObject(), spinningItemObject, spinningItemPath, audsrc.Get(),
+                                                    spinningSound);
   stopped = false;
-  if (AudioSource* source = audsrc.Get(); source && spinningSound) {
-    source->loop = true;
-    source->clip = spinningSound;
-    source->Play();
-  }
 }
 
 void EllipticSpinController::LateUpdate() {

@@ -23,21 +23,22 @@ void SpinController::Awake() {
   dummyRenderer = GetObject()->GetComponent<Renderer>();
 }
 
-void SpinController::Start() {
-  Object* self = GetObject();
-  if (spinningItemObject) {
-    spinningItemXform = spinningItemObject;
-  } else if (!spinningItemPath.empty()) {
-    spinningItemXform = self->Find(spinningItemPath);
-  } else {
-    spinningItemXform = self;
-  }
-  stopped = false;
-  if (AudioSource* source = audsrc.Get(); source && spinningSound) {
+Ref<Object> SpinController::BeginSpinning(Object& self, const Ref<Object>& item, const std::string& path,
+                                          AudioSource* source, const Ref<AudioClip>& sound) {
+  if (source && sound) {
     source->loop = true;
-    source->clip = spinningSound;
+    source->clip = sound;
     source->Play();
   }
+  if (item) return item;
+  if (!path.empty()) return self.Find(path);
+  return &self;
+}
+
+void SpinController::Start() {
+  spinningItemXform = SpinController::BeginSpinning(*GetObject(), spinningItemObject, spinningItemPath, audsrc.Get(),
+                                                    spinningSound);
+  stopped = false;
 }
 
 void SpinController::Update() {

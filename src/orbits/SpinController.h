@@ -33,6 +33,10 @@ class SpinController : public Component {
   void Fields(FieldVisitor& v) override;
   void Awake() override;
   void Start() override;
+  // The first frame of both spin controllers: the item to turn (the object, else the path below
+  // `self`, else `self`), and the spinning sound looped on `source` when both are set.
+  static Ref<Object> BeginSpinning(Object& self, const Ref<Object>& item, const std::string& path,
+                                   AudioSource* source, const Ref<AudioClip>& sound);
   void Update() override;
 
   void SetRPM(float val) { rpm = val; }
