@@ -22,6 +22,7 @@
 #include "platform/render/ShaderSource.h"
 #include "platform/render/SphereMesh.h"
 #include "platform/render/Texture.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/TextureLibrary.h"
 
 namespace sky {
@@ -33,47 +34,9 @@ constexpr int kMaxLights = 4;
 
 std::uint64_t Key(Handle h) { return (static_cast<std::uint64_t>(h.index) << 32) | h.generation; }
 
-GLuint CompileStage(GLenum type, const std::string& source, std::string_view name) {
-  GLuint s = glCreateShader(type);
-  const char* src = source.c_str();
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    DevLog::Write("Renderer: shader " + std::string(name) + " did not compile: " + log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 GLuint Link(std::string_view vertName, std::string_view fragName, bool es) {
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, ShaderSource::Get(vertName, es), vertName);
-  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, ShaderSource::Get(fragName, es), fragName);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    DevLog::Write("Renderer: program " + std::string(vertName) + " did not link: " + log);
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
+  return GlProgram::Build(ShaderSource::Get(vertName, es), ShaderSource::Get(fragName, es),
+                          "Renderer: " + std::string(vertName));
 }
 
 GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }

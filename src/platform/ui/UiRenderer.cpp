@@ -1,5 +1,7 @@
 #include "platform/ui/UiRenderer.h"
 
+#include "platform/render/GlProgram.h"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -28,23 +30,6 @@ std::string Versioned(const char* body, bool es) {
   return std::string(es ? "#version 300 es\n" : "#version 330 core\n") + std::string(ShaderSource::Unwrap(body));
 }
 
-GLuint Compile(GLenum type, const std::string& source) {
-  GLuint s = glCreateShader(type);
-  const char* src = source.c_str();
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    DevLog::Write(std::string("UI shader did not compile: ") + log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 bool IsEs() {
   const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   return v && std::string_view(v).find("OpenGL ES") != std::string_view::npos;
@@ -70,29 +55,8 @@ bool UiRenderer::Init() {
     return false;
   }
   const bool es = IsEs();
-  GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource(es));
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource(es));
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return false;
-  }
-  program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    DevLog::Write(std::string("UI shaders did not link: ") + log);
-    glDeleteProgram(program);
-    program = 0;
-    return false;
-  }
+  program = GlProgram::Build(VertexSource(es), FragmentSource(es), "UI");
+  if (!program) return false;
   uScreenSize = glGetUniformLocation(program, "uScreenSize");
   uPicture = glGetUniformLocation(program, "uPicture");
   uGlyphs = glGetUniformLocation(program, "uGlyphs");
