@@ -22,13 +22,7 @@ void MenuAbout::Start() {
 }
 
 void MenuAbout::ShowMenu(bool tgt) {
-  if (tgt == IsShown()) return;
-  GetObject()->SetActive(tgt);
-  if (tgt) {
-    HoldTime(originalTimeScale);
-  } else {
-    RestoreTime(originalTimeScale);
-  }
+  ShowModal(tgt, originalTimeScale);
 }
 
 }  // namespace sky

@@ -17,13 +17,7 @@ void MenuPause::Start() {
 }
 
 void MenuPause::ShowMenu(bool tgt) {
-  if (tgt == IsShown()) return;
-  GetObject()->SetActive(tgt);
-  if (tgt) {
-    HoldTime(originalTimeScale);
-  } else {
-    RestoreTime(originalTimeScale);
-  }
+  ShowModal(tgt, originalTimeScale);
 }
 
 void MenuPause::ShowQRCodeLarge(int idx, bool tgt) {

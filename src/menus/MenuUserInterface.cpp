@@ -18,4 +18,14 @@ void MenuUserInterface::RestoreTime(float originalTimeScale) {
   if (originalTimeScale >= 0.f) Time::SetTimeScale(originalTimeScale);
 }
 
+void MenuUserInterface::ShowModal(bool tgt, float& originalTimeScale) {
+  if (tgt == IsShown()) return;
+  GetObject()->SetActive(tgt);
+  if (tgt) {
+    HoldTime(originalTimeScale);
+  } else {
+    RestoreTime(originalTimeScale);
+  }
+}
+
 }  // namespace sky

@@ -16,6 +16,9 @@ class MenuUserInterface : public Component {
   // a negative saved value means nothing was saved.
   static void HoldTime(float& originalTimeScale);
   static void RestoreTime(float originalTimeScale);
+  // The show step of the plain modal menus (about, pause): a change of state only, holding time
+  // on opening and restoring it on closing.
+  void ShowModal(bool tgt, float& originalTimeScale);
 };
 
 }  // namespace sky

@@ -58,18 +58,7 @@ class OrbitRender : public test::GalaxyFixture {
     r->material.unlit = true;
   }
 
-  RgbImage Shoot(const std::string& path) {
-    bool ok = false;
-    ScreenCapture::CaptureScreenshot(path, [&](bool r, const std::string&) { ok = r; });
-    Frames(1);
-    ScreenCapture::Flush();
-    EXPECT_TRUE(ok) << path;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    RgbImage img;
-    EXPECT_TRUE(PngCodec::Decode(bytes.data(), bytes.size(), img));
-    return img;
-  }
+  RgbImage Shoot(const std::string& path) { return test::ShootFrame(*scene, path); }
 
   // Centre of the pixels matching one channel pattern, in screen pixels from the bottom-left.
   static Vec2 Centroid(const RgbImage& img, std::array<bool, 3> on, int* count = nullptr) {

@@ -66,18 +66,7 @@ class RenderGl : public test::SceneFixture {
   }
 
   // One frame, captured to `path` and read back.
-  RgbImage Shoot(const std::string& path) {
-    bool ok = false;
-    ScreenCapture::CaptureScreenshot(path, [&](bool r, const std::string&) { ok = r; });
-    Frames(1);
-    ScreenCapture::Flush();
-    EXPECT_TRUE(ok) << path;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    RgbImage img;
-    EXPECT_TRUE(PngCodec::Decode(bytes.data(), bytes.size(), img));
-    return img;
-  }
+  RgbImage Shoot(const std::string& path) { return test::ShootFrame(*scene, path); }
   // Brightness of a pixel given from the bottom-left, as the screen counts.
   static int Luma(const RgbImage& img, int x, int y) {
     const std::uint8_t* p = img.At(x, img.height - 1 - y);

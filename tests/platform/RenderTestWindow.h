@@ -1,9 +1,18 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/Scene.h"
+#include "platform/capture/PngCodec.h"
+#include "platform/capture/RgbImage.h"
+#include "platform/capture/ScreenCapture.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -44,6 +53,20 @@ struct RenderTestWindow {
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<GlRenderer> gl;
 };
+
+// Runs one frame of `scene`, captures it to `path` and reads the PNG back.
+inline RgbImage ShootFrame(Scene& scene, const std::string& path) {
+  bool ok = false;
+  ScreenCapture::CaptureScreenshot(path, [&](bool r, const std::string&) { ok = r; });
+  scene.RunFrame(1.f / 60.f);
+  ScreenCapture::Flush();
+  EXPECT_TRUE(ok) << path;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  RgbImage img;
+  EXPECT_TRUE(PngCodec::Decode(bytes.data(), bytes.size(), img));
+  return img;
+}
 
 }  // namespace sky::test
 
