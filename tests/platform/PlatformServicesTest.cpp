@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -18,10 +20,7 @@ namespace fs = std::filesystem;
 
 class TempFolder {
  public:
-  TempFolder() : path(fs::temp_directory_path() / ("skyloom-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
+  TempFolder() : path(test::UniqueTempDir("skyloom-test")) {}
   ~TempFolder() { fs::remove_all(path); }
   std::string File(const std::string& name) const { return (path / name).string(); }
   fs::path path;
