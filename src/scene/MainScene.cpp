@@ -292,7 +292,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
   Object* pause = UI::CreateRect(scene, "Pause Menu", canvas, UI::Stretch());
   auto* menuPause = pause->AddComponent<MenuPause>();
   UI::CreatePanel(scene, "Pause Shade", pause, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* pausePanel = UI::CreatePanel(scene, "Pause Panel", pause, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 470.f}))->GetObject();
+  Object* pausePanel = UI::CreatePanel(scene, "Pause Panel", pause, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 470.f}), UiBuilder::ModalPanelColor)->GetObject();
   UI::CreateText(scene, "Pause Title", pausePanel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 80.f}), "PAUSED", 64,
                  TextAnchor::UpperCenter, UiBuilder::AccentColor)
       ->fontStyle = FontStyle::Bold;
@@ -301,9 +301,9 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
   Object* chaos = UI::CreateRect(scene, "Chaos Parameters Menu", canvas, UI::Stretch());
   auto* menuChaos = chaos->AddComponent<MenuChaosParameters>();
   UI::CreatePanel(scene, "Chaos Shade", chaos, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* chaosPanel = UI::CreatePanel(scene, "Chaos Panel", chaos, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 640.f}))->GetObject();
+  Object* chaosPanel = UI::CreatePanel(scene, "Chaos Panel", chaos, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 640.f}), UiBuilder::ModalPanelColor)->GetObject();
   menuChaos->title = settings.chaosTitle;
-  menuChaos->buttonText = settings.chaosButton;
+  menuChaos->buttonText = "[Enter]  " + settings.chaosButton;  // every button shows its key
   menuChaos->txtTitle = UI::CreateText(scene, "Chaos Title", chaosPanel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 70.f}), "", 52,
                                        TextAnchor::UpperCenter, UiBuilder::AccentColor);
   const char* chaosLabels[] = {"Planets at most", "Moons per planet at most", "Energy of the system"};
@@ -337,9 +337,9 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
   Object* about = UI::CreateRect(scene, "About Menu", canvas, UI::Stretch());
   auto* menuAbout = about->AddComponent<MenuAbout>();
   UI::CreatePanel(scene, "About Shade", about, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* aboutPanel = UI::CreatePanel(scene, "About Panel", about, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1200.f, 860.f}))->GetObject();
+  Object* aboutPanel = UI::CreatePanel(scene, "About Panel", about, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1200.f, 860.f}), UiBuilder::ModalPanelColor)->GetObject();
   menuAbout->title = settings.aboutTitle;
-  menuAbout->buttonText = settings.aboutButton;
+  menuAbout->buttonText = "[Enter]  " + settings.aboutButton;
   menuAbout->multilineContent = settings.aboutText;
   menuAbout->txtTitle = UI::CreateText(scene, "About Title", aboutPanel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {1100.f, 70.f}), "", 52,
                                        TextAnchor::UpperCenter, UiBuilder::AccentColor);
