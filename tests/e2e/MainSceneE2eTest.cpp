@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,9 @@
 #include <string>
 #include <sys/wait.h>
 #include <vector>
+
+#include "platform/capture/PngCodec.h"
+#include "platform/capture/RgbImage.h"
 
 namespace {
 
@@ -42,8 +47,11 @@ class MainSceneE2e : public ::testing::Test {
   std::string File(const std::string& name) const { return (dir / name).string(); }
 
   GameRun Play(const std::string& script, const std::string& extra = "--seed 11") {
+    return Run(script, "--headless " + extra);
+  }
+  GameRun Run(const std::string& script, const std::string& options) {
     std::ofstream(File("script.txt")) << script;
-    std::string cmd = "'" + binary + "' --headless " + extra + " --data '" + File("data") + "' --cache '" + File("cache") +
+    std::string cmd = "'" + binary + "' " + options + " --data '" + File("data") + "' --cache '" + File("cache") +
                       "' --script '" + File("script.txt") + "' > '" + File("out.txt") + "' 2> '" + File("err.txt") + "'";
     GameRun r;
     int raw = std::system(cmd.c_str());
@@ -243,6 +251,39 @@ TEST_F(MainSceneE2e, OkButtonsShowTheirKey) {
     ASSERT_NE(text, nullptr) << path;
     EXPECT_EQ((*Component(*text, "Text"))["fields"]["text"], "[Enter]  OK") << path;
   }
+}
+
+TEST_F(MainSceneE2e, NothingOfTheStartScreenShowsThroughTheAboutDialog) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+  // In a window: open About, then picture the frame and dump where the start screen's widgets are.
+  GameRun r = Run("10 key a down\n11 key a up\n40 dump " + File("about.json") + "\n40 screenshot " + File("about.png") +
+                      "\n45 quit\n",
+                  "--seed 11 --dt 0.016667");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string png = Slurp(File("about.png"));
+  sky::RgbImage image;
+  ASSERT_TRUE(sky::PngCodec::Decode(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(), image)) << r.err;
+  json d = Dump("about.json");
+  // The caption of a start-screen button that lies under an empty stretch of the dialog's panel:
+  // across it the panel must read one colour, give or take what a near opaque panel lets through.
+  const json* caption = Find(d["objects"], "Interface/Galaxy Selection Menu/Galaxy Buttons/Chaos Parameters Button/Chaos Parameters Button Text");
+  ASSERT_NE(caption, nullptr);
+  const int cx = static_cast<int>((*caption)["position"][0].get<double>());
+  const int cy = image.height - 1 - static_cast<int>((*caption)["position"][1].get<double>());
+  int spread = 0;
+  for (int channel = 0; channel < 3; ++channel) {
+    int lo = 255, hi = 0;
+    for (int y = cy - 6; y <= cy + 6; ++y) {
+      for (int x = cx - 60; x <= cx + 60; ++x) {
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < image.width && y < image.height);
+        const int v = image.At(x, y)[channel];
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+      }
+    }
+    spread = std::max(spread, hi - lo);
+  }
+  EXPECT_LE(spread, 4) << "the caption behind the dialog shows through its panel";
 }
 
 TEST_F(MainSceneE2e, WhilePausedTheControlsKeysDoNothing) {
