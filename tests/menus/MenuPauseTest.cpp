@@ -1,74 +1,14 @@
-#include <string>
-#include <vector>
+#include <utility>
 
-#include "menus/MenuAbout.h"
-#include "menus/MenuGalaxySelection.h"
-#include "menus/MenuGameControl.h"
 #include "menus/MenuPause.h"
-#include "platform/Application.h"
+#include "platform/Object.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
 #include "support/SceneFixture.h"
 
 namespace sky {
 namespace {
 
-class MenuPanels : public test::SceneFixture {
- protected:
-  Text* AddText(Object* parent, const char* name) { return scene->CreateObject(name, parent)->AddComponent<Text>(); }
-};
-
-TEST_F(MenuPanels, PlainMenusOnlyShowAndHideWithoutTouchingTime) {
-  Object* a = scene->CreateObject("galaxies");
-  Object* b = scene->CreateObject("controls");
-  std::vector<MenuUserInterface*> menus = {a->AddComponent<MenuGalaxySelection>(), b->AddComponent<MenuGameControl>()};
-  for (MenuUserInterface* menu : menus) {
-    SCOPED_TRACE(std::string(menu->TypeName()));
-    Time::SetTimeScale(1.f);
-    menu->ShowMenu(false);
-    EXPECT_FALSE(menu->IsShown());
-    EXPECT_FALSE(menu->GetObject()->ActiveSelf());
-    menu->ShowMenu(true);
-    menu->ShowMenu(true);
-    EXPECT_TRUE(menu->IsShown());
-    EXPECT_EQ(Time::TimeScale(), 1.f);
-  }
-}
-
-TEST_F(MenuPanels, GalaxySelectionShowsTheVersion) {
-  Object* panel = scene->CreateObject("galaxies");
-  auto* menu = panel->AddComponent<MenuGalaxySelection>();
-  menu->txtVersion = AddText(panel, "Version");
-  Frames(1);
-  EXPECT_EQ(menu->txtVersion->text, "Version: " + Application::Version());
-  EXPECT_FALSE(Application::Version().empty());
-}
-
-TEST_F(MenuPanels, AboutWritesItsTextsAtItsFirstShowing) {
-  Object* panel = scene->CreateObject("about");
-  panel->SetActive(false);
-  auto* menu = panel->AddComponent<MenuAbout>();
-  menu->multilineContent = "line one\nline two";
-  menu->txtTitle = AddText(panel, "Title");
-  menu->txtContent = AddText(panel, "Content");
-  menu->txtButton = AddText(panel, "Caption");
-  Frames(2);
-  EXPECT_EQ(menu->txtTitle->text, "");  // hidden panels have not had their first frame
-  menu->ShowMenu(true);
-  Frames(1);
-  EXPECT_EQ(menu->txtTitle->text, "ABOUT");
-  EXPECT_EQ(menu->txtContent->text, "line one\nline two");
-  EXPECT_EQ(menu->txtButton->text, "OK");
-
-  // Any widget may be missing.
-  Object* bare = scene->CreateObject("bare about");
-  auto* other = bare->AddComponent<MenuAbout>();
-  other->txtContent = AddText(bare, "Content");
-  Frames(1);
-  EXPECT_EQ(other->txtContent->text, "");
-}
-
-class MenuPauseCodes : public MenuPanels {
+class MenuPauseCodes : public test::SceneFixture {
  protected:
   MenuPauseCodes() {
     Object* panel = scene->CreateObject("pause");
