@@ -9,7 +9,7 @@ namespace sky {
 
 class WebRequest;
 
-// The one way the game reads its read-only assets (fonts, name lists, scene settings). The asset
+// The one way the game reads its read-only assets (fonts, name lists, scene settings, sounds). The asset
 // folder may be a plain folder, a file:// URL or an http(s):// URL; every read has a size limit
 // and refuses anything larger.
 class AssetReader {
@@ -18,6 +18,7 @@ class AssetReader {
   static constexpr std::size_t kNameListMaxBytes = 4u << 20;
   static constexpr std::size_t kFontMaxBytes = 32u << 20;
   static constexpr std::size_t kSettingsMaxBytes = 1u << 20;
+  static constexpr std::size_t kSoundMaxBytes = 32u << 20;
   // How long a read that cannot wait for a later frame waits for a web server, real seconds.
   static constexpr double kBlockingSeconds = 5.0;
 
