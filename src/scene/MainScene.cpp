@@ -18,8 +18,7 @@
 #include "orbits/CelestialObject.h"
 #include "orbits/SatellitePlacer.h"
 #include "orbits/StarSystemCreator.h"
-#include "platform/Application.h"
-#include "platform/Files.h"
+#include "platform/AssetReader.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
@@ -633,7 +632,7 @@ void BindPauseButtons(Scene& scene, const SceneSettings& settings, const Parts& 
 }  // namespace
 
 UniverseManager* MainScene::Build(Scene& scene) {
-  return Build(scene, SceneSettings::Load(Files::Join(Application::AssetFolder(), "scene.json")));
+  return Build(scene, SceneSettings::Load(AssetReader::Locate("scene.json")));
 }
 
 UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
