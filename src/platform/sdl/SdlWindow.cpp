@@ -9,6 +9,7 @@
 #include "platform/DevLog.h"
 #include "platform/Input.h"
 #include "platform/Screen.h"
+#include "platform/capture/ScreenCapture.h"
 
 namespace sky {
 
@@ -125,7 +126,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Settings& settings) {
     DevLog::Write("Window: OpenGL " + std::to_string(epoxy_gl_version()) + " is older than 3.3");
     return nullptr;
   }
-  SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  w->SetVsync(settings.vsync);
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
     w->controllersInitialised = true;
   } else {
@@ -140,6 +141,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Settings& settings) {
 
 SdlWindow::~SdlWindow() {
   Screen::SetBackend(nullptr);
+  Screen::SetDrawing(true);
   for (void* c : controllers) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
   controllers.clear();
   if (controllersInitialised) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -147,6 +149,21 @@ SdlWindow::~SdlWindow() {
   if (window) SDL_DestroyWindow(static_cast<SDL_Window*>(window));
   // Video stays initialised: shutting it down unloads the GL driver, after which the leak
   // checker cannot tell the driver's allocations from ours. The process end releases it.
+}
+
+bool SdlWindow::SetVsync(bool on) {
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on && !vsyncRefusalLogged) {
+    vsyncRefusalLogged = true;
+    DevLog::Write(std::string("Window: no vsync: ") + SDL_GetError());
+  }
+  return SDL_GL_GetSwapInterval() != 0;
+}
+
+int SdlWindow::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window));
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return std::max(0, mode.refresh_rate);
 }
 
 void SdlWindow::MakeCurrent() {
@@ -276,6 +293,8 @@ void SdlWindow::HandleEvent(const void* raw) {
 void SdlWindow::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(&e);
+  const Uint32 flags = SDL_GetWindowFlags(static_cast<SDL_Window*>(window));
+  hidden = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0 || !(flags & SDL_WINDOW_SHOWN);
 }
 
 void SdlWindow::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window)); }
@@ -285,8 +304,13 @@ void SdlWindow::OnBeginFrame(Scene&) {
   PumpEvents();
 }
 
+void SdlWindow::OnRender(Scene&) {
+  // Decided here, after the frame's updates, so a capture asked for this frame still gets a picture.
+  Screen::SetDrawing(!hidden || ScreenCapture::PendingCount() > 0);
+}
+
 void SdlWindow::OnPresent(Scene&) {
-  Present();
+  if (Screen::Drawing()) Present();
   Input::State().EndFrameOnce();
 }
 
