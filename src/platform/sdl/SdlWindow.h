@@ -24,6 +24,7 @@ class SdlWindow : public EngineSystem, public ScreenBackend {
     bool visible = true;
     bool resizable = true;
     bool vsync = true;
+    std::string icon = "icons/skyloom-64.png";  // PNG in the asset folder; empty: the system's default
   };
 
   // Null (with a log line) when SDL video or a GL 3.3 core context cannot be had.
@@ -53,6 +54,8 @@ class SdlWindow : public EngineSystem, public ScreenBackend {
   bool SetVsync(bool on);
   // The refresh rate of the window's display in Hz; 0 when the display does not say.
   int RefreshRate() const;
+  // The window's icon from a PNG file; false (logged) when it cannot be read.
+  bool SetIcon(const std::string& pngPath);
 
  private:
   SdlWindow() = default;
