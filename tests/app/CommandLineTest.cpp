@@ -36,6 +36,7 @@ TEST(CommandLineTest, RejectsBadInput) {
       {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--dt", "0"}, {"--dt", "nan"},
       {"--dt", "5"}, {"--seed", "x"},   {"--bogus"},          {"--assets"},
       {"--fps"},     {"--fps", "-1"},   {"--fps", "1001"},    {"--fps", "60.5"},
+      {"--platform"}, {"--platform", "ios"}, {"--platform", "Android"},
   };
   for (const auto& args : bad) {
     CommandLine c;
@@ -43,6 +44,17 @@ TEST(CommandLineTest, RejectsBadInput) {
     EXPECT_FALSE(c.Parse(args, error)) << args[0];
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(CommandLineTest, PlatformNamesTheBranchesTaken) {
+  CommandLine c;
+  std::string error;
+  EXPECT_FALSE(c.platform.has_value());
+  ASSERT_TRUE(c.Parse({"--platform", "android"}, error)) << error;
+  EXPECT_EQ(c.platform, RuntimePlatform::Android);
+  ASSERT_TRUE(c.Parse({"--platform", "desktop"}, error)) << error;
+  ASSERT_TRUE(c.platform.has_value());
+  EXPECT_NE(*c.platform, RuntimePlatform::Android);
 }
 
 }  // namespace

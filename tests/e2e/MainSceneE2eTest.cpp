@@ -2,6 +2,8 @@
 // scene dumps, the way a player's session would go.
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -31,9 +33,7 @@ class MainSceneE2e : public ::testing::Test {
     const char* bin = std::getenv("SKYLOOM_BIN");
     binary = bin ? bin : SKYLOOM_BIN_PATH;
     ASSERT_TRUE(fs::exists(binary)) << binary;
-    dir = fs::temp_directory_path() / ("skyloom-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = sky::test::UniqueTempDir("skyloom-e2e");
   }
   void TearDown() override {
     if (!dir.empty()) fs::remove_all(dir);

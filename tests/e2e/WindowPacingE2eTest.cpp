@@ -10,7 +10,8 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
+
+#include "support/TempDir.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ class WindowPacingE2e : public ::testing::Test {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
     const char* bin = std::getenv("SKYLOOM_BIN");
     binary = bin ? bin : SKYLOOM_BIN_PATH;
-    // One folder per process: other checkouts may run the same suite at the same time.
-    dir = fs::temp_directory_path() / ("skyloom-e2e-pacing-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = sky::test::UniqueTempDir("skyloom-e2e");
   }
   void TearDown() override {
     if (!dir.empty()) fs::remove_all(dir);

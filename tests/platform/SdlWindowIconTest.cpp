@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "RenderTestWindow.h"
 #include "platform/DevLog.h"
 #include "platform/Files.h"
 #include "platform/capture/PngCodec.h"
+#include "support/RenderTestWindow.h"
+#include "support/TempDir.h"
 
 namespace sky {
 namespace {
@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 // and says why in the developer log.
 TEST(SdlWindowIconTest, SetsTheShippedIconAndRefusesBadFiles) {
   SKY_REQUIRE_GL_WINDOW(gw);
-  const fs::path dir = fs::temp_directory_path() / ("skyloom-icon-test-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = test::UniqueTempDir("skyloom-icon");
   auto writePng = [&](const std::string& name, int w, int h) {
     RgbImage img;
     img.Resize(w, h);
