@@ -35,6 +35,7 @@
 #include "platform/render/VirtualCamera.h"
 #include "scene/ButtonShortcut.h"
 #include "scene/GalaxyTemplates.h"
+#include "scene/MeterPanelBuilder.h"
 #include "scene/StartupPrimer.h"
 #include "scene/UiBuilder.h"
 
@@ -376,6 +377,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
   um->sldSetVCFOV = sliders[2];
   placer->universeManager = um;
   menuSnapshot->universeManager = um;
+  MeterPanelBuilder::Build(scene, *control, *um, *anchor, *rig);
 
   // Starting values inside the controller's ranges, so setting the ranges reports nothing and
   // the camera keeps its lens until the player moves a slider.
