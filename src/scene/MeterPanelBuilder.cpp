@@ -103,7 +103,7 @@ void RadialPair(Scene& scene, Object* meter, Ref<RawImage>& neg, Ref<RawImage>& 
     Object* o = UI::CreateRect(scene, name, meter, UI::Stretch());
     o->GetComponent<RectTransform>()->anchorMin = o->GetComponent<RectTransform>()->anchorMax = Vec2(0.5f);
     auto* raw = o->AddComponent<RawImage>();
-    raw->color = Vec4(Vec3(color), 0.3f);
+    raw->color = Vec4(Vec3(color), 0.45f);
     raw->raycastTarget = false;
     (std::string(name) == "Z Negative" ? neg : pos) = raw;
   }
@@ -133,8 +133,8 @@ template <class Wiper>
 void Needle(Scene& scene, Object* meter, Vec2 at, Texture* disc, Texture* ring, Wiper& w) {
   Image* dial = Shape(scene, "Dial", meter, at, at, {0.5f, 0.5f}, Vec2(2.f * DialRadius), {1.f, 1.f, 1.f, 0.22f});
   dial->sprite = ring;
-  Shape(scene, "Dial Horizontal", meter, at, at, {0.5f, 0.5f}, {2.f * DialRadius, 1.f}, TrackColor);
-  Shape(scene, "Dial Vertical", meter, at, at, {0.5f, 0.5f}, {1.f, 2.f * DialRadius}, TrackColor);
+  Shape(scene, "Dial Horizontal", meter, at, at, {0.5f, 0.5f}, {2.f * DialRadius, 2.f}, TrackColor);
+  Shape(scene, "Dial Vertical", meter, at, at, {0.5f, 0.5f}, {2.f, 2.f * DialRadius}, TrackColor);
   Object* pivot = UI::CreateRect(scene, "Needle Pivot", meter, UI::At(at, {0.f, 0.f}, {0.f, 0.f}, {0.5f, 0.5f}));
   Image* arm = Shape(scene, "Needle Arm", pivot, Vec2(0.5f), Vec2(0.5f), {0.f, 0.5f}, {DialRadius, 4.f}, NeedleColor);
   arm->GetObject()->SetLocalScale({0.f, 1.f, 1.f});
@@ -177,7 +177,7 @@ MeterPanelManager* MeterPanelBuilder::Build(Scene& scene, Object& controlMenu, U
 
   Image* panelImage = UI::CreatePanel(scene, "Meter Panel", &controlMenu, UI::At({0.f, 0.f}, {20.f, 16.f}, {420.f, 336.f}, {0.f, 0.f}));
   Object* panel = panelImage->GetObject();
-  UI::CreateText(scene, "Meter Title", panel, UI::At({0.f, 1.f}, {14.f, -8.f}, {200.f, 30.f}, {0.f, 1.f}), "Velocity", 26,
+  UI::CreateText(scene, "Meter Title", panel, UI::At({0.f, 1.f}, {14.f, -4.f}, {200.f, 38.f}, {0.f, 1.f}), "Velocity", 26,
                  TextAnchor::UpperLeft, UiBuilder::AccentColor)
       ->raycastTarget = false;
   Object* area = UI::CreateRect(scene, "Meter Area", panel, UI::At({0.5f, 1.f}, {0.f, -42.f}, {400.f, 176.f}, {0.5f, 1.f}));
