@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "hud/BarMeterXYZ.h"
-#include "hud/MeterTestFixture.h"
+#include "support/MeterTestFixture.h"
 #include "platform/DevLog.h"
 
 namespace sky {

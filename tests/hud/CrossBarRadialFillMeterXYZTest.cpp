@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hud/CrossBarRadialFillMeterXYZ.h"
-#include "hud/MeterTestFixture.h"
+#include "support/MeterTestFixture.h"
 
 namespace sky {
 namespace {

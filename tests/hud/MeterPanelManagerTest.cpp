@@ -5,7 +5,7 @@
 #include "followers/InstantMotion.h"
 #include "hud/BarMeterXYZ.h"
 #include "hud/MeterPanelManager.h"
-#include "hud/MeterTestFixture.h"
+#include "support/MeterTestFixture.h"
 
 namespace sky {
 namespace {

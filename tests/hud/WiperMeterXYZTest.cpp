@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "hud/MeterTestFixture.h"
+#include "support/MeterTestFixture.h"
 #include "hud/WiperBarMeterXYZ.h"
 #include "hud/WiperRadialFillMeterXYZ.h"
 
