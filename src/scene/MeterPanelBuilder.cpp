@@ -135,13 +135,12 @@ void Needle(Scene& scene, Object* meter, Vec2 at, Texture* disc, Texture* ring, 
   dial->sprite = ring;
   Shape(scene, "Dial Horizontal", meter, at, at, {0.5f, 0.5f}, {2.f * DialRadius, 2.f}, TrackColor);
   Shape(scene, "Dial Vertical", meter, at, at, {0.5f, 0.5f}, {2.f, 2.f * DialRadius}, TrackColor);
+  // The pivot dot goes under the needle, so even a short needle shows which way it points.
+  Image* dot = Shape(scene, "Zero Dot", meter, at, at, {0.5f, 0.5f}, {8.f, 8.f}, MarkColor);
+  dot->sprite = disc;
   Object* pivot = UI::CreateRect(scene, "Needle Pivot", meter, UI::At(at, {0.f, 0.f}, {0.f, 0.f}, {0.5f, 0.5f}));
   Image* arm = Shape(scene, "Needle Arm", pivot, Vec2(0.5f), Vec2(0.5f), {0.f, 0.5f}, {DialRadius, 4.f}, NeedleColor);
   arm->GetObject()->SetLocalScale({0.f, 1.f, 1.f});
-  Image* hub = Shape(scene, "Needle Hub", meter, at, at, {0.5f, 0.5f}, {14.f, 14.f}, NeedleColor);
-  hub->sprite = disc;
-  Image* dot = Shape(scene, "Zero Dot", meter, at, at, {0.5f, 0.5f}, {8.f, 8.f}, {0.1f, 0.12f, 0.18f, 1.f});
-  dot->sprite = disc;
   w.meterNeedleArm = arm->GetObject();
   w.meterNeedlePivot = pivot;
   w.zeroDot = dot;

@@ -12,9 +12,10 @@ class VirtualCamera;
 // hide them, and the motion sensor on what the follow camera tracks, whose velocity they show.
 class MeterPanelBuilder {
  public:
-  // Full scale of every axis, scene units per second. Sol's inner planets read 7-10 % of it,
-  // Jupiter to Uranus 35-90 %, a random system's moons mostly 10-70 %.
-  static constexpr float FullScale = 5000.f;
+  // Full scale of every axis, scene units per second. Sol's inner planets read 11-17 % of it,
+  // Jupiter and Saturn 58-87 %, a random system's moons mostly 15-100 %; Uranus and Neptune,
+  // swept round by the Sun's spin, go beyond it.
+  static constexpr float FullScale = 3000.f;
 
   static MeterPanelManager* Build(Scene& scene, Object& controlMenu, UniverseManager& um, Object& cameraAnchor,
                                   VirtualCamera& rig);
