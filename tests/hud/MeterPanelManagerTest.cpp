@@ -142,6 +142,16 @@ TEST_F(MeterPanelManagerTest, ControllerFeedsTheShownMeterTheSensedVelocity) {
   EXPECT_NEAR(meters[0]->y, -100.f, 1e-2f);
   EXPECT_NEAR(meters[0]->z, 150.f, 1e-2f);
 
+  // The readings are taken on the controller's own axes: turned a quarter about Y, its forward
+  // is world +X, so the X motion falls out of X and Z both.
+  um->GetObject()->SetRotation(Euler(0.f, 90.f, 0.f));
+  flyer->SetPosition(flyer->Position() + step);
+  Frames(1, 0.02f);
+  EXPECT_NEAR(meters[0]->x, 0.f, 1e-2f);
+  EXPECT_NEAR(meters[0]->y, -100.f, 1e-2f);
+  EXPECT_NEAR(meters[0]->z, 0.f, 1e-2f);
+  um->GetObject()->SetRotation(QuatIdentity());
+
   // Paused: the targets stay although the sensor would read otherwise.
   Time::SetTimeScale(0.f);
   meters[0]->SetX(1.f);
