@@ -12,9 +12,9 @@ class VirtualCamera;
 // hide them, and the motion sensor on what the follow camera tracks, whose velocity they show.
 class MeterPanelBuilder {
  public:
-  // Full scale of every axis, scene units per second. Sol's inner planets read 11-17 % of it,
-  // Jupiter and Saturn 58-87 %, a random system's moons mostly 15-100 %; Uranus and Neptune,
-  // swept round by the Sun's spin, go beyond it.
+  // Full scale of every axis, scene units per second. At their top speeds Sol's inner planets
+  // read 11-17 % of it, Jupiter about 60 % and Saturn just reaches it; a random system's moons
+  // mostly read 15-100 %. Uranus and Neptune, swept round by the Sun's spin, go beyond it.
   static constexpr float FullScale = 3000.f;
 
   static MeterPanelManager* Build(Scene& scene, Object& controlMenu, UniverseManager& um, Object& cameraAnchor,
