@@ -18,7 +18,9 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
+#include "platform/capture/PrintingShareSheet.h"
 #include "platform/capture/ScreenCapture.h"
+#include "platform/capture/ShareSheet.h"
 #include "platform/sdl/EngineBackends.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/ui/RectTransform.h"
@@ -63,6 +65,10 @@ int GameRunner::Run() {
   if (options.headless && !options.screenshot.empty()) {
     std::fprintf(stderr, "skyloom: --screenshot needs a window; it is ignored with --headless\n");
   }
+
+  // Played as the phone, a share request is printed as a "share: " line instead of a chooser.
+  PrintingShareSheet printedShares;
+  if (Application::Platform() == RuntimePlatform::Android) ShareSheet::SetCurrent(&printedShares);
 
   Scene scene;
   EngineBackends::Options backendOptions;
@@ -135,6 +141,7 @@ int GameRunner::Run() {
   if (status == 0 && !options.dumpScene.empty() && !SceneDump::WriteFile(scene, options.dumpScene)) status = 1;
   Audio::SetBackend(nullptr);
   ScrollingMessageController::SetEcho(nullptr);
+  if (ShareSheet::Current() == &printedShares) ShareSheet::SetCurrent(nullptr);
   return status;
 }
 

@@ -35,6 +35,7 @@
 #include "scene/ButtonShortcut.h"
 #include "scene/GalaxyTemplates.h"
 #include "scene/MeterPanelBuilder.h"
+#include "scene/ShareBuilder.h"
 #include "scene/StartupPrimer.h"
 #include "scene/UiBuilder.h"
 
@@ -659,6 +660,8 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     BuildChaosParametersMenu(scene, settings, parts);
     BuildAboutMenu(scene, settings, parts);
     BuildController(scene, parts);
+    ShareBuilder::Build(scene, settings, *parts.log->GetObject(), *parts.menuControl->GetObject(), *parts.pausePanel,
+                        *parts.um);
     BindCameraSliders(parts);
     const Transitions go = MakeTransitions(parts);
     BindStartScreenButtons(scene, parts, go);
