@@ -47,8 +47,7 @@ void EngineBackends::OpenSound() {
   if (sound->Open()) {
     Audio::SetBackend(sound.get());
   } else {
-    DevLog::Write("No audio device; the game runs silent");
-    sound.reset();
+    sound.reset();  // Open has said why, once; the null backend plays silently
   }
 }
 
