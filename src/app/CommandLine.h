@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Application.h"
+
 namespace sky {
 
 // The options of the skyloom executable.
@@ -11,10 +13,13 @@ struct CommandLine {
   bool headless = false;
   std::optional<int> frames;       // stop after this many frames
   std::optional<float> dt;         // fixed frame length in seconds
+  std::optional<int> fps;          // frame-rate cap of a window; 0 uncapped; default the display's rate
   std::optional<std::uint64_t> seed;
   std::string assets, data, cache;  // folder overrides (assets may be a URL)
   std::string script, dumpScene, screenshot;
   bool help = false, version = false;
+  // Which platform branches the game takes; unset: the one it runs on.
+  std::optional<RuntimePlatform> platform;
 
   // False with `error` set when an option is unknown or its value is missing or malformed.
   bool Parse(const std::vector<std::string>& args, std::string& error);

@@ -6,6 +6,7 @@
 #include "hud/ScrollingMessageController.h"
 #include "platform/Application.h"
 #include "platform/DevLog.h"
+#include "platform/FramePacer.h"
 #include "platform/Input.h"
 #include "platform/KeyCode.h"
 #include "platform/Random.h"
@@ -14,6 +15,7 @@
 #include "platform/Time.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/sdl/EngineBackends.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/MainScene.h"
 
@@ -41,6 +43,7 @@ int GameRunner::Run() {
     std::fflush(stdout);
   });
   if (options.seed) Random::Seed(*options.seed);
+  if (options.platform) Application::SetPlatformForTests(options.platform);
   if (!options.assets.empty()) Application::SetAssetFolder(options.assets);
   if (!options.data.empty()) Application::SetPersistentDataPath(options.data);
   if (!options.cache.empty()) Application::SetTemporaryCachePath(options.cache);
@@ -62,6 +65,18 @@ int GameRunner::Run() {
   const bool windowed = backends.Windowed();
   MainScene::Build(scene);
 
+  // A window runs at the display's pace (or --fps); headless runs at a fixed step, unpaced.
+  FramePacer::SystemTime pacerTime;
+  std::optional<FramePacer> pacer;
+  if (windowed) {
+    SdlWindow& window = *backends.Window();
+    const int refresh = window.RefreshRate();
+    FramePacer::Settings pacing;
+    pacing.capFps = FramePacer::CapFor(options.fps.value_or(-1), refresh);
+    pacing.vsyncClaimed = window.SetVsync(FramePacer::WantsVsync(pacing.capFps, refresh));
+    pacer.emplace(pacerTime, pacing);
+  }
+
   // Headless runs are bounded; a window runs until the player quits.
   const int frames = options.frames.value_or(windowed ? -1 : 600);
   const bool fixedStep = !windowed || options.dt.has_value();
@@ -82,7 +97,9 @@ int GameRunner::Run() {
     }
     scene.RunFrame(dt);
     if (Application::QuitRequested()) break;
+    if (pacer) pacer->EndFrame(backends.Window()->Hidden());
   }
+  if (pacer) LogPacing(*pacer);
   if (status == 0 && !options.screenshot.empty() && windowed) {
     bool ok = false;
     ScreenCapture::CaptureScreenshot(options.screenshot, [&](bool done, const std::string&) { ok = done; });
@@ -97,6 +114,16 @@ int GameRunner::Run() {
   if (status == 0 && !options.dumpScene.empty() && !SceneDump::WriteFile(scene, options.dumpScene)) status = 1;
   ScrollingMessageController::SetEcho(nullptr);
   return status;
+}
+
+void GameRunner::LogPacing(const FramePacer& pacer) {
+  FramePacer::Stats s = pacer.FrameStats();
+  if (s.frames == 0) return;
+  char line[160];
+  std::snprintf(line, sizeof line, "Frame pacing: %lld frames shown, %.2f ms mean (min %.2f, max %.2f, sd %.2f)",
+                static_cast<long long>(s.frames), s.meanSeconds * 1e3, s.minSeconds * 1e3, s.maxSeconds * 1e3,
+                s.deviationSeconds * 1e3);
+  DevLog::Write(line);
 }
 
 bool GameRunner::Tap(Scene& scene, const ScenarioScript::Command& c) {
