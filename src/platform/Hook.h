@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <deque>
+#include <vector>
 #include <functional>
 #include <utility>
 
@@ -24,34 +24,38 @@ class Hook {
 
   Token Add(Listener fn) {
     Token token = nextToken++;
-    listeners.push_back({token, std::move(fn), false});
+    // While the hook runs, the running list must not move: new listeners wait beside it.
+    (depth > 0 ? added : listeners).push_back({token, std::move(fn), false});
     return token;
   }
 
   void Remove(Token token) {
-    for (Entry& e : listeners) {
-      if (e.token == token && !e.removed) {
+    for (auto* list : {&listeners, &added}) {
+      for (Entry& e : *list) {
+        if (e.token == token && !e.removed) {
+          e.removed = true;
+          ++removedCount;
+          Compact();
+          return;
+        }
+      }
+    }
+  }
+
+  void RemoveAll() {
+    for (auto* list : {&listeners, &added}) {
+      for (Entry& e : *list) {
+        if (!e.removed) ++removedCount;
         e.removed = true;
-        ++removedCount;
-        break;
       }
     }
     Compact();
   }
 
-  void RemoveAll() {
-    for (Entry& e : listeners) {
-      if (!e.removed) ++removedCount;
-      e.removed = true;
-    }
-    Compact();
-  }
-
-  std::size_t Count() const { return listeners.size() - removedCount; }
+  std::size_t Count() const { return listeners.size() + added.size() - removedCount; }
 
   void Invoke(Args... args) {
     ++depth;
-    // A deque keeps running entries in place while listeners append new ones.
     std::size_t n = listeners.size();
     for (std::size_t i = 0; i < n; ++i) {
       if (!listeners[i].removed) listeners[i].fn(args...);
@@ -68,12 +72,21 @@ class Hook {
   };
 
   void Compact() {
-    if (depth > 0 || removedCount == 0) return;
-    std::erase_if(listeners, [](const Entry& e) { return e.removed; });
-    removedCount = 0;
+    if (depth > 0) return;
+    if (removedCount > 0) {
+      std::erase_if(listeners, [](const Entry& e) { return e.removed; });
+      std::erase_if(added, [](const Entry& e) { return e.removed; });
+      removedCount = 0;
+    }
+    if (!added.empty()) {
+      for (Entry& e : added) listeners.push_back(std::move(e));
+      added.clear();
+    }
   }
 
-  std::deque<Entry> listeners;
+  // Empty until the first listener, so a hook nobody listens to costs no heap.
+  std::vector<Entry> listeners;
+  std::vector<Entry> added;
   Token nextToken = 1;
   std::size_t removedCount = 0;
   int depth = 0;
