@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/Tracked.h"
 #include "platform/WebRequest.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/sdl/EngineBackends.h"
@@ -119,6 +120,7 @@ void BM_SatelliteMemory(benchmark::State& state) {
     if (state.range(1) == 0) game.scene.RemoveSystem(&game.backends.Physics());
     game.scene.RunFrames(30);
     const double heapBefore = HeapInUse(), rssBefore = ResidentBytes();
+    const double liveBefore = Tracked::LiveCount();
     game.Deploy(n);
     game.scene.RunFrames(60);  // tails fill up
     const double heapPeak = HeapInUse(), rssPeak = ResidentBytes();
@@ -132,6 +134,7 @@ void BM_SatelliteMemory(benchmark::State& state) {
     state.counters["rss_peak_MB"] = rssPeak / 1e6;
     state.counters["rss_after_MB"] = rssAfter / 1e6;
     state.counters["left"] = static_cast<double>(game.Satellites());
+    state.counters["tracked_left"] = Tracked::LiveCount() - liveBefore;
   }
 }
 BENCHMARK(BM_SatelliteMemory)
