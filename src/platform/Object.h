@@ -179,15 +179,16 @@ class Object final : public Tracked {
   Object* parent = nullptr;
   std::vector<std::unique_ptr<Object>> children;
   std::vector<std::unique_ptr<Component>> components;
-  Vec3 localPosition{0.f};
-  Quat localRotation = QuatIdentity();
-  Vec3 localScale{1.f};
-  mutable World world;
-  mutable bool worldDirty = true;
+  // The flags and the local placement share a cache line: the frame's passes read them together.
   bool activeSelf = true;
   bool activeInHierarchy = true;
   bool isTemplate = false;
   bool destroyPending = false;
+  mutable bool worldDirty = true;
+  Vec3 localPosition{0.f};
+  Quat localRotation = QuatIdentity();
+  Vec3 localScale{1.f};
+  mutable World world;
 };
 
 }  // namespace sky
