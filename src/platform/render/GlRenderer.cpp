@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -149,6 +150,11 @@ void GlRenderer::Shutdown() {
   glDeleteBuffers(6, vbos);
   for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
   textures.clear();
+  for (PixelRead& r : pixelReads) {
+    if (r.fence) glDeleteSync(static_cast<GLsync>(r.fence));
+    glDeleteBuffers(1, &r.buffer);
+  }
+  pixelReads.clear();
   sphereProgram = starProgram = particleProgram = 0;
   sphereVao = starVao = particleVao = 0;
   sphereVbo = sphereIbo = instanceVbo = starVbo = quadVbo = particleVbo = 0;
@@ -486,6 +492,83 @@ bool GlRenderer::ReadPixels(int x, int y, int width, int height, RgbImage& out) 
     }
   }
   return true;
+}
+
+std::uint32_t GlRenderer::StartRead(int x, int y, int width, int height) {
+  if (!ready || width <= 0 || height <= 0) return 0;
+  auto it = std::find_if(pixelReads.begin(), pixelReads.end(), [](const PixelRead& r) { return r.ticket == 0; });
+  if (it == pixelReads.end()) {
+    pixelReads.emplace_back();
+    it = pixelReads.end() - 1;
+    glGenBuffers(1, &it->buffer);
+  }
+  PixelRead& r = *it;
+  GLint readFramebuffer = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+  if (readFramebuffer == 0) glReadBuffer(GL_BACK);  // the frame just drawn, before it is shown
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  // RGBA is the format every driver (and OpenGL ES) copies into a buffer without a detour
+  // through the CPU; the worker drops the alpha.
+  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, r.buffer);
+  if (r.capacity < bytes) {
+    glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_READ);
+    r.capacity = bytes;
+  }
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  if (glGetError() != GL_NO_ERROR) {
+    DevLog::Write("Renderer: the frame could not be read back");
+    return 0;
+  }
+  r.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();  // so the fence is reached even if nothing else is drawn
+  if (++lastTicket == 0) ++lastTicket;
+  r.ticket = lastTicket;
+  r.width = width;
+  r.height = height;
+  return r.ticket;
+}
+
+bool GlRenderer::Ready(std::uint32_t ticket) {
+  for (PixelRead& r : pixelReads) {
+    if (r.ticket != ticket || ticket == 0) continue;
+    if (!r.fence) return true;
+    GLenum state = glClientWaitSync(static_cast<GLsync>(r.fence), 0, 0);
+    return state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
+  }
+  return true;  // unknown: Take says so at once
+}
+
+bool GlRenderer::Take(std::uint32_t ticket, FrameBytes& out) {
+  auto it = std::find_if(pixelReads.begin(), pixelReads.end(), [&](const PixelRead& r) { return ticket != 0 && r.ticket == ticket; });
+  if (it == pixelReads.end() || !ready) return false;
+  PixelRead& r = *it;
+  r.ticket = 0;
+  if (r.fence) {
+    // Bounded: a lost context must not hang the frame; mapping then waits or fails by itself.
+    glClientWaitSync(static_cast<GLsync>(r.fence), GL_SYNC_FLUSH_COMMANDS_BIT, 2'000'000'000ull);
+    glDeleteSync(static_cast<GLsync>(r.fence));
+    r.fence = nullptr;
+  }
+  const std::size_t bytes = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4u;
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, r.buffer);
+  const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_READ_BIT);
+  bool ok = mapped != nullptr;
+  if (ok) {
+    out.width = r.width;
+    out.height = r.height;
+    out.channels = 4;
+    out.bottomUp = true;
+    out.bytes.resize(bytes);
+    std::memcpy(out.bytes.data(), mapped, bytes);
+    ok = glUnmapBuffer(GL_PIXEL_PACK_BUFFER) == GL_TRUE;
+  }
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  if (!ok) DevLog::Write("Renderer: the frame read back could not be mapped");
+  return ok;
 }
 
 }  // namespace sky
