@@ -27,7 +27,12 @@ class TempFolder {
   fs::path path;
 };
 
-TEST(PlatformServicesTest, PrefsReadFloatsAndSurviveBadFiles) {
+class PlatformServicesTest : public ::testing::Test {
+ protected:
+  ~PlatformServicesTest() override { Application::SetPlatformForTests(std::nullopt); }
+};
+
+TEST_F(PlatformServicesTest, PrefsReadFloatsAndSurviveBadFiles) {
   TempFolder dir;
   struct Case {
     const char* content;
@@ -52,7 +57,7 @@ TEST(PlatformServicesTest, PrefsReadFloatsAndSurviveBadFiles) {
   Prefs::DeleteAll();
 }
 
-TEST(PlatformServicesTest, FilesReportFailuresAndKeepBlankLines) {
+TEST_F(PlatformServicesTest, FilesReportFailuresAndKeepBlankLines) {
   TempFolder dir;
   DevLog::Clear();
   std::vector<std::string> lines;
@@ -68,7 +73,7 @@ TEST(PlatformServicesTest, FilesReportFailuresAndKeepBlankLines) {
   EXPECT_EQ(Files::Join("", "a.txt"), "a.txt");
 }
 
-TEST(PlatformServicesTest, OnlyWebAndStoreLinksOpenAndGoAsOneArgument) {
+TEST_F(PlatformServicesTest, OnlyWebAndStoreLinksOpenAndGoAsOneArgument) {
   std::vector<std::string> opened;
   Application::SetUrlOpener([&](std::string_view url) {
     opened.emplace_back(url);
@@ -84,7 +89,7 @@ TEST(PlatformServicesTest, OnlyWebAndStoreLinksOpenAndGoAsOneArgument) {
   Application::SetUrlOpener(nullptr);
 }
 
-TEST(PlatformServicesTest, FixedClockAndZoneOffset) {
+TEST_F(PlatformServicesTest, FixedClockAndZoneOffset) {
   Clock::SetFixedUtc(DateTime{2026, 12, 31, 23, 30, 0});
   Clock::SetFixedOffsetHours(1.0);
   DateTime local = Clock::LocalNow();
@@ -104,7 +109,7 @@ TEST(PlatformServicesTest, FixedClockAndZoneOffset) {
   EXPECT_DOUBLE_EQ(real * 4, std::round(real * 4));
 }
 
-TEST(PlatformServicesTest, FoldersCanBeOverridden) {
+TEST_F(PlatformServicesTest, FoldersCanBeOverridden) {
   Application::SetAssetFolder("/tmp/assets-x");
   EXPECT_EQ(Application::AssetFolder(), "/tmp/assets-x");
   Application::SetAssetFolder("");
@@ -114,7 +119,6 @@ TEST(PlatformServicesTest, FoldersCanBeOverridden) {
   EXPECT_TRUE(Application::IsDesktopPlayer());
   Application::SetPlatformForTests(RuntimePlatform::Android);
   EXPECT_FALSE(Application::IsDesktopPlayer());
-  Application::SetPlatformForTests(std::nullopt);
 }
 
 }  // namespace
