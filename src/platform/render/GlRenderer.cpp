@@ -42,11 +42,13 @@ GLuint Link(std::string_view vertName, std::string_view fragName, bool es) {
 
 GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
-// Grows a stream buffer to hold `bytes`, or orphans it so the driver need not wait for the
-// previous frame's draws.
+// Binds a stream buffer, grown to hold `bytes`. Each frame writes the next buffer of a ring,
+// whose last use is frames old: the driver need not wait for it, and unlike orphaning nothing
+// is allocated (and faulted in) again every frame.
 void StreamInto(GLuint vbo, std::size_t& capacity, std::size_t bytes) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  if (bytes > capacity) capacity = std::max(bytes, capacity + capacity / 2);
+  if (bytes <= capacity) return;
+  capacity = std::max(bytes, capacity + capacity / 2);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
 }
 
@@ -90,7 +92,7 @@ bool GlRenderer::Init() {
   glGenVertexArrays(1, &sphereVao);
   glGenBuffers(1, &sphereVbo);
   glGenBuffers(1, &sphereIbo);
-  glGenBuffers(1, &instanceVbo);
+  glGenBuffers(kStreamBuffers, instanceVbo);
   glBindVertexArray(sphereVao);
   glBindBuffer(GL_ARRAY_BUFFER, sphereVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(float)), mesh.vertices.data(),
@@ -105,7 +107,7 @@ bool GlRenderer::Init() {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sphereIbo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo[0]);
   for (GLuint loc = 3; loc <= 9; ++loc) {
     glEnableVertexAttribArray(loc);
     glVertexAttribDivisor(loc, 1);
@@ -117,13 +119,13 @@ bool GlRenderer::Init() {
   static const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
   glGenVertexArrays(1, &particleVao);
   glGenBuffers(1, &quadVbo);
-  glGenBuffers(1, &particleVbo);
+  glGenBuffers(kStreamBuffers, particleVbo);
   glBindVertexArray(particleVao);
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
   glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), reinterpret_cast<void*>(0));
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo[0]);
   for (GLuint loc = 1; loc <= 2; ++loc) {
     glEnableVertexAttribArray(loc);
     glVertexAttribDivisor(loc, 1);
@@ -146,8 +148,10 @@ void GlRenderer::Shutdown() {
     if (p) glDeleteProgram(p);
   GLuint vaos[] = {sphereVao, starVao, particleVao};
   glDeleteVertexArrays(3, vaos);
-  GLuint vbos[] = {sphereVbo, sphereIbo, instanceVbo, starVbo, quadVbo, particleVbo};
-  glDeleteBuffers(6, vbos);
+  GLuint vbos[] = {sphereVbo, sphereIbo, starVbo, quadVbo};
+  glDeleteBuffers(4, vbos);
+  glDeleteBuffers(kStreamBuffers, instanceVbo);
+  glDeleteBuffers(kStreamBuffers, particleVbo);
   for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
   textures.clear();
   for (PixelRead& r : pixelReads) {
@@ -157,8 +161,11 @@ void GlRenderer::Shutdown() {
   pixelReads.clear();
   sphereProgram = starProgram = particleProgram = 0;
   sphereVao = starVao = particleVao = 0;
-  sphereVbo = sphereIbo = instanceVbo = starVbo = quadVbo = particleVbo = 0;
-  instanceCapacity = particleCapacity = 0;
+  sphereVbo = sphereIbo = starVbo = quadVbo = 0;
+  for (int i = 0; i < kStreamBuffers; ++i) {
+    instanceVbo[i] = particleVbo[i] = 0;
+    instanceCapacity[i] = particleCapacity[i] = 0;
+  }
   builtStarCount = -1;
   ready = false;
 }
@@ -406,7 +413,8 @@ void GlRenderer::DrawSpheres(const Mat4& viewProjection) {
   glUniform1f(U(sphereProgram, "uDepthScale"), depthScale);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(sphereVao);
-  StreamInto(instanceVbo, instanceCapacity, total * sizeof(float));
+  const std::size_t ring = frames % kStreamBuffers;
+  StreamInto(instanceVbo[ring], instanceCapacity[ring], total * sizeof(float));
   std::size_t offset = 0;
   const GLsizei stride = kInstanceFloats * sizeof(float);
   for (const Bucket& b : buckets) {
@@ -440,7 +448,8 @@ void GlRenderer::DrawParticles(const Mat4& viewProjection, Vec3 right, Vec3 up) 
   glUniform1f(U(particleProgram, "uDepthScale"), depthScale);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(particleVao);
-  StreamInto(particleVbo, particleCapacity, total * sizeof(float));
+  const std::size_t ring = frames % kStreamBuffers;
+  StreamInto(particleVbo[ring], particleCapacity[ring], total * sizeof(float));
   std::size_t offset = 0;
   const GLsizei stride = kParticleFloats * sizeof(float);
   for (const ParticleBucket& b : particleBuckets) {

@@ -87,14 +87,17 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   bool ready = false;
   bool es = false;
   unsigned sphereProgram = 0, starProgram = 0, particleProgram = 0;
-  unsigned sphereVao = 0, sphereVbo = 0, sphereIbo = 0, instanceVbo = 0;
+  static constexpr int kStreamBuffers = 3;  // per-frame instance data rings
+  unsigned sphereVao = 0, sphereVbo = 0, sphereIbo = 0;
+  unsigned instanceVbo[kStreamBuffers] = {};
   MeshRange sphereMeshes[3];
   unsigned starVao = 0, starVbo = 0;
   int starCount = 0;
   int builtStarCount = -1;
   std::uint32_t builtStarSeed = 0;
-  unsigned particleVao = 0, quadVbo = 0, particleVbo = 0;
-  std::size_t instanceCapacity = 0, particleCapacity = 0;
+  unsigned particleVao = 0, quadVbo = 0;
+  unsigned particleVbo[kStreamBuffers] = {};
+  std::size_t instanceCapacity[kStreamBuffers] = {}, particleCapacity[kStreamBuffers] = {};
 
   std::vector<Bucket> buckets;
   std::vector<ParticleBucket> particleBuckets;
