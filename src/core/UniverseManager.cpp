@@ -19,7 +19,6 @@
 #include "orbits/SatellitePlacer.h"
 #include "orbits/StarSystemCreator.h"
 #include "platform/Application.h"
-#include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
@@ -216,6 +215,8 @@ void UniverseManager::UpdateTarget() {
 
 void UniverseManager::Update() {
   // Real time, so a pause (time scale 0) does not hold the buttons' clock.
+  fire1Button.Watch();
+  cancelButton.Watch();
   if (keyTimer <= 0.f) {
     PollButtons();
     keyTimer = keySeparation;
@@ -231,9 +232,13 @@ void UniverseManager::Update() {
 }
 
 void UniverseManager::PollButtons() {
-  if (Input::GetButton("Fire1")) {
+  // Both are read at every poll, so a Cancel tapped while Fire1 is held is dropped, not kept
+  // for a later poll.
+  const bool fire1 = fire1Button.Poll();
+  const bool cancel = cancelButton.Poll();
+  if (fire1) {
     if (Time::TimeScale() != 0.f) Fire();
-  } else if (Input::GetButton("Cancel") && menuGalaxySelection && menuPause && !menuGalaxySelection->IsShown() &&
+  } else if (cancel && menuGalaxySelection && menuPause && !menuGalaxySelection->IsShown() &&
              !menuPause->IsShown()) {
     menuPause->ShowMenu(true);
   }

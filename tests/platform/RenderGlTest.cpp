@@ -1,6 +1,7 @@
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureLibrary.h"
 #include "support/SceneFixture.h"
+#include "support/TempDir.h"
 
 namespace sky {
 namespace {
@@ -239,8 +241,8 @@ TEST_F(RenderGl, DeferredCaptureHoldsTheFrameOfTheRequest) {
     std::string path;
     bool ok = false;
   };
-  std::vector<Shot> shots{{1, "/tmp/skyloom_render_deferred_1.png"}, {2, "/tmp/skyloom_render_deferred_2.png"},
-                          {4, "/tmp/skyloom_render_deferred_4.png"}};
+  const std::filesystem::path dir = test::UniqueTempDir("sky_deferred");
+  std::vector<Shot> shots{{1, (dir / "1.png").string()}, {2, (dir / "2.png").string()}, {4, (dir / "4.png").string()}};
   for (int f = 0; f < static_cast<int>(colors.size()); ++f) {
     camera->backgroundColor = Vec4(colors[f][0] / 255.f, colors[f][1] / 255.f, colors[f][2] / 255.f, 1.f);
     for (Shot& s : shots)
@@ -259,8 +261,8 @@ TEST_F(RenderGl, DeferredCaptureHoldsTheFrameOfTheRequest) {
       auto rgb = Rgb(img, x, y);
       for (int c = 0; c < 3; ++c) EXPECT_NEAR(rgb[c], colors[s.frame][c], 2) << "pixel " << x << "," << y;
     }
-    std::remove(s.path.c_str());
   }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
