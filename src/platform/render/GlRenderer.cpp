@@ -80,7 +80,9 @@ bool GlRenderer::Init() {
   // Three levels of detail in one buffer; indices already point at their level's vertices,
   // since OpenGL ES 3.0 has no base-vertex draws.
   SphereMesh mesh;
-  const int detail[3][2] = {{48, 24}, {24, 12}, {12, 6}};
+  // The coarsest is for spheres at most 6 pixels in radius: its octagon outline strays from the
+  // circle by under half a pixel there.
+  const int detail[3][2] = {{48, 24}, {24, 12}, {8, 4}};
   for (int level = 0; level < 3; ++level) {
     SphereMesh part = SphereMesh::Make(detail[level][0], detail[level][1]);
     auto base = static_cast<std::uint32_t>(mesh.vertices.size() / 8);
@@ -308,7 +310,7 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
     if (onlyCamera ? !r->IsVisible() : !camera.SeesSphere(center, radius)) continue;
     float ahead = glm::dot(center - camPos, camForward);
     float pixels = ahead > radius ? radius * pixelsPerUnitAtOne / ahead : 1e9f;
-    int detail = pixels > 48.f ? 0 : (pixels > 10.f ? 1 : 2);
+    int detail = pixels > 48.f ? 0 : (pixels > 6.f ? 1 : 2);
     const Material& m = r->material;
     Handle tex = m.texture ? m.texture.GetRefHandle() : Handle{};
     Bucket* bucket = nullptr;
