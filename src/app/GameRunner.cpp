@@ -61,8 +61,16 @@ int GameRunner::Run() {
   }
 
   // Played as the phone, a share request is printed as a "share: " line instead of a chooser.
-  PrintingShareSheet printedShares;
-  if (Application::Platform() == RuntimePlatform::Android) ShareSheet::SetCurrent(&printedShares);
+  // It outlives the engine's backends, whose shutdown delivers the screenshots still being written.
+  struct SheetInUse {
+    PrintingShareSheet sheet;
+    SheetInUse() {
+      if (Application::Platform() == RuntimePlatform::Android) ShareSheet::SetCurrent(&sheet);
+    }
+    ~SheetInUse() {
+      if (ShareSheet::Current() == &sheet) ShareSheet::SetCurrent(nullptr);
+    }
+  } printedShares;
 
   Scene scene;
   EngineBackends::Options backendOptions;
@@ -119,7 +127,6 @@ int GameRunner::Run() {
   }
   if (status == 0 && !options.dumpScene.empty() && !SceneDump::WriteFile(scene, options.dumpScene)) status = 1;
   ScrollingMessageController::SetEcho(nullptr);
-  if (ShareSheet::Current() == &printedShares) ShareSheet::SetCurrent(nullptr);
   return status;
 }
 
