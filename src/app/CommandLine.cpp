@@ -19,7 +19,8 @@ std::string CommandLine::Usage() {
          "  --script FILE          scenario script of timed input\n"
          "  --dump-scene FILE      write the scene tree as JSON after the last frame\n"
          "  --screenshot FILE      write the last frame as PNG (needs a window)\n"
-         "  --platform NAME        android or desktop: take that platform's branches (default: this one)\n"
+         "  --platform NAME        android or desktop: take that platform's branches (default: this one);\n"
+         "                         as android each share request is printed as one 'share: ' line\n"
          "  --version              print the version and exit\n"
          "  --help                 print this help and exit\n";
 }
