@@ -170,7 +170,8 @@ void CaptureScreen::KeepOnDesktop(const std::string& path, const std::string& te
       kept = copy;
     }
   }
-  Tell("Screenshot saved to " + kept);
+  // The path on a line of its own: it has no spaces to wrap at.
+  Tell("Screenshot saved to\n" + kept);
 }
 
 void CaptureScreen::Tell(const std::string& message) {

@@ -39,7 +39,7 @@ ShareBuilder::Built ShareBuilder::Build(Scene& scene, const SceneSettings& setti
   Object* messageHolder = UI::CreateRect(scene, "Timed Messages", &hud, UI::Stretch());
   built.messages = messageHolder->AddComponent<TimedMessageController>();
   built.messages->messageText = UI::CreateText(scene, "Timed Message Text", messageHolder,
-                                               UI::At({0.5f, 1.f}, {0.f, -80.f}, {1300.f, 48.f}, {0.5f, 1.f}), "", 30,
+                                               UI::At({0.5f, 1.f}, {0.f, -60.f}, {1300.f, 64.f}, {0.5f, 1.f}), "", 26,
                                                TextAnchor::UpperCenter, UiBuilder::AccentColor);
 
   Object* shareObject = scene.CreateObject("Screen Share");

@@ -209,7 +209,7 @@ TEST_F(CaptureScreenTest, OnTheDesktopThePictureIsCopiedAndTheTextGoesToTheClipb
   EXPECT_EQ(Slurp(copy.string()), Slurp(capture->fullPath));
   EXPECT_TRUE(fs::exists(capture->fullPath)) << "the temporary capture stays";
   EXPECT_EQ(Clipboard::LastText(), "date\n\nlinks");
-  EXPECT_EQ(message->text, "Screenshot saved to " + copy.string());
+  EXPECT_EQ(message->text, "Screenshot saved to\n" + copy.string());
 }
 
 TEST_F(CaptureScreenTest, DesktopWithAnUnusablePicturesFolderStillSaysWhereThePictureIs) {
@@ -221,7 +221,7 @@ TEST_F(CaptureScreenTest, DesktopWithAnUnusablePicturesFolderStillSaysWhereThePi
   capture->ShareImage("", true, "", "date", "");
   ASSERT_TRUE(FramesUntil([&] { return !capture->isSharing; }));
   EXPECT_EQ(capture->savedCopyPath, "");
-  EXPECT_EQ(message->text, "Screenshot saved to " + capture->fullPath);
+  EXPECT_EQ(message->text, "Screenshot saved to\n" + capture->fullPath);
 }
 
 TEST_F(CaptureScreenTest, AnUnwritableCaptureReportsFailureInsteadOfPhotoTaken) {
