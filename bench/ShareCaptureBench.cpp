@@ -12,7 +12,9 @@
 #include "RenderBenchWindow.h"
 #include "capture/CaptureScreen.h"
 #include "platform/Application.h"
+#include "platform/Files.h"
 #include "platform/Scene.h"
+#include "platform/capture/PngCodec.h"
 #include "platform/capture/CaptureSystem.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/render/Camera.h"
@@ -106,6 +108,26 @@ void BM_ShareMemcpyFrameBytes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(from.size()));
 }
 BENCHMARK(BM_ShareMemcpyFrameBytes)->Unit(benchmark::kMillisecond);
+
+// The desktop's one main-thread extra, a frame after the picture: copying the PNG of a noisy
+// 1080p frame (a worst case for its size) into the pictures folder.
+void BM_ShareDesktopCopy(benchmark::State& state) {
+  RgbImage img;
+  img.Resize(kW, kH);
+  std::uint32_t x = 1;
+  for (auto& b : img.pixels) b = static_cast<std::uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
+  std::vector<std::uint8_t> png;
+  PngCodec::Encode(img, png);
+  const auto dir = std::filesystem::temp_directory_path() / "skyloom-share-copy-bench";
+  std::filesystem::create_directories(dir);
+  const std::string from = (dir / "a.png").string(), to = (dir / "b.png").string();
+  Files::WriteBytes(from, png.data(), png.size());
+  for (auto _ : state) benchmark::DoNotOptimize(Files::Copy(from, to));
+  state.counters["bytes"] = static_cast<double>(png.size());
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_ShareDesktopCopy)->Unit(benchmark::kMillisecond);
 
 // 300 frames, a capture every 30 frames or none: the 99th percentile of the frame times.
 void SharePercentile(benchmark::State& state, bool withCaptures) {
