@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <tuple>
 
 #include "hud/ScrollingMessageController.h"
 #include "platform/Application.h"
@@ -12,6 +13,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneDump.h"
+#include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/WebRequest.h"
 #include "platform/audio/Audio.h"
@@ -65,8 +67,10 @@ int GameRunner::Run() {
   Scene scene;
   EngineBackends::Options backendOptions;
   backendOptions.headless = options.headless;
+  if (options.size) std::tie(backendOptions.width, backendOptions.height) = *options.size;
   EngineBackends backends(scene, backendOptions);
   const bool windowed = backends.Windowed();
+  if (!windowed && options.size) Screen::SetSize(options.size->first, options.size->second);
   UiSystem ui(windowed);
   AudioSystem audio;
   scene.AddSystem(&WebRequest::FramePoller());
