@@ -33,6 +33,7 @@
 #include "platform/render/TextureLibrary.h"
 #include "platform/render/VirtualCamera.h"
 #include "scene/ButtonShortcut.h"
+#include "scene/CameraGesturesBuilder.h"
 #include "scene/GalaxyTemplates.h"
 #include "scene/StartupPrimer.h"
 #include "scene/UiBuilder.h"
@@ -658,6 +659,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     BuildAboutMenu(scene, settings, parts);
     BuildController(scene, parts);
     BindCameraSliders(parts);
+    CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
     const Transitions go = MakeTransitions(parts);
     BindStartScreenButtons(scene, parts, go);
     BindActionButtons(scene, parts, go);
