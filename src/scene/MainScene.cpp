@@ -35,6 +35,7 @@
 #include "scene/ButtonShortcut.h"
 #include "scene/CameraGesturesBuilder.h"
 #include "scene/GalaxyTemplates.h"
+#include "scene/MeterPanelBuilder.h"
 #include "scene/StartupPrimer.h"
 #include "scene/UiBuilder.h"
 
@@ -437,6 +438,7 @@ void BuildController(Scene& scene, Parts& parts) {
   parts.placer->universeManager = um;
   parts.menuSnapshot->universeManager = um;
   parts.um = um;
+  MeterPanelBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.anchor, *parts.rig);
 }
 
 // Starting values inside the controller's ranges, so setting the ranges reports nothing and
