@@ -1,6 +1,7 @@
 #include "scene/CameraGesturesBuilder.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -68,10 +69,14 @@ void BuildPlayGestures(Scene& scene, UniverseManager* um, Object* vista) {
 struct OrbitReadout {
   Ref<Text> text;
   float yaw = 0.f, pitch = 0.f, range = kVistaRange;
+  // Told every frame of a drag: written into the text's own storage, which soon stops growing.
   void Show() const {
-    if (!text) return;
-    text->text = "Orbit  yaw " + std::to_string(std::lround(yaw)) + "\u00b0  pitch " + std::to_string(std::lround(pitch)) +
-                 "\u00b0  range " + std::to_string(std::lround(range)) + "   (drag, pinch or wheel)";
+    Text* t = text.Get();
+    if (!t) return;
+    char line[128];
+    std::snprintf(line, sizeof line, "Orbit  yaw %ld\u00b0  pitch %ld\u00b0  range %ld   (drag, pinch or wheel)", std::lround(yaw),
+                  std::lround(pitch), std::lround(range));
+    t->text.assign(line);
   }
 };
 
