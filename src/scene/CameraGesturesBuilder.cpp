@@ -27,7 +27,7 @@ using UI = UiBuilder;
 
 // The orbit camera starts where the follow rig looks from, 6000 units behind the anchor.
 constexpr float kVistaRange = 6000.f;
-// A full-width drag turns the orbit by 180 degrees: 900 * the yaw factor of 0.2.
+// A full-width drag turns the orbit by 180 degrees: 900 units of 0.2 degrees.
 constexpr float kVistaSwipeScale = 900.f;
 // Range units per pixel a pinch spreads, and per wheel notch; both bring the camera nearer.
 constexpr float kVistaPinchUnitsPerPixel = 10.f;
@@ -107,6 +107,10 @@ void BuildVistaOrbit(Scene& scene, Object* vista, Object* anchor, Object* startS
   orbit->maxZPos = -2500.f;
   orbit->minXAng = -80.f;
   orbit->maxXAng = 80.f;
+  // As in play, the camera goes the way the finger does: right turns it to the right of the
+  // view (yaw down), up tilts it above (pitch up).
+  orbit->yAngFactor = -0.2f;
+  orbit->xAngFactor = 0.2f;
 
   auto* swipe = orbitObject->AddComponent<SwipeTouchControl>();
   swipe->SetSwipeMotionVectorScale(kVistaSwipeScale);

@@ -124,7 +124,8 @@ TEST_F(CameraGesturesE2e, DragsAndPinchesMoveTheCameraSlidersAndTheCamera) {
 }
 
 TEST_F(CameraGesturesE2e, AMouseDragTurnsTheStartScreensOrbitCameraAndItsReadOut) {
-  // 43.2 px is 0.04 of the width: 36 orbit units at 0.2 degrees each.
+  // 43.2 px is 0.04 of the width: 36 orbit units of 0.2 degrees; rightwards turns the yaw down,
+  // so the camera moves to the right as it does in play.
   ASSERT_EQ(Play("2 mouse 100 300 down left\n"
                  "3 mouse 143.2 300 move\n"
                  "4 mouse 143.2 300 up left\n"
@@ -133,11 +134,11 @@ TEST_F(CameraGesturesE2e, AMouseDragTurnsTheStartScreensOrbitCameraAndItsReadOut
   json d = Dump("orbit.json");
   json orbit = Fields(d, "Start Vista/Vista Orbit", "PivotedPosition");
   ASSERT_TRUE(orbit.contains("angularOffset"));
-  EXPECT_NEAR(orbit["angularOffset"][1].get<float>(), 7.2f, 0.01f);
+  EXPECT_NEAR(orbit["angularOffset"][1].get<float>(), -7.2f, 0.01f);
   EXPECT_FLOAT_EQ(orbit["angularOffset"][0].get<float>(), 0.f);
   json text = Fields(d, "Interface/Galaxy Selection Menu/Vista Orbit Text", "Text");
   ASSERT_TRUE(text.contains("text"));
-  EXPECT_NE(text["text"].get<std::string>().find("yaw 7\u00b0"), std::string::npos) << text["text"];
+  EXPECT_NE(text["text"].get<std::string>().find("yaw -7\u00b0"), std::string::npos) << text["text"];
   // The play camera's sliders stay where they were for when a galaxy is entered.
   EXPECT_FLOAT_EQ(SliderValue(d, "Sideway"), 0.f);
 }
