@@ -178,6 +178,9 @@ bool GameRunner::ApplyScript(Scene& scene, int frame, bool& quit) {
         in.SetMousePosition({c.x, c.y});
         if (c.action != "move") in.SetMouseButton(MouseButtonIndex(c.mouseButton), down);
         break;
+      case ScenarioScript::Verb::Wheel:
+        in.AddMouseScroll({0.f, c.y});
+        break;
       case ScenarioScript::Verb::Touch: {
         auto id = static_cast<std::int64_t>(c.touchId);
         if (c.action == "began") {

@@ -75,7 +75,7 @@ class CameraGesturesE2e : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(CameraGesturesE2e, DragsAndPinchesMoveTheCameraSlidersAndTheCamera) {
+TEST_F(CameraGesturesE2e, DragsPinchesAndTheWheelMoveTheCameraSlidersAndTheCamera) {
   // (500, 300) is empty space below the action column; (230, 1013) is the sideway slider's handle.
   const std::string script = std::string("5 tap Sol Button\n") +
                              // One finger: 10.8 px right is 0.01 of the width, 19.2 px up 0.01 of
@@ -99,7 +99,12 @@ TEST_F(CameraGesturesE2e, DragsAndPinchesMoveTheCameraSlidersAndTheCamera) {
                              "41 touch 4 850 300 moved\n"
                              "42 touch 3 500 300 ended\n"
                              "42 touch 4 850 300 ended\n"
-                             "44 dump " + File("pinched.json") + "\n45 quit\n";
+                             "44 dump " + File("pinched.json") + "\n" +
+                             // The wheel does what a pinch does: 2 degrees a notch, away zooms in.
+                             "46 mouse 540 300 move\n"
+                             "47 wheel 2\n"
+                             "48 wheel -1\n"
+                             "50 dump " + File("wheeled.json") + "\n51 quit\n";
   ASSERT_EQ(Play(script), 0);
 
   json swiped = Dump("swiped.json");
@@ -121,14 +126,19 @@ TEST_F(CameraGesturesE2e, DragsAndPinchesMoveTheCameraSlidersAndTheCamera) {
   EXPECT_NEAR(Fields(pinched, "Camera Anchor/Follow Camera", "VirtualCamera")["fieldOfView"].get<float>(), 37.5f, 0.01f);
   EXPECT_FLOAT_EQ(SliderValue(pinched, "Sideway"), SliderValue(slid, "Sideway"));
   EXPECT_NEAR(SliderValue(pinched, "Elevation"), 60.f, 0.01f);
+
+  json wheeled = Dump("wheeled.json");
+  EXPECT_NEAR(SliderValue(wheeled, "Field of View"), 35.5f, 0.01f);
+  EXPECT_NEAR(Fields(wheeled, "Camera Anchor/Follow Camera", "VirtualCamera")["fieldOfView"].get<float>(), 35.5f, 0.01f);
 }
 
-TEST_F(CameraGesturesE2e, AMouseDragTurnsTheStartScreensOrbitCameraAndItsReadOut) {
+TEST_F(CameraGesturesE2e, AMouseDragAndTheWheelSteerTheStartScreensOrbitCameraAndItsReadOut) {
   // 43.2 px is 0.04 of the width: 36 orbit units of 0.2 degrees; rightwards turns the yaw down,
   // so the camera moves to the right as it does in play.
   ASSERT_EQ(Play("2 mouse 100 300 down left\n"
                  "3 mouse 143.2 300 move\n"
                  "4 mouse 143.2 300 up left\n"
+                 "5 wheel 1\n"  // 500 units nearer
                  "6 dump " + File("orbit.json") + "\n7 quit\n"),
             0);
   json d = Dump("orbit.json");
@@ -136,11 +146,14 @@ TEST_F(CameraGesturesE2e, AMouseDragTurnsTheStartScreensOrbitCameraAndItsReadOut
   ASSERT_TRUE(orbit.contains("angularOffset"));
   EXPECT_NEAR(orbit["angularOffset"][1].get<float>(), -7.2f, 0.01f);
   EXPECT_FLOAT_EQ(orbit["angularOffset"][0].get<float>(), 0.f);
+  EXPECT_FLOAT_EQ(orbit["positionalOffset"][2].get<float>(), -5500.f);
   json text = Fields(d, "Interface/Galaxy Selection Menu/Vista Orbit Text", "Text");
   ASSERT_TRUE(text.contains("text"));
   EXPECT_NE(text["text"].get<std::string>().find("yaw -7\u00b0"), std::string::npos) << text["text"];
+  EXPECT_NE(text["text"].get<std::string>().find("range 5500"), std::string::npos) << text["text"];
   // The play camera's sliders stay where they were for when a galaxy is entered.
   EXPECT_FLOAT_EQ(SliderValue(d, "Sideway"), 0.f);
+  EXPECT_FLOAT_EQ(SliderValue(d, "Field of View"), 40.f);
 }
 
 }  // namespace
