@@ -116,6 +116,10 @@ TEST_F(CameraGesturesE2e, DragsPinchesAndTheWheelMoveTheCameraSlidersAndTheCamer
   EXPECT_NEAR(rig["followOffset"][0].get<float>(), 60.f, 0.01f);
   EXPECT_NEAR(rig["followOffset"][1].get<float>(), 60.f, 0.01f);
   EXPECT_FLOAT_EQ(rig["followOffset"][2].get<float>(), -6000.f);
+  // The start screen's orbit waits, unturned, for the way back.
+  json orbit = Fields(swiped, "Start Vista/Vista Orbit", "PivotedPosition");
+  ASSERT_TRUE(orbit.contains("angularOffset"));
+  EXPECT_EQ(orbit["angularOffset"], json::array({0.0, 0.0, 0.0}));
 
   json slid = Dump("slid.json");
   EXPECT_GT(SliderValue(slid, "Sideway"), 300.f);  // 40 px of a 380 px slider spanning 6000
