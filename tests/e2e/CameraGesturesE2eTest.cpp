@@ -76,7 +76,16 @@ class CameraGesturesE2e : public ::testing::Test {
 };
 
 TEST_F(CameraGesturesE2e, DragsPinchesAndTheWheelMoveTheCameraSlidersAndTheCamera) {
-  // (500, 300) is empty space below the action column; (230, 1013) is the sideway slider's handle.
+  // Where the sideway slider's handle is on this screen (widgets' positions are screen pixels).
+  ASSERT_EQ(Play("5 tap Sol Button\n7 dump " + File("layout.json") + "\n8 quit\n"), 0);
+  const json layout = Dump("layout.json");
+  const json* handle = Find(layout["objects"],
+                            "Interface/Game Control Menu/Camera Panel/Sideway Slider/Sideway Slider Handle Area/Sideway Slider Handle");
+  ASSERT_NE(handle, nullptr);
+  const float hx = (*handle)["position"][0].get<float>(), hy = (*handle)["position"][1].get<float>();
+  auto at = [](float x, float y) { return std::to_string(x) + " " + std::to_string(y); };
+
+  // (500, 300) is empty space below the action column.
   const std::string script = std::string("5 tap Sol Button\n") +
                              // One finger: 10.8 px right is 0.01 of the width, 19.2 px up 0.01 of
                              // the height, 6000 slider units per screen; the 100 px jump is
@@ -88,10 +97,10 @@ TEST_F(CameraGesturesE2e, DragsPinchesAndTheWheelMoveTheCameraSlidersAndTheCamer
                              "24 touch 1 610.8 319.2 ended\n"
                              "26 dump " + File("swiped.json") + "\n" +
                              // A finger that starts on a slider drags only that slider.
-                             "30 touch 2 230 1013 began\n"
-                             "31 touch 2 250 1013 moved\n"
-                             "32 touch 2 270 1100 moved\n"
-                             "33 touch 2 270 1100 ended\n"
+                             "30 touch 2 " + at(hx, hy) + " began\n" +
+                             "31 touch 2 " + at(hx + 20.f, hy) + " moved\n" +
+                             "32 touch 2 " + at(hx + 40.f, hy + 87.f) + " moved\n" +
+                             "33 touch 2 " + at(hx + 40.f, hy + 87.f) + " ended\n" +
                              "35 dump " + File("slid.json") + "\n" +
                              // Two fingers spread from 300 to 350 px apart: 2.5 degrees narrower.
                              "40 touch 3 500 300 began\n"
