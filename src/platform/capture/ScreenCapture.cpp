@@ -1,5 +1,6 @@
 #include "platform/capture/ScreenCapture.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/DevLog.h"
+#include "platform/QuitSignals.h"
 #include "platform/Screen.h"
 #include "platform/capture/NullCaptureBackend.h"
 #include "platform/capture/PngCodec.h"
@@ -37,7 +39,13 @@ class Worker {
       stopping = true;
     }
     wake.notify_all();
-    if (thread.joinable()) thread.join();
+    if (!thread.joinable()) return;
+    // A write stuck on its file must not keep a quitting game alive.
+    if (QuitSignals::Pending() && Busy() > 0) {
+      thread.detach();
+      return;
+    }
+    thread.join();
   }
 
   void Push(Job job) {
@@ -65,7 +73,8 @@ class Worker {
 
   void WaitIdle() {
     std::unique_lock lock(mutex);
-    idle.wait(lock, [this] { return busy == 0; });
+    // Waits in short steps so a quit signal is noticed while a write is stuck.
+    while (busy != 0 && !QuitSignals::Pending()) idle.wait_for(lock, std::chrono::milliseconds(20));
   }
 
  private:
