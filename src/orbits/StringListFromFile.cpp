@@ -17,10 +17,8 @@ std::string StringListFromFile::PathOf(const std::string& name) { return Files::
 void StringListFromFile::Reload() {
   const std::string path = PathOf(fileName);
   if (!Files::Exists(path)) return;
-  std::string text;
-  if (Files::ReadAllText(path, text)) stringList = ParseNames(text);
+  std::vector<std::string> lines;
+  if (Files::ReadAllLines(path, lines)) stringList = std::move(lines);
 }
-
-std::vector<std::string> StringListFromFile::ParseNames(std::string_view text) { return Files::SplitLines(text); }
 
 }  // namespace sky

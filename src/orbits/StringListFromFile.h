@@ -1,7 +1,6 @@
 #pragma once
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
@@ -29,8 +28,6 @@ class StringListFromFile : public Component {
   // Where the name-list files live: the "names" folder of the read-only asset folder (a path or a URL).
   static std::string NamesFolder();
   static std::string PathOf(const std::string& fileName);
-  // A name-list file's text as its names: one a line, blank lines kept.
-  static std::vector<std::string> ParseNames(std::string_view text);
 };
 
 }  // namespace sky
