@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 cycles=${1:-60}
 binary=${2:-build/skyloom}
-fire=${SOAK_FIRE_FRAMES:-6000}   # frames Fire1 is held each cycle (one satellite per 0.05 s)
+fire=${SOAK_FIRE_FRAMES:-6000}   # frames Fire1 is held each cycle (it polls every 0.05 s)
 hold=120                         # frames between the two focus steps that time the peak
 work=$(mktemp -d /tmp/skyloom-soak.XXXXXX)
 trap '[ -n "${SOAK_KEEP:-}" ] || rm -rf "$work"' EXIT
