@@ -2,8 +2,9 @@
 
 #include <SDL.h>
 
-#if defined(__linux__) || defined(__APPLE__)
 #include <csignal>
+
+#if defined(__linux__) || defined(__APPLE__)
 #include <unistd.h>
 #define SKYLOOM_POSIX_SIGNALS 1
 #endif
@@ -38,6 +39,11 @@ void QuitSignals::Install() {
   watchdog.sa_handler = OnWatchdog;
   sigemptyset(&watchdog.sa_mask);
   sigaction(SIGALRM, &watchdog, nullptr);
+#else
+  // Plain C signals: the frame loop still notices, without the watchdog.
+  auto onQuit = [](int sig) { pending = sig; };
+  std::signal(SIGINT, onQuit);
+  std::signal(SIGTERM, onQuit);
 #endif
 }
 
