@@ -17,6 +17,7 @@ std::string CommandLine::Usage() {
          "  --script FILE          scenario script of timed input\n"
          "  --dump-scene FILE      write the scene tree as JSON after the last frame\n"
          "  --screenshot FILE      write the last frame as PNG (needs a window)\n"
+         "  --platform NAME        android or desktop: take that platform's branches (default: this one)\n"
          "  --version              print the version and exit\n"
          "  --help                 print this help and exit\n";
 }
@@ -78,6 +79,20 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       if (!value(dumpScene)) return false;
     } else if (a == "--screenshot") {
       if (!value(screenshot)) return false;
+    } else if (a == "--platform") {
+      if (!value(v)) return false;
+      if (v == "android") {
+        platform = RuntimePlatform::Android;
+      } else if (v == "desktop") {
+#ifdef _WIN32
+        platform = RuntimePlatform::WindowsPlayer;
+#else
+        platform = RuntimePlatform::LinuxPlayer;
+#endif
+      } else {
+        error = "--platform needs android or desktop, not '" + v + "'";
+        return false;
+      }
     } else {
       error = "unknown option '" + a + "'";
       return false;

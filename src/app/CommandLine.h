@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Application.h"
+
 namespace sky {
 
 // The options of the skyloom executable.
@@ -15,6 +17,8 @@ struct CommandLine {
   std::string assets, data, cache;  // folder overrides (assets may be a URL)
   std::string script, dumpScene, screenshot;
   bool help = false, version = false;
+  // Which platform branches the game takes; unset: the one it runs on.
+  std::optional<RuntimePlatform> platform;
 
   // False with `error` set when an option is unknown or its value is missing or malformed.
   bool Parse(const std::vector<std::string>& args, std::string& error);

@@ -49,6 +49,7 @@ int GameRunner::Run() {
     std::fflush(stdout);
   });
   if (options.seed) Random::Seed(*options.seed);
+  if (options.platform) Application::SetPlatformForTests(options.platform);
   if (!options.assets.empty()) Application::SetAssetFolder(options.assets);
   if (!options.data.empty()) Application::SetPersistentDataPath(options.data);
   if (!options.cache.empty()) Application::SetTemporaryCachePath(options.cache);

@@ -226,6 +226,10 @@ void Scene::Awaken(Object& object) {
 
 void Scene::AwakenComponent(Component& c) {
   if (c.awake) return;
+  if (awakeHolds > 0) {
+    heldAwakes.push_back(c.GetHandle());
+    return;
+  }
   c.awake = true;
   if (c.moments & Component::MomentUpdate) {
     c.updateSlot = static_cast<std::int32_t>(updaters.size());
@@ -237,6 +241,25 @@ void Scene::AwakenComponent(Component& c) {
   }
   pendingStarts.push_back(c.GetHandle());
   c.Awake();
+}
+
+Scene::AwakeHold::AwakeHold(Scene& s) : scene(s) { ++scene.awakeHolds; }
+
+Scene::AwakeHold::~AwakeHold() {
+  if (--scene.awakeHolds == 0) scene.ReleaseHeldAwakes();
+}
+
+void Scene::ReleaseHeldAwakes() {
+  std::vector<Handle> held = std::move(heldAwakes);
+  heldAwakes.clear();
+  for (Handle h : held) {
+    auto* c = static_cast<Component*>(Tracked::Resolve(h));
+    // Skipped: destroyed meanwhile, listed twice (activated twice), or hidden again since, in
+    // which case it comes into being when it is shown.
+    if (!c || c->awake) continue;
+    const Object* o = c->GetObject();
+    if (o && o->activeInHierarchy && !o->isTemplate) AwakenComponent(*c);
+  }
 }
 
 void Scene::Unregister(Component& c) {

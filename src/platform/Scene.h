@@ -34,6 +34,20 @@ class Scene {
   Object* Instantiate(const Object& original, Object* parent = nullptr, bool worldPositionStays = false);
   Object* Instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent = nullptr);
 
+  // Holds back creation steps while alive: components that come into being meanwhile get their
+  // Awake when the last hold ends, in the order they were added. Code that composes a scene
+  // holds it, so that every field it sets is in place before Awake, as in a scene read from a file.
+  class AwakeHold {
+   public:
+    explicit AwakeHold(Scene& scene);
+    ~AwakeHold();
+    AwakeHold(const AwakeHold&) = delete;
+    AwakeHold& operator=(const AwakeHold&) = delete;
+
+   private:
+    Scene& scene;
+  };
+
   // Deferred: takes effect at the next flush point of the frame. Safe to call twice.
   static void Destroy(Object* object);
   static void Destroy(Component* component);
@@ -74,6 +88,7 @@ class Scene {
 
   void Awaken(Object& object);      // creation moment of the subtree's components
   void AwakenComponent(Component& c);
+  void ReleaseHeldAwakes();
   void RunPendingStarts();
   void RunUpdates();
   void RunLateUpdates();
@@ -94,6 +109,8 @@ class Scene {
   std::vector<Component*> updaters;
   std::vector<Component*> lateUpdaters;
   std::vector<Handle> pendingStarts;
+  std::vector<Handle> heldAwakes;  // creation steps waiting for the last AwakeHold to end
+  int awakeHolds = 0;
   std::vector<Handle> destroyQueue;
   std::vector<EngineSystem*> systems;
   std::vector<RoutineHandle> routines;

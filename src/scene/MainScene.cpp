@@ -45,10 +45,10 @@ namespace {
 using Place = UiBuilder::Place;
 using UI = UiBuilder;
 
-Button* AddButton(Scene& scene, const std::string& name, Object* parent, const Place& place,
-                  const std::string& caption, KeyCode key, std::function<void()> onPress, int fontSize = 30,
-                  Vec4 color = UiBuilder::ButtonColor) {
-  Button* b = UI::CreateButton(scene, name, parent, place, caption, fontSize, color);
+UiBuilder::ButtonParts AddButton(Scene& scene, const std::string& name, Object* parent, const Place& place,
+                                 const std::string& caption, KeyCode key, std::function<void()> onPress,
+                                 int fontSize = 30, Vec4 color = UiBuilder::ButtonColor) {
+  UiBuilder::ButtonParts b = UI::CreateButton(scene, name, parent, place, caption, fontSize, color);
   if (onPress) b->onClick.Add(std::move(onPress));
   if (key != KeyCode::None) b->GetObject()->AddComponent<ButtonShortcut>()->key = key;
   return b;
@@ -137,18 +137,45 @@ CelestialObject* BuildSatellite(Scene& scene, const SatelliteLook& look, Particl
   return co;
 }
 
-}  // namespace
+// What one section of the scene hands on to the later ones.
+struct Parts {
+  // Camera and vista.
+  Object* anchor = nullptr;  // roams the vista on the start screen, tracks the focus in a galaxy
+  VirtualCamera* rig = nullptr;
+  Object* vista = nullptr;
+  RandomCopyPosition* roamer = nullptr;
+  PeriodicCopyPosition* tracker = nullptr;
+  // The controller's collaborators.
+  Object* universe = nullptr;
+  Object* galaxyAnchor = nullptr;
+  StarSystemCreator* creator = nullptr;
+  SatellitePlacer* placer = nullptr;
+  VirtualCameraManager* vcam = nullptr;
+  GalaxyManager* sol = nullptr;
+  GalaxyManager* twin = nullptr;
+  GalaxyManager* swarm = nullptr;
+  GalaxyManager* uncharted = nullptr;
+  // Interface.
+  Object* canvas = nullptr;
+  ScrollingMessageController* log = nullptr;
+  MenuGalaxySelection* menuSelection = nullptr;
+  Object* galaxyButtons = nullptr;  // the start screen's button column
+  MenuGameControl* menuControl = nullptr;
+  Text* galaxyText = nullptr;
+  Text* bodyText = nullptr;
+  Text* timeText = nullptr;
+  Slider* cameraSliders[3] = {nullptr, nullptr, nullptr};  // sideway, elevation, field of view
+  Object* actions = nullptr;  // the control menu's button column
+  MenuSnapshot* menuSnapshot = nullptr;
+  MenuPause* menuPause = nullptr;
+  Object* pausePanel = nullptr;
+  MenuChaosParameters* menuChaos = nullptr;
+  MenuAbout* menuAbout = nullptr;
+  UniverseManager* um = nullptr;
+};
 
-UniverseManager* MainScene::Build(Scene& scene) {
-  return Build(scene, SceneSettings::Load(Files::Join(Application::AssetFolder(), "scene.json")));
-}
-
-UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
-  AudioClips::SynthesizeAll();
-  // Night sides stay readable: a body seen against its star is never a black disc.
-  RenderSettings::SetAmbientLight({0.16f, 0.17f, 0.2f});
-
-  // --- Camera: a follow rig on a roaming / tracking anchor --------------------------------
+// A follow rig on an anchor that roams the vista and later tracks the body in focus.
+void BuildCamera(Scene& scene, Parts& parts) {
   Object* cameraObject = scene.CreateObject("Main Camera");
   cameraObject->tag = "MainCamera";
   auto* camera = cameraObject->AddComponent<Camera>();
@@ -157,14 +184,16 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
   camera->fieldOfView = 40.f;
   cameraObject->AddComponent<AudioSource>();
 
-  Object* anchor = scene.CreateObject("Camera Anchor");
-  Object* rigObject = scene.CreateObject("Follow Camera", anchor);
-  auto* rig = rigObject->AddComponent<VirtualCamera>();
-  rig->follow = anchor;
-  rig->followOffset = {0.f, 0.f, -6000.f};
-  rig->fieldOfView = 40.f;
+  parts.anchor = scene.CreateObject("Camera Anchor");
+  Object* rigObject = scene.CreateObject("Follow Camera", parts.anchor);
+  parts.rig = rigObject->AddComponent<VirtualCamera>();
+  parts.rig->follow = parts.anchor;
+  parts.rig->followOffset = {0.f, 0.f, -6000.f};
+  parts.rig->fieldOfView = 40.f;
+}
 
-  // --- Start-screen vista: something to look at before a galaxy is picked ----------------
+// Something to look at before a galaxy is picked, and the camera anchor's roaming over it.
+void BuildVista(Scene& scene, Parts& parts) {
   Object* vista = scene.CreateObject("Start Vista");
   Object* vistaLight = scene.CreateObject("Vista Light", vista);
   vistaLight->AddComponent<Light>()->intensity = 1.2f;
@@ -173,19 +202,20 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
   Object* moonA = Sphere(scene, "Vista Moon", vista, {2600.f, 500.f, -1400.f}, 320.f, Look(GalaxyTemplates::Look::Rocky, {0.8f, 0.78f, 0.75f, 1.f}));
   Object* moonB = Sphere(scene, "Vista Ice Moon", vista, {-3200.f, -700.f, 900.f}, 240.f, Look(GalaxyTemplates::Look::Icy, {0.8f, 0.9f, 1.f, 1.f}));
   Sphere(scene, "Vista Star", vista, {-26000.f, 6000.f, 60000.f}, 5000.f, Look(GalaxyTemplates::Look::Star, {1.f, 0.85f, 0.6f, 1.f}));
+  parts.vista = vista;
 
-  auto* roamer = anchor->AddComponent<RandomCopyPosition>();
+  auto* roamer = parts.anchor->AddComponent<RandomCopyPosition>();
   roamer->targetPositions = {giant, moonA, moonB};
   roamer->updatePeriod = 7.f;
   roamer->forcedIniialUpdate = true;
-  auto* tracker = anchor->AddComponent<PeriodicCopyPosition>();
+  auto* tracker = parts.anchor->AddComponent<PeriodicCopyPosition>();
   tracker->updatePeriod = 0.f;  // every frame: the camera stays on the moving body
   tracker->offset = {0.f, 0.f, 0.f};
+  parts.roamer = roamer;
+  parts.tracker = tracker;
+}
 
-  // --- The universe controller and its collaborators -------------------------------------
-  Object* universe = scene.CreateObject("Universe");
-  universe->AddComponent<AudioSource>();
-  Object* galaxyAnchor = scene.CreateObject("Galaxy Anchor");
+StarSystemCreator* BuildStarSystemCreator(Scene& scene) {
   auto* creator = scene.CreateObject("Star System Creator")->AddComponent<StarSystemCreator>();
   creator->hostMaterialList = {Look(GalaxyTemplates::Look::Star, {1.f, 0.85f, 0.55f, 1.f}),
                                Look(GalaxyTemplates::Look::Star, {1.f, 0.55f, 0.35f, 1.f}),
@@ -197,7 +227,10 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
                                  Look(GalaxyTemplates::Look::Icy, {0.75f, 0.9f, 0.95f, 1.f})};
   creator->moonMaterialList = {Look(GalaxyTemplates::Look::Rocky, {0.75f, 0.73f, 0.7f, 1.f}),
                                Look(GalaxyTemplates::Look::Icy, {0.9f, 0.93f, 1.f, 1.f})};
+  return creator;
+}
 
+SatellitePlacer* BuildSatellitePlacer(Scene& scene) {
   Object* placerObject = scene.CreateObject("Satellite Placer");
   placerObject->AddComponent<AudioSource>();
   auto* placer = placerObject->AddComponent<SatellitePlacer>();
@@ -214,21 +247,31 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     if (!firstTail) firstTail = tail;
   }
   placer->tailEffectTemplate = firstTail;
+  return placer;
+}
 
-  auto* vcam = universe->AddComponent<VirtualCameraManager>();
-  vcam->virtualCamera = rig;
+// The universe controller's object and its collaborators (the controller itself comes last).
+void BuildCollaborators(Scene& scene, Parts& parts) {
+  parts.universe = scene.CreateObject("Universe");
+  parts.universe->AddComponent<AudioSource>();
+  parts.galaxyAnchor = scene.CreateObject("Galaxy Anchor");
+  parts.creator = BuildStarSystemCreator(scene);
+  parts.placer = BuildSatellitePlacer(scene);
+  parts.vcam = parts.universe->AddComponent<VirtualCameraManager>();
+  parts.vcam->virtualCamera = parts.rig;
+}
 
-  // --- Galaxy templates --------------------------------------------------------------------
-  GalaxyManager* sol = GalaxyTemplates::Build(scene, GalaxyTemplates::SolarSystem())->GetComponent<GalaxyManager>();
-  GalaxyManager* twin = GalaxyTemplates::Build(scene, GalaxyTemplates::TwinSuns())->GetComponent<GalaxyManager>();
-  GalaxyManager* swarm = GalaxyTemplates::Build(scene, GalaxyTemplates::MoonSwarm())->GetComponent<GalaxyManager>();
-  GalaxyManager* uncharted = GalaxyTemplates::Build(scene, GalaxyTemplates::Uncharted())->GetComponent<GalaxyManager>();
+void BuildGalaxyTemplates(Scene& scene, Parts& parts) {
+  parts.sol = GalaxyTemplates::Build(scene, GalaxyTemplates::SolarSystem())->GetComponent<GalaxyManager>();
+  parts.twin = GalaxyTemplates::Build(scene, GalaxyTemplates::TwinSuns())->GetComponent<GalaxyManager>();
+  parts.swarm = GalaxyTemplates::Build(scene, GalaxyTemplates::MoonSwarm())->GetComponent<GalaxyManager>();
+  parts.uncharted = GalaxyTemplates::Build(scene, GalaxyTemplates::Uncharted())->GetComponent<GalaxyManager>();
+}
 
-  // --- User interface -------------------------------------------------------------------------
-  Object* canvas = UI::CreateCanvas(scene, "Interface", 0);
-
-  // Heads-up texts and the log live outside the menus so they stay while menus change.
-  Object* hud = UI::CreateRect(scene, "HUD", canvas, UI::Stretch());
+// Heads-up texts and the log live outside the menus so they stay while menus change.
+void BuildHud(Scene& scene, Parts& parts) {
+  parts.canvas = UI::CreateCanvas(scene, "Interface", 0);
+  Object* hud = UI::CreateRect(scene, "HUD", parts.canvas, UI::Stretch());
   Text* logText = UI::CreateText(scene, "Message Log Text", hud, UI::At({0.5f, 0.f}, {0.f, 24.f}, {1300.f, 56.f}),
                                  "", 30, TextAnchor::MiddleCenter, UiBuilder::AccentColor);
   auto* log = hud->AddComponent<ScrollingMessageController>();
@@ -236,29 +279,35 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
   log->messageMaxCount = 12;
   log->displayDuration = 2.5f;
   log->removalPeriod = 8.f;
+  parts.log = log;
+}
 
-  // Galaxy selection (the start screen).
-  Object* selection = UI::CreateRect(scene, "Galaxy Selection Menu", canvas, UI::Stretch());
-  auto* menuSelection = selection->AddComponent<MenuGalaxySelection>();
+// The start screen; its buttons come with the bindings.
+void BuildGalaxySelectionMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
+  Object* selection = UI::CreateRect(scene, "Galaxy Selection Menu", parts.canvas, UI::Stretch());
+  auto* menu = selection->AddComponent<MenuGalaxySelection>();
   UI::CreateText(scene, "Title Text", selection, UI::At({0.5f, 1.f}, {0.f, -70.f}, {1200.f, 140.f}), settings.title, 110,
                  TextAnchor::MiddleCenter, UiBuilder::AccentColor)
       ->fontStyle = FontStyle::Bold;
   UI::CreateText(scene, "Subtitle Text", selection, UI::At({0.5f, 1.f}, {0.f, -200.f}, {1200.f, 60.f}),
                  "Pick a star system, or let one form at random", 36);
-  menuSelection->txtVersion = UI::CreateText(scene, "Version Text", selection, UI::At({1.f, 0.f}, {-24.f, 20.f}, {500.f, 40.f}),
-                                             "", 24, TextAnchor::LowerRight);
-  Image* selectionPanel = UI::CreatePanel(scene, "Galaxy Buttons", selection, UI::At({0.5f, 0.5f}, {0.f, -90.f}, {640.f, 640.f}));
-  Object* buttons = selectionPanel->GetObject();
+  menu->txtVersion = UI::CreateText(scene, "Version Text", selection, UI::At({1.f, 0.f}, {-24.f, 20.f}, {500.f, 40.f}),
+                                    "", 24, TextAnchor::LowerRight);
+  Image* panel = UI::CreatePanel(scene, "Galaxy Buttons", selection, UI::At({0.5f, 0.5f}, {0.f, -90.f}, {640.f, 640.f}));
+  parts.menuSelection = menu;
+  parts.galaxyButtons = panel->GetObject();
+}
 
-  // Game control (in play).
-  Object* control = UI::CreateRect(scene, "Game Control Menu", canvas, UI::Stretch());
-  control->AddComponent<MenuGameControl>();
-  Text* galaxyText = UI::CreateText(scene, "Galaxy Text", control, UI::At({0.f, 1.f}, {30.f, -20.f}, {900.f, 56.f}), "", 44,
+// In play: the galaxy and body names, the clock, the camera sliders and the action column.
+void BuildGameControlMenu(Scene& scene, Parts& parts) {
+  Object* control = UI::CreateRect(scene, "Game Control Menu", parts.canvas, UI::Stretch());
+  parts.menuControl = control->AddComponent<MenuGameControl>();
+  parts.galaxyText = UI::CreateText(scene, "Galaxy Text", control, UI::At({0.f, 1.f}, {30.f, -20.f}, {900.f, 56.f}), "", 44,
                                     TextAnchor::UpperLeft, UiBuilder::AccentColor);
-  galaxyText->fontStyle = FontStyle::Bold;
-  Text* bodyText = UI::CreateText(scene, "Body Text", control, UI::At({0.f, 1.f}, {30.f, -80.f}, {1100.f, 48.f}), "", 34,
+  parts.galaxyText->fontStyle = FontStyle::Bold;
+  parts.bodyText = UI::CreateText(scene, "Body Text", control, UI::At({0.f, 1.f}, {30.f, -80.f}, {1100.f, 48.f}), "", 34,
                                   TextAnchor::UpperLeft);
-  Text* timeText = UI::CreateText(scene, "Clock Text", control, UI::At({1.f, 1.f}, {-30.f, -20.f}, {300.f, 48.f}), "", 34,
+  parts.timeText = UI::CreateText(scene, "Clock Text", control, UI::At({1.f, 1.f}, {-30.f, -20.f}, {300.f, 48.f}), "", 34,
                                   TextAnchor::UpperRight);
 
   Image* cameraPanel = UI::CreatePanel(scene, "Camera Panel", control, UI::At({0.f, 0.5f}, {20.f, 0.f}, {420.f, 370.f}));
@@ -266,141 +315,166 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
   UI::CreateText(scene, "Camera Title", cam, UI::At({0.5f, 1.f}, {0.f, -10.f}, {400.f, 44.f}), "Camera", 32,
                  TextAnchor::UpperCenter, UiBuilder::AccentColor);
   const char* sliderNames[] = {"Sideway", "Elevation", "Field of View"};
-  Slider* sliders[3];
   for (int i = 0; i < 3; ++i) {
     float y = -70.f - 100.f * static_cast<float>(i);
     UI::CreateText(scene, std::string(sliderNames[i]) + " Label", cam, UI::At({0.5f, 1.f}, {0.f, y}, {380.f, 36.f}),
                    sliderNames[i], 26, TextAnchor::UpperLeft);
-    sliders[i] = UI::CreateSlider(scene, std::string(sliderNames[i]) + " Slider", cam,
-                                  UI::At({0.5f, 1.f}, {0.f, y - 40.f}, {380.f, 44.f}));
+    parts.cameraSliders[i] = UI::CreateSlider(scene, std::string(sliderNames[i]) + " Slider", cam,
+                                              UI::At({0.5f, 1.f}, {0.f, y - 40.f}, {380.f, 44.f}));
   }
 
   Image* actionPanel = UI::CreatePanel(scene, "Action Panel", control, UI::At({1.f, 0.5f}, {-20.f, -10.f}, {470.f, 850.f}));
-  Object* actions = actionPanel->GetObject();
-  auto actionPlace = [](int row) { return UI::At({0.5f, 1.f}, {0.f, -14.f - 83.f * static_cast<float>(row)}, {430.f, 70.f}, {0.5f, 1.f}); };
+  parts.actions = actionPanel->GetObject();
+}
 
-  // Snapshot overlay (shown while the control menu is hidden and during captures).
-  Object* snapshot = UI::CreateRect(scene, "Snapshot Overlay", canvas, UI::Stretch());
-  auto* menuSnapshot = snapshot->AddComponent<MenuSnapshot>();
-  menuSnapshot->txtDateTime = UI::CreateText(scene, "Snapshot Date Text", snapshot, UI::At({0.f, 0.f}, {30.f, 130.f}, {1000.f, 44.f}),
-                                             "", 32, TextAnchor::LowerLeft);
-  menuSnapshot->txtCelestialObject = UI::CreateText(scene, "Snapshot Body Text", snapshot,
-                                                    UI::At({0.f, 0.f}, {30.f, 84.f}, {1400.f, 44.f}), "", 32,
-                                                    TextAnchor::LowerLeft, UiBuilder::AccentColor);
+// Shown while the control menu is hidden and during captures.
+void BuildSnapshotOverlay(Scene& scene, Parts& parts) {
+  Object* snapshot = UI::CreateRect(scene, "Snapshot Overlay", parts.canvas, UI::Stretch());
+  auto* menu = snapshot->AddComponent<MenuSnapshot>();
+  menu->txtDateTime = UI::CreateText(scene, "Snapshot Date Text", snapshot, UI::At({0.f, 0.f}, {30.f, 130.f}, {1000.f, 44.f}),
+                                     "", 32, TextAnchor::LowerLeft);
+  menu->txtCelestialObject = UI::CreateText(scene, "Snapshot Body Text", snapshot,
+                                            UI::At({0.f, 0.f}, {30.f, 84.f}, {1400.f, 44.f}), "", 32,
+                                            TextAnchor::LowerLeft, UiBuilder::AccentColor);
+  parts.menuSnapshot = menu;
+}
 
-  // Pause (modal).
-  Object* pause = UI::CreateRect(scene, "Pause Menu", canvas, UI::Stretch());
-  auto* menuPause = pause->AddComponent<MenuPause>();
+// Modal; its buttons and codes come with the bindings.
+void BuildPauseMenu(Scene& scene, Parts& parts) {
+  Object* pause = UI::CreateRect(scene, "Pause Menu", parts.canvas, UI::Stretch());
+  parts.menuPause = pause->AddComponent<MenuPause>();
   UI::CreatePanel(scene, "Pause Shade", pause, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* pausePanel = UI::CreatePanel(scene, "Pause Panel", pause, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 470.f}))->GetObject();
-  UI::CreateText(scene, "Pause Title", pausePanel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 80.f}), "PAUSED", 64,
+  parts.pausePanel = UI::CreatePanel(scene, "Pause Panel", pause, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 470.f}))->GetObject();
+  UI::CreateText(scene, "Pause Title", parts.pausePanel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 80.f}), "PAUSED", 64,
                  TextAnchor::UpperCenter, UiBuilder::AccentColor)
       ->fontStyle = FontStyle::Bold;
+}
 
-  // Chaos parameters (modal).
-  Object* chaos = UI::CreateRect(scene, "Chaos Parameters Menu", canvas, UI::Stretch());
-  auto* menuChaos = chaos->AddComponent<MenuChaosParameters>();
+// Modal: three sliders for the limits of a random system.
+void BuildChaosParametersMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
+  Object* chaos = UI::CreateRect(scene, "Chaos Parameters Menu", parts.canvas, UI::Stretch());
+  auto* menu = chaos->AddComponent<MenuChaosParameters>();
   UI::CreatePanel(scene, "Chaos Shade", chaos, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* chaosPanel = UI::CreatePanel(scene, "Chaos Panel", chaos, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 640.f}))->GetObject();
-  menuChaos->title = settings.chaosTitle;
-  menuChaos->buttonText = settings.chaosButton;
-  menuChaos->txtTitle = UI::CreateText(scene, "Chaos Title", chaosPanel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 70.f}), "", 52,
-                                       TextAnchor::UpperCenter, UiBuilder::AccentColor);
-  const char* chaosLabels[] = {"Planets at most", "Moons per planet at most", "Energy of the system"};
-  Slider* chaosSliders[3];
-  Text* chaosReadouts[3];
+  Object* panel = UI::CreatePanel(scene, "Chaos Panel", chaos, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 640.f}))->GetObject();
+  menu->title = settings.chaosTitle;
+  menu->buttonText = settings.chaosButton;
+  menu->txtTitle = UI::CreateText(scene, "Chaos Title", panel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 70.f}), "", 52,
+                                  TextAnchor::UpperCenter, UiBuilder::AccentColor);
+  const char* labels[] = {"Planets at most", "Moons per planet at most", "Energy of the system"};
+  Slider* sliders[3];
+  Text* readouts[3];
   for (int i = 0; i < 3; ++i) {
     float y = -120.f - 130.f * static_cast<float>(i);
-    UI::CreateText(scene, std::string(chaosLabels[i]) + " Label", chaosPanel, UI::At({0.5f, 1.f}, {-80.f, y}, {640.f, 40.f}),
-                   chaosLabels[i], 30, TextAnchor::UpperLeft);
-    chaosReadouts[i] = UI::CreateText(scene, std::string(chaosLabels[i]) + " Value", chaosPanel,
-                                      UI::At({0.5f, 1.f}, {330.f, y}, {160.f, 40.f}), "", 30, TextAnchor::UpperRight,
-                                      UiBuilder::AccentColor);
-    chaosSliders[i] = UI::CreateSlider(scene, std::string(chaosLabels[i]) + " Slider", chaosPanel,
-                                       UI::At({0.5f, 1.f}, {0.f, y - 50.f}, {800.f, 48.f}));
+    UI::CreateText(scene, std::string(labels[i]) + " Label", panel, UI::At({0.5f, 1.f}, {-80.f, y}, {640.f, 40.f}),
+                   labels[i], 30, TextAnchor::UpperLeft);
+    readouts[i] = UI::CreateText(scene, std::string(labels[i]) + " Value", panel,
+                                 UI::At({0.5f, 1.f}, {330.f, y}, {160.f, 40.f}), "", 30, TextAnchor::UpperRight,
+                                 UiBuilder::AccentColor);
+    sliders[i] = UI::CreateSlider(scene, std::string(labels[i]) + " Slider", panel,
+                                  UI::At({0.5f, 1.f}, {0.f, y - 50.f}, {800.f, 48.f}));
   }
-  menuChaos->sldPlanetMax = chaosSliders[0];
-  menuChaos->sldMoonPerPlanetMax = chaosSliders[1];
-  menuChaos->sldEnergyMax = chaosSliders[2];
-  menuChaos->txtPlanetMax = chaosReadouts[0];
-  menuChaos->txtMoonPerPlanetMax = chaosReadouts[1];
-  menuChaos->txtEnergyMax = chaosReadouts[2];
-  chaosSliders[0]->onValueChanged.Add([menuChaos](float v) { menuChaos->SetPlanetMax(v); });
-  chaosSliders[1]->onValueChanged.Add([menuChaos](float v) { menuChaos->SetMoonPerPlanetMax(v); });
-  chaosSliders[2]->onValueChanged.Add([menuChaos](float v) { menuChaos->SetEnergyMax(v); });
-  Button* chaosOk = AddButton(scene, "Chaos OK Button", chaosPanel, UI::At({0.5f, 0.f}, {0.f, 30.f}, {300.f, 76.f}, {0.5f, 0.f}),
-                              "", KeyCode::Return, [menuChaos] { menuChaos->ShowMenu(false); });
-  Pad(chaosOk, GamepadButton::A);
-  menuChaos->txtButton = chaosOk->GetObject()->Find("Chaos OK Button Text")->GetComponent<Text>();
+  menu->sldPlanetMax = sliders[0];
+  menu->sldMoonPerPlanetMax = sliders[1];
+  menu->sldEnergyMax = sliders[2];
+  menu->txtPlanetMax = readouts[0];
+  menu->txtMoonPerPlanetMax = readouts[1];
+  menu->txtEnergyMax = readouts[2];
+  sliders[0]->onValueChanged.Add([menu](float v) { menu->SetPlanetMax(v); });
+  sliders[1]->onValueChanged.Add([menu](float v) { menu->SetMoonPerPlanetMax(v); });
+  sliders[2]->onValueChanged.Add([menu](float v) { menu->SetEnergyMax(v); });
+  UiBuilder::ButtonParts ok = AddButton(scene, "Chaos OK Button", panel, UI::At({0.5f, 0.f}, {0.f, 30.f}, {300.f, 76.f}, {0.5f, 0.f}),
+                                        "", KeyCode::Return, [menu] { menu->ShowMenu(false); });
+  Pad(ok, GamepadButton::A);
+  menu->txtButton = ok.caption;
+  parts.menuChaos = menu;
+}
 
-  // About (modal).
-  Object* about = UI::CreateRect(scene, "About Menu", canvas, UI::Stretch());
-  auto* menuAbout = about->AddComponent<MenuAbout>();
+// Modal; the controller does not manage this one: it opens from its button.
+void BuildAboutMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
+  Object* about = UI::CreateRect(scene, "About Menu", parts.canvas, UI::Stretch());
+  auto* menu = about->AddComponent<MenuAbout>();
   UI::CreatePanel(scene, "About Shade", about, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* aboutPanel = UI::CreatePanel(scene, "About Panel", about, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1200.f, 860.f}))->GetObject();
-  menuAbout->title = settings.aboutTitle;
-  menuAbout->buttonText = settings.aboutButton;
-  menuAbout->multilineContent = settings.aboutText;
-  menuAbout->txtTitle = UI::CreateText(scene, "About Title", aboutPanel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {1100.f, 70.f}), "", 52,
-                                       TextAnchor::UpperCenter, UiBuilder::AccentColor);
-  menuAbout->txtContent = UI::CreateText(scene, "About Content", aboutPanel, UI::Stretch({50.f, 130.f}, {50.f, 110.f}), "", 30,
-                                         TextAnchor::UpperLeft);
-  Button* aboutOk = AddButton(scene, "About OK Button", aboutPanel, UI::At({0.5f, 0.f}, {0.f, 30.f}, {300.f, 76.f}, {0.5f, 0.f}),
-                              "", KeyCode::Return, [menuAbout] { menuAbout->ShowMenu(false); });
-  Pad(aboutOk, GamepadButton::A);
-  menuAbout->txtButton = aboutOk->GetObject()->Find("About OK Button Text")->GetComponent<Text>();
-  about->SetActive(false);  // the controller does not manage this one: it opens from its button
+  Object* panel = UI::CreatePanel(scene, "About Panel", about, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1200.f, 860.f}))->GetObject();
+  menu->title = settings.aboutTitle;
+  menu->buttonText = settings.aboutButton;
+  menu->multilineContent = settings.aboutText;
+  menu->txtTitle = UI::CreateText(scene, "About Title", panel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {1100.f, 70.f}), "", 52,
+                                  TextAnchor::UpperCenter, UiBuilder::AccentColor);
+  menu->txtContent = UI::CreateText(scene, "About Content", panel, UI::Stretch({50.f, 130.f}, {50.f, 110.f}), "", 30,
+                                    TextAnchor::UpperLeft);
+  UiBuilder::ButtonParts ok = AddButton(scene, "About OK Button", panel, UI::At({0.5f, 0.f}, {0.f, 30.f}, {300.f, 76.f}, {0.5f, 0.f}),
+                                        "", KeyCode::Return, [menu] { menu->ShowMenu(false); });
+  Pad(ok, GamepadButton::A);
+  menu->txtButton = ok.caption;
+  about->SetActive(false);
+  parts.menuAbout = menu;
+}
 
-  // The controller comes into being after the menus, so their first frames run before it
-  // hides them; the primer in between makes the chaos sliders report their defaults first.
-  scene.CreateObject("Startup Primer")->AddComponent<StartupPrimer>()->chaosParameters = menuChaos;
-  auto* um = universe->AddComponent<UniverseManager>();
-  um->menuGalaxySelection = menuSelection;
-  um->menuGameControl = control->GetComponent<MenuGameControl>();
-  um->menuPause = menuPause;
-  um->menuSnapshot = menuSnapshot;
-  um->menuChaosParameters = menuChaos;
-  um->galaxyManagerAnchor = galaxyAnchor;
-  um->satellitePlacer = placer;
-  um->starSystemCreator = creator;
+// The controller comes into being after the menus, so their first frames run before it hides
+// them; the primer in between makes the chaos sliders report their defaults first.
+void BuildController(Scene& scene, Parts& parts) {
+  scene.CreateObject("Startup Primer")->AddComponent<StartupPrimer>()->chaosParameters = parts.menuChaos;
+  auto* um = parts.universe->AddComponent<UniverseManager>();
+  um->menuGalaxySelection = parts.menuSelection;
+  um->menuGameControl = parts.menuControl;
+  um->menuPause = parts.menuPause;
+  um->menuSnapshot = parts.menuSnapshot;
+  um->menuChaosParameters = parts.menuChaos;
+  um->galaxyManagerAnchor = parts.galaxyAnchor;
+  um->satellitePlacer = parts.placer;
+  um->starSystemCreator = parts.creator;
   um->selfDestructionAudio = AudioClips::Get(AudioClips::RetireWhoosh);
-  um->vCamManager = vcam;
-  um->rcpGOToStopList = {roamer};
-  um->pcpGOToSetList = {tracker};
-  um->txtGalaxy = galaxyText;
-  um->txtCelestialObject = bodyText;
-  um->txtTime = timeText;
-  um->smcMessage = log;
-  um->sldSetVCSideway = sliders[0];
-  um->sldSetVCElevation = sliders[1];
-  um->sldSetVCFOV = sliders[2];
-  placer->universeManager = um;
-  menuSnapshot->universeManager = um;
+  um->vCamManager = parts.vcam;
+  um->rcpGOToStopList = {parts.roamer};
+  um->pcpGOToSetList = {parts.tracker};
+  um->txtGalaxy = parts.galaxyText;
+  um->txtCelestialObject = parts.bodyText;
+  um->txtTime = parts.timeText;
+  um->smcMessage = parts.log;
+  um->sldSetVCSideway = parts.cameraSliders[0];
+  um->sldSetVCElevation = parts.cameraSliders[1];
+  um->sldSetVCFOV = parts.cameraSliders[2];
+  parts.placer->universeManager = um;
+  parts.menuSnapshot->universeManager = um;
+  parts.um = um;
+}
 
-  // Starting values inside the controller's ranges, so setting the ranges reports nothing and
-  // the camera keeps its lens until the player moves a slider.
-  for (Slider* s : sliders) {
-    s->SetMinValue(-3000.f);
-    s->SetMaxValue(3000.f);
-    s->SetValue(0.f);
+// Starting values inside the controller's ranges, so setting the ranges reports nothing and
+// the camera keeps its lens until the player moves a slider.
+void BindCameraSliders(const Parts& parts) {
+  UniverseManager* um = parts.um;
+  Slider* const* sliders = parts.cameraSliders;
+  for (int i = 0; i < 3; ++i) {
+    sliders[i]->SetMinValue(-3000.f);
+    sliders[i]->SetMaxValue(3000.f);
+    sliders[i]->SetValue(0.f);
   }
   sliders[2]->SetMinValue(2.f);
   sliders[2]->SetMaxValue(80.f);
-  sliders[2]->SetValue(rig->fieldOfView);
+  sliders[2]->SetValue(parts.rig->fieldOfView);
   sliders[0]->onValueChanged.Add([um](float v) { um->SetCameraSideway(v); });
   sliders[1]->onValueChanged.Add([um](float v) { um->SetCameraElevation(v); });
   sliders[2]->onValueChanged.Add([um](float v) { um->SetCameraFOV(v); });
+}
 
-  // Entering a galaxy hides the vista; going back brings it and the roaming camera back.
-  Ref<Object> vistaRef = vista;
-  Ref<RandomCopyPosition> roamerRef = roamer;
-  Ref<PeriodicCopyPosition> trackerRef = tracker;
-  auto enterGalaxy = [um, vistaRef] {
+// Entering a galaxy hides the vista; going back brings it and the roaming camera back.
+struct Transitions {
+  std::function<void()> enterGalaxy;
+  std::function<void()> backToStart;
+};
+
+Transitions MakeTransitions(const Parts& parts) {
+  UniverseManager* um = parts.um;
+  Ref<Object> vistaRef = parts.vista;
+  Ref<RandomCopyPosition> roamerRef = parts.roamer;
+  Ref<PeriodicCopyPosition> trackerRef = parts.tracker;
+  Transitions t;
+  t.enterGalaxy = [um, vistaRef] {
     if (vistaRef) vistaRef->SetActive(false);
     um->ShowMenuGalaxySelection(false);
     um->ShowMenuGameControl(true);
   };
-  auto backToStart = [um, vistaRef, roamerRef, trackerRef] {
+  t.backToStart = [um, vistaRef, roamerRef, trackerRef] {
     um->SetStartupMenuStatus();
     if (vistaRef) vistaRef->SetActive(true);
     if (trackerRef) {
@@ -412,7 +486,14 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
       roamerRef->ForceUpdate();
     }
   };
+  return t;
+}
 
+void BindStartScreenButtons(Scene& scene, const Parts& parts, const Transitions& go) {
+  UniverseManager* um = parts.um;
+  MenuChaosParameters* menuChaos = parts.menuChaos;
+  MenuAbout* menuAbout = parts.menuAbout;
+  Object* buttons = parts.galaxyButtons;
   struct GalaxyButton {
     const char* name;
     const char* caption;
@@ -422,15 +503,16 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     bool random;
   };
   const GalaxyButton galaxyButtons[] = {
-      {"Sol Button", "[1]  Sol", KeyCode::Alpha1, GamepadButton::DPadUp, sol, false},
-      {"Twin Suns Button", "[2]  Twin Suns", KeyCode::Alpha2, GamepadButton::DPadLeft, twin, false},
-      {"Moon Swarm Button", "[3]  Moon Swarm", KeyCode::Alpha3, GamepadButton::DPadRight, swarm, false},
-      {"Random System Button", "[4]  Random System", KeyCode::Alpha4, GamepadButton::DPadDown, uncharted, true},
+      {"Sol Button", "[1]  Sol", KeyCode::Alpha1, GamepadButton::DPadUp, parts.sol, false},
+      {"Twin Suns Button", "[2]  Twin Suns", KeyCode::Alpha2, GamepadButton::DPadLeft, parts.twin, false},
+      {"Moon Swarm Button", "[3]  Moon Swarm", KeyCode::Alpha3, GamepadButton::DPadRight, parts.swarm, false},
+      {"Random System Button", "[4]  Random System", KeyCode::Alpha4, GamepadButton::DPadDown, parts.uncharted, true},
   };
   int row = 0;
   for (const GalaxyButton& g : galaxyButtons) {
     GalaxyManager* tpl = g.galaxy;
     bool random = g.random;
+    std::function<void()> enterGalaxy = go.enterGalaxy;
     Button* b = AddButton(scene, g.name, buttons, Column(row++, 296.f), g.caption, g.key, [um, tpl, random, enterGalaxy] {
       enterGalaxy();
       if (random) {
@@ -450,8 +532,13 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
   Pad(AddButton(scene, "Quit Button", buttons, Column(row++, 296.f), "[Q]  Quit", KeyCode::Q, [um] { um->Quit(); }, 30,
                 {0.45f, 0.18f, 0.2f, 0.95f}),
       GamepadButton::Start);
+}
 
-  // Action buttons of the control menu.
+void BindActionButtons(Scene& scene, const Parts& parts, const Transitions& go) {
+  UniverseManager* um = parts.um;
+  SatellitePlacer* placer = parts.placer;
+  Object* actions = parts.actions;
+  auto actionPlace = [](int row) { return UI::At({0.5f, 1.f}, {0.f, -14.f - 83.f * static_cast<float>(row)}, {430.f, 70.f}, {0.5f, 1.f}); };
   Button* fire = AddButton(scene, "Fire Button", actions, actionPlace(0), "[Space]  Fire", KeyCode::None, nullptr, 30,
                            {0.62f, 0.28f, 0.16f, 0.95f});
   fire->heldVirtualButton = "Fire1";  // held like the keyboard's Fire1 keys, polled by the controller
@@ -474,8 +561,8 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
   Pad(AddButton(scene, "Zoom Out Button", actions, actionPlace(5), "[-]  Zoom Out", KeyCode::Minus,
                 [um] { um->SetCameraFOVIncremental(4.f); }),
       GamepadButton::DPadDown);
-  Button* mute = AddButton(scene, "Mute Button", actions, actionPlace(6), "[M]  Sound: on", KeyCode::M, nullptr);
-  Text* muteText = mute->GetObject()->Find("Mute Button Text")->GetComponent<Text>();
+  UiBuilder::ButtonParts mute = AddButton(scene, "Mute Button", actions, actionPlace(6), "[M]  Sound: on", KeyCode::M, nullptr);
+  Text* muteText = mute.caption;
   mute->onClick.Add([um, muteText] {
     um->ToggleAudio();
     muteText->text = um->IsAudioOn() ? "[M]  Sound: on" : "[M]  Sound: off";
@@ -485,16 +572,23 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
                 [um] { um->ToggleMenuGameControl(); }),
       GamepadButton::LeftShoulder);
   // On a controller the way back is through the pause menu (B, then Y).
-  AddButton(scene, "Start Screen Button", actions, actionPlace(8), "[B]  Start Screen", KeyCode::B, backToStart, 30,
+  AddButton(scene, "Start Screen Button", actions, actionPlace(8), "[B]  Start Screen", KeyCode::B, go.backToStart, 30,
             {0.3f, 0.26f, 0.45f, 0.95f});
   AddButton(scene, "Pause Button", actions, actionPlace(9), "[Esc]  Pause", KeyCode::None, [um] { um->ShowMenuPause(true); },
             30, {0.3f, 0.26f, 0.45f, 0.95f});
 
-  Pad(AddButton(scene, "Show Controls Button", snapshot, UI::At({1.f, 0.f}, {-30.f, 84.f}, {340.f, 70.f}, {1.f, 0.f}),
+  Pad(AddButton(scene, "Show Controls Button", parts.menuSnapshot->GetObject(), UI::At({1.f, 0.f}, {-30.f, 84.f}, {340.f, 70.f}, {1.f, 0.f}),
                 "[H]  Show Controls", KeyCode::H, [um] { um->ToggleMenuGameControl(); }),
       GamepadButton::LeftShoulder);
+}
 
-  // Pause menu buttons and its two code images.
+// The pause menu's buttons and its two code images, each enlarged on a press.
+void BindPauseButtons(Scene& scene, const SceneSettings& settings, const Parts& parts, const Transitions& go) {
+  UniverseManager* um = parts.um;
+  MenuPause* menuPause = parts.menuPause;
+  Object* pause = menuPause->GetObject();
+  Object* pausePanel = parts.pausePanel;
+  std::function<void()> backToStart = go.backToStart;
   Button* resume = AddButton(scene, "Resume Button", pausePanel, UI::At({0.5f, 1.f}, {-200.f, -130.f}, {360.f, 76.f}, {0.5f, 1.f}),
             "[Enter]  Resume", KeyCode::Return, [um] { um->ShowMenuPause(false); });
   Pad(resume, GamepadButton::A);
@@ -534,7 +628,43 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
   }
   menuPause->btnQRCode01Large = large[0];
   menuPause->btnQRCode02Large = large[1];
-  return um;
+}
+
+}  // namespace
+
+UniverseManager* MainScene::Build(Scene& scene) {
+  return Build(scene, SceneSettings::Load(Files::Join(Application::AssetFolder(), "scene.json")));
+}
+
+UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
+  AudioClips::SynthesizeAll();
+  // Night sides stay readable: a body seen against its star is never a black disc.
+  RenderSettings::SetAmbientLight({0.16f, 0.17f, 0.2f});
+
+  Parts parts;
+  {
+    // Every component of the scene gets its creation step once the whole scene is set, in the
+    // order it was added, as it would loading the scene from a file.
+    Scene::AwakeHold hold(scene);
+    BuildCamera(scene, parts);
+    BuildVista(scene, parts);
+    BuildCollaborators(scene, parts);
+    BuildGalaxyTemplates(scene, parts);
+    BuildHud(scene, parts);
+    BuildGalaxySelectionMenu(scene, settings, parts);
+    BuildGameControlMenu(scene, parts);
+    BuildSnapshotOverlay(scene, parts);
+    BuildPauseMenu(scene, parts);
+    BuildChaosParametersMenu(scene, settings, parts);
+    BuildAboutMenu(scene, settings, parts);
+    BuildController(scene, parts);
+    BindCameraSliders(parts);
+    const Transitions go = MakeTransitions(parts);
+    BindStartScreenButtons(scene, parts, go);
+    BindActionButtons(scene, parts, go);
+    BindPauseButtons(scene, settings, parts, go);
+  }
+  return parts.um;
 }
 
 }  // namespace sky

@@ -62,16 +62,16 @@ Text* UiBuilder::CreateText(Scene& scene, const std::string& name, Object* paren
   return t;
 }
 
-Button* UiBuilder::CreateButton(Scene& scene, const std::string& name, Object* parent, const Place& place,
-                                const std::string& caption, int fontSize, Vec4 color) {
+UiBuilder::ButtonParts UiBuilder::CreateButton(Scene& scene, const std::string& name, Object* parent, const Place& place,
+                                               const std::string& caption, int fontSize, Vec4 color) {
   Image* background = CreatePanel(scene, name, parent, place, color);
   Object* o = background->GetObject();
   auto* button = o->AddComponent<Button>();
   button->targetGraphic = background;
   button->highlightedColor = {1.15f, 1.15f, 1.2f, 1.f};
   button->pressedColor = {0.7f, 0.7f, 0.75f, 1.f};
-  CreateText(scene, name + " Text", o, Stretch({8.f, 4.f}, {8.f, 4.f}), caption, fontSize);
-  return button;
+  Text* text = CreateText(scene, name + " Text", o, Stretch({8.f, 4.f}, {8.f, 4.f}), caption, fontSize);
+  return {button, text};
 }
 
 Slider* UiBuilder::CreateSlider(Scene& scene, const std::string& name, Object* parent, const Place& place,

@@ -40,9 +40,16 @@ class UiBuilder {
   static Text* CreateText(Scene& scene, const std::string& name, Object* parent, const Place& place,
                           const std::string& text, int fontSize, TextAnchor alignment = TextAnchor::MiddleCenter,
                           Vec4 color = TextColor);
-  // A button with a centred caption (the caption object is named name + " Text").
-  static Button* CreateButton(Scene& scene, const std::string& name, Object* parent, const Place& place,
-                              const std::string& caption, int fontSize = 30, Vec4 color = ButtonColor);
+  // A button and its centred caption (an object named name + " Text"). Converts to the button
+  // for callers that need nothing else.
+  struct ButtonParts {
+    Button* button = nullptr;
+    Text* caption = nullptr;
+    operator Button*() const { return button; }
+    Button* operator->() const { return button; }
+  };
+  static ButtonParts CreateButton(Scene& scene, const std::string& name, Object* parent, const Place& place,
+                                  const std::string& caption, int fontSize = 30, Vec4 color = ButtonColor);
   // A horizontal or vertical slider with background, fill and handle.
   static Slider* CreateSlider(Scene& scene, const std::string& name, Object* parent, const Place& place,
                               Slider::Direction direction = Slider::Direction::LeftToRight);

@@ -33,6 +33,7 @@ TEST(CommandLineTest, RejectsBadInput) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--dt", "0"}, {"--dt", "nan"},
       {"--dt", "5"}, {"--seed", "x"},   {"--bogus"},          {"--assets"},
+      {"--platform"}, {"--platform", "ios"}, {"--platform", "Android"},
   };
   for (const auto& args : bad) {
     CommandLine c;
@@ -40,6 +41,17 @@ TEST(CommandLineTest, RejectsBadInput) {
     EXPECT_FALSE(c.Parse(args, error)) << args[0];
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(CommandLineTest, PlatformNamesTheBranchesTaken) {
+  CommandLine c;
+  std::string error;
+  EXPECT_FALSE(c.platform.has_value());
+  ASSERT_TRUE(c.Parse({"--platform", "android"}, error)) << error;
+  EXPECT_EQ(c.platform, RuntimePlatform::Android);
+  ASSERT_TRUE(c.Parse({"--platform", "desktop"}, error)) << error;
+  ASSERT_TRUE(c.platform.has_value());
+  EXPECT_NE(*c.platform, RuntimePlatform::Android);
 }
 
 }  // namespace

@@ -53,7 +53,14 @@ std::vector<unsigned char> Wav(int format, int channels, int rate, int bits, con
   return b;
 }
 
-TEST(AudioWav, DecodesTheSampleFormatsItReads) {
+// Each test leaves the clip library empty, whatever it loaded or synthesized.
+class AudioWav : public ::testing::Test {
+ protected:
+  ~AudioWav() override { AudioClips::Clear(); }
+};
+class AudioSynthesized : public AudioWav {};
+
+TEST_F(AudioWav, DecodesTheSampleFormatsItReads) {
   float half = 0.5f;
   unsigned char f[4];
   std::memcpy(f, &half, 4);
@@ -82,7 +89,7 @@ TEST(AudioWav, DecodesTheSampleFormatsItReads) {
   }
 }
 
-TEST(AudioWav, RefusesWhatItCannotRead) {
+TEST_F(AudioWav, RefusesWhatItCannotRead) {
   std::vector<unsigned char> noData = Wav(1, 1, 8000, 16, {});
   noData.resize(noData.size() - 8);  // drop the data chunk header
   std::vector<unsigned char> riffOnly = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
@@ -107,7 +114,7 @@ TEST(AudioWav, RefusesWhatItCannotRead) {
   }
 }
 
-TEST(AudioWav, LoadingNamesTheClipAfterItsFileAndLogsFailures) {
+TEST_F(AudioWav, LoadingNamesTheClipAfterItsFileAndLogsFailures) {
   const std::string path = ::testing::TempDir() + "/skyloom_beep.wav";
   auto bytes = Wav(1, 1, 8000, 16, {0x00, 0x40, 0x00, 0x40});
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -121,10 +128,9 @@ TEST(AudioWav, LoadingNamesTheClipAfterItsFileAndLogsFailures) {
   std::ofstream(path, std::ios::binary) << "garbage";
   EXPECT_FALSE(AudioClips::LoadWav(path, "broken"));
   EXPECT_TRUE(DevLog::Contains("Audio file unreadable"));
-  AudioClips::Clear();
 }
 
-TEST(AudioSynthesized, EveryClipIsThereAudibleAndWithinRange) {
+TEST_F(AudioSynthesized, EveryClipIsThereAudibleAndWithinRange) {
   for (const std::string& name : AudioClips::SynthesizedNames()) {
     Ref<AudioClip> clip = AudioClips::Get(name);
     ASSERT_TRUE(clip) << name;
@@ -141,10 +147,9 @@ TEST(AudioSynthesized, EveryClipIsThereAudibleAndWithinRange) {
   DevLog::Clear();
   EXPECT_FALSE(AudioClips::Get("No Such Sound"));
   EXPECT_TRUE(DevLog::Contains("No audio clip named No Such Sound"));
-  AudioClips::Clear();
 }
 
-TEST(AudioSynthesized, TheOrbitHumLoopsWithoutASeam) {
+TEST_F(AudioSynthesized, TheOrbitHumLoopsWithoutASeam) {
   Ref<AudioClip> hum = AudioClips::Get(AudioClips::OrbitHum);
   ASSERT_TRUE(hum);
   const auto& s = hum->samples;
@@ -152,7 +157,6 @@ TEST(AudioSynthesized, TheOrbitHumLoopsWithoutASeam) {
   for (std::size_t i = 1; i < s.size(); ++i) maxStep = std::max(maxStep, std::abs(s[i] - s[i - 1]));
   // Going from the last sample back to the first is no bigger a step than any inside the clip.
   EXPECT_LE(std::abs(s.front() - s.back()), maxStep * 1.01f);
-  AudioClips::Clear();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <SDL.h>
 
-#include "RenderTestWindow.h"
+#include "support/RenderTestWindow.h"
 #include "platform/Input.h"
 #include "platform/Screen.h"
 

@@ -33,7 +33,12 @@ class TempFolder {
   fs::path path;
 };
 
-TEST(PlatformServicesTest, PrefsReadFloatsAndSurviveBadFiles) {
+class PlatformServicesTest : public ::testing::Test {
+ protected:
+  ~PlatformServicesTest() override { Application::SetPlatformForTests(std::nullopt); }
+};
+
+TEST_F(PlatformServicesTest, PrefsReadFloatsAndSurviveBadFiles) {
   TempFolder dir;
   struct Case {
     const char* content;
@@ -58,7 +63,7 @@ TEST(PlatformServicesTest, PrefsReadFloatsAndSurviveBadFiles) {
   Prefs::DeleteAll();
 }
 
-TEST(PlatformServicesTest, FilesReportFailuresAndKeepBlankLines) {
+TEST_F(PlatformServicesTest, FilesReportFailuresAndKeepBlankLines) {
   TempFolder dir;
   DevLog::Clear();
   std::vector<std::string> lines;
@@ -74,7 +79,7 @@ TEST(PlatformServicesTest, FilesReportFailuresAndKeepBlankLines) {
   EXPECT_EQ(Files::Join("", "a.txt"), "a.txt");
 }
 
-TEST(PlatformServicesTest, OnlyWebAndStoreLinksOpenAndGoAsOneArgument) {
+TEST_F(PlatformServicesTest, OnlyWebAndStoreLinksOpenAndGoAsOneArgument) {
   std::vector<std::string> opened;
   Application::SetUrlOpener([&](std::string_view url) {
     opened.emplace_back(url);
@@ -109,7 +114,7 @@ int ZombieChildren() {
   return zombies;
 }
 
-TEST(PlatformServicesTest, LinkOpenersGetOneArgumentAndAreAllReaped) {
+TEST_F(PlatformServicesTest, LinkOpenersGetOneArgumentAndAreAllReaped) {
   TempFolder dir;
   const std::string log = dir.File("opened.txt");
   ASSERT_TRUE(Files::WriteText(dir.File("xdg-open"), "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" + log + "'\n"));
@@ -136,7 +141,7 @@ TEST(PlatformServicesTest, LinkOpenersGetOneArgumentAndAreAllReaped) {
 }
 #endif
 
-TEST(PlatformServicesTest, FixedClockAndZoneOffset) {
+TEST_F(PlatformServicesTest, FixedClockAndZoneOffset) {
   Clock::SetFixedUtc(DateTime{2026, 12, 31, 23, 30, 0});
   Clock::SetFixedOffsetHours(1.0);
   DateTime local = Clock::LocalNow();
@@ -156,7 +161,7 @@ TEST(PlatformServicesTest, FixedClockAndZoneOffset) {
   EXPECT_DOUBLE_EQ(real * 4, std::round(real * 4));
 }
 
-TEST(PlatformServicesTest, FoldersCanBeOverridden) {
+TEST_F(PlatformServicesTest, FoldersCanBeOverridden) {
   Application::SetAssetFolder("/tmp/assets-x");
   EXPECT_EQ(Application::AssetFolder(), "/tmp/assets-x");
   Application::SetAssetFolder("");
@@ -166,7 +171,6 @@ TEST(PlatformServicesTest, FoldersCanBeOverridden) {
   EXPECT_TRUE(Application::IsDesktopPlayer());
   Application::SetPlatformForTests(RuntimePlatform::Android);
   EXPECT_FALSE(Application::IsDesktopPlayer());
-  Application::SetPlatformForTests(std::nullopt);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "RenderTestWindow.h"
+#include "support/RenderTestWindow.h"
 #include "platform/Screen.h"
 #include "platform/capture/CaptureSystem.h"
 #include "platform/capture/PngCodec.h"

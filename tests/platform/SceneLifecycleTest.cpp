@@ -65,6 +65,51 @@ TEST_F(Lifecycle, InactiveObjectComesIntoBeingWhenActivated) {
   EXPECT_EQ(log, (Lines{"c.Awake", "c.Start", "c.Update", "c.LateUpdate"}));
 }
 
+// Under a hold, creation steps wait until the last hold ends, then run in the order the
+// components were added (not tree order), each seeing the settings made after AddComponent.
+TEST_F(Lifecycle, HeldCreationStepsRunWhenTheLastHoldEndsInTheOrderAdded) {
+  Object* root = scene->CreateObject("root");
+  Object* child = scene->CreateObject("child", root);
+  {
+    Scene::AwakeHold outer(*scene);
+    Add(child, "first");
+    {
+      Scene::AwakeHold inner(*scene);
+      Add(root, "second");
+    }
+    EXPECT_TRUE(log.empty());  // an inner hold ending releases nothing
+    Add(child, "third");
+    EXPECT_TRUE(log.empty());
+  }
+  EXPECT_EQ(log, (Lines{"first.Awake", "second.Awake", "third.Awake"}));
+  Frames(1);
+  EXPECT_EQ(log, (Lines{"first.Awake", "second.Awake", "third.Awake", "first.Start", "second.Start", "third.Start",
+                        "first.Update", "second.Update", "third.Update", "first.LateUpdate", "second.LateUpdate",
+                        "third.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, HeldComponentsHiddenOrDestroyedMeanwhileDoNotComeIntoBeing) {
+  Object* hidden = scene->CreateObject("hidden");
+  Object* shownTwice = scene->CreateObject("shown twice");
+  Object* gone = scene->CreateObject("gone");
+  {
+    Scene::AwakeHold hold(*scene);
+    Add(hidden, "hidden");
+    hidden->SetActive(false);
+    shownTwice->SetActive(false);
+    Add(shownTwice, "twice");
+    shownTwice->SetActive(true);
+    shownTwice->SetActive(false);
+    shownTwice->SetActive(true);
+    Add(gone, "gone");
+    scene->DestroyImmediate(gone);
+    Add(scene->CreateTemplate("template"), "template");
+  }
+  EXPECT_EQ(log, Lines{"twice.Awake"});  // once, though listed on each activation
+  hidden->SetActive(true);
+  EXPECT_EQ(log, (Lines{"twice.Awake", "hidden.Awake"}));
+}
+
 TEST_F(Lifecycle, DisabledComponentStartsOnceEnabled) {
   Object* o = scene->CreateObject("o");
   Recorder* r = Add(o, "r");

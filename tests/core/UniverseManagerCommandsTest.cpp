@@ -74,7 +74,7 @@ class PlayerCommands : public test::SceneFixture {
     placer->satelliteTemplates.emplace_back(probe);
     um->satellitePlacer = placer;
   }
-  void TearDown() override {
+  ~PlayerCommands() override {
     Input::State().Reset();
     Audio::SetBackend(nullptr);
     Audio::Reset();

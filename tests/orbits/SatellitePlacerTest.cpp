@@ -45,7 +45,7 @@ class Satellites : public test::SceneFixture {
     co->diameter = 100.f;
     co->body = scene->CreateObject("Sphere", sun);
   }
-  void TearDown() override {
+  ~Satellites() override {
     Audio::SetBackend(nullptr);
     Audio::Reset();
   }

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "GalaxyTestFixture.h"
+#include "support/GalaxyTestFixture.h"
 #include "core/UniverseManager.h"
 #include "followers/PeriodicCopyPosition.h"
 #include "followers/RandomCopyPosition.h"
@@ -17,6 +17,7 @@
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
+#include "platform/Time.h"
 #include "platform/ui/Text.h"
 
 namespace sky {
@@ -37,6 +38,10 @@ class Universe : public test::GalaxyFixture {
     um->galaxyManagerAnchor = anchor;
     um->CyclingCOIndexChanged.Add([this] { ++events; });
     galaxyTemplate = MakeGalaxyTemplate()->GetComponent<GalaxyManager>();
+  }
+  ~Universe() override {
+    Application::SetPlatformForTests(std::nullopt);
+    Screen::Reset();
   }
   // The controller's first frame puts it on the start screen (clearing any galaxy).
   void StartController() { Frames(1); }
@@ -103,8 +108,6 @@ TEST_F(Universe, KeepsThePhoneAwakeOnlyOnAndroid) {
     Frames(1);
     EXPECT_EQ(Screen::SleepTimeout(), k.timeout);
   }
-  Application::SetPlatformForTests(std::nullopt);
-  Screen::Reset();
 }
 
 TEST_F(Universe, AppliedGalaxyIsPlacedNamedLoggedAndFocusedOnItsFirstBody) {
@@ -395,6 +398,89 @@ TEST_F(Universe, DestroyedBodyInTheListCanBeSteppedOverWithoutHarm) {
   EXPECT_EQ(um->GetCurrentGalaxyManager()->lightTarget->name, "Sun");  // kept
   EXPECT_EQ(um->AdvanceCurrentCO(), 3);
   EXPECT_EQ(FocusName(), "Ares");
+}
+
+class RandomGalaxy : public test::SceneFixture {
+ protected:
+  RandomGalaxy() {
+    um = scene->CreateObject("Universe")->AddComponent<UniverseManager>();
+    log = scene->CreateObject("HUD")->AddComponent<ScrollingMessageController>();
+    um->smcMessage = log;
+    Object* holder = scene->CreateObject("Star System Creator");
+    holder->SetActive(false);  // no name lists: the fallback names
+    creator = holder->AddComponent<StarSystemCreator>();
+    um->starSystemCreator = creator;
+    Object* t = scene->CreateTemplate("Random Galaxy");
+    galaxyTemplate = t->AddComponent<GalaxyManager>();
+    galaxyTemplate->IDName = "Random";
+    Frames(1);  // the controller's first frame: the start screen
+  }
+
+  UniverseManager* um = nullptr;
+  ScrollingMessageController* log = nullptr;
+  StarSystemCreator* creator = nullptr;
+  GalaxyManager* galaxyTemplate = nullptr;
+};
+
+// A template may bring bodies of its own: the first of them, not the generated host, names the
+// formation, and the generated bodies follow it in the focus list.
+TEST_F(RandomGalaxy, TheFirstBodyOfTheTemplateNamesTheFormation) {
+  Object* own = scene->CreateObject("Nebula", galaxyTemplate->GetObject());
+  own->AddComponent<CelestialObject>()->nameID = "Old Nebula";
+  um->RandomizeGalaxyManager(galaxyTemplate);
+  auto& list = um->GetCurrentGalaxyManager()->celestialObjectList;
+  ASSERT_GE(list.size(), 2u);
+  EXPECT_EQ(list[0]->GetNameID(), "Old Nebula");
+  EXPECT_EQ(list[1]->GetObject()->name, "Host");
+  EXPECT_EQ(log->messageList.front(),
+            "Old Nebula formed with " + std::to_string(list[1]->GetSiblingCount()) + " planets");
+}
+
+bool Near(Vec3 a, Vec3 b) { return glm::distance(a, b) < 1e-3f; }
+
+class FollowersUnderTheController : public test::GalaxyFixture {};
+
+// The controller pauses the random followers at the first focus and points the periodic ones
+// at the body in focus; with the pause menu open they keep tracking on real time.
+TEST_F(FollowersUnderTheController, PeriodicFollowersTrackTheFocusWhileThePauseMenuHoldsTime) {
+  auto* um = scene->CreateObject("Universe")->AddComponent<UniverseManager>();
+  Object* anchor = scene->CreateObject("Anchor");
+  um->galaxyManagerAnchor = anchor;
+  Object* pausePanel = scene->CreateObject("Pause");
+  um->menuPause = pausePanel->AddComponent<MenuPause>();
+  Object* spotA = scene->CreateObject("spotA");
+  spotA->SetPosition({100, 0, 0});
+  Object* spotB = scene->CreateObject("spotB");
+  spotB->SetPosition({-100, 0, 0});
+  auto* rcp = scene->CreateObject("rcp")->AddComponent<RandomCopyPosition>();
+  rcp->targetPositions = {spotA, spotB};
+  rcp->updatePeriod = 0.f;
+  auto* pcp = scene->CreateObject("pcp")->AddComponent<PeriodicCopyPosition>();
+  pcp->updatePeriod = 0.5f;
+  um->rcpGOToStopList = {rcp};
+  um->pcpGOToSetList = {pcp};
+  Frames(1, 0.125f);  // start screen; the random follower jumps between its spots
+  EXPECT_TRUE(Near(rcp->GetObject()->Position(), {100, 0.01f, 0}) || Near(rcp->GetObject()->Position(), {-100, 0.01f, 0}));
+
+  um->ApplyGalaxyManager(MakeGalaxyTemplate()->GetComponent<GalaxyManager>());
+  ASSERT_TRUE(rcp->paused);
+  const Vec3 rcpParked = rcp->GetObject()->Position();
+  um->menuPause->ShowMenu(true);
+  ASSERT_EQ(Time::TimeScale(), 0.f);
+
+  // The period runs on from the start screen: the copy falls on the sixth frame, then every
+  // fourth frame plus one.
+  Object* sun = um->GetCurrentCO()->GetObject();
+  anchor->SetPosition({0, 0, 50});
+  Frames(5, 0.125f);
+  EXPECT_TRUE(Near(pcp->GetObject()->Position(), sun->Position() + Vec3(0, 0.01f, 0)));
+  EXPECT_TRUE(Near(sun->Position(), {0, 0, 50}));
+  anchor->SetPosition({0, 0, 80});
+  Frames(4, 0.125f);
+  EXPECT_TRUE(Near(pcp->GetObject()->Position(), {0, 0.01f, 50}));
+  Frames(1, 0.125f);
+  EXPECT_TRUE(Near(pcp->GetObject()->Position(), {0, 0.01f, 80}));
+  EXPECT_TRUE(Near(rcp->GetObject()->Position(), rcpParked));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "game/HealthTestFixture.h"
+#include "support/HealthTestFixture.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioSource.h"

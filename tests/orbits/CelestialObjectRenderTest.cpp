@@ -5,11 +5,11 @@
 #include <iterator>
 #include <string>
 
-#include "GalaxyTestFixture.h"
+#include "support/GalaxyTestFixture.h"
 #include "core/UniverseManager.h"
 #include "orbits/SpinController.h"
 #include "platform/Object.h"
-#include "platform/RenderTestWindow.h"
+#include "support/RenderTestWindow.h"
 #include "platform/Screen.h"
 #include "platform/capture/CaptureSystem.h"
 #include "platform/capture/PngCodec.h"

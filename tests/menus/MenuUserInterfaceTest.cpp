@@ -4,7 +4,10 @@
 
 #include "menus/MenuAbout.h"
 #include "menus/MenuChaosParameters.h"
+#include "menus/MenuGalaxySelection.h"
+#include "menus/MenuGameControl.h"
 #include "menus/MenuPause.h"
+#include "platform/Time.h"
 #include "support/SceneFixture.h"
 
 namespace sky {
@@ -113,6 +116,25 @@ TEST_F(MenuModalTime, IsShownReadsThePanelsOwnFlag) {
   Time::SetTimeScale(1.f);
   menu->ShowMenu(true);  // already shown by its own flag: nothing to do
   EXPECT_EQ(Time::TimeScale(), 1.f);
+}
+
+class MenuPanels : public test::SceneFixture {};
+
+TEST_F(MenuPanels, PlainMenusOnlyShowAndHideWithoutTouchingTime) {
+  Object* a = scene->CreateObject("galaxies");
+  Object* b = scene->CreateObject("controls");
+  std::vector<MenuUserInterface*> menus = {a->AddComponent<MenuGalaxySelection>(), b->AddComponent<MenuGameControl>()};
+  for (MenuUserInterface* menu : menus) {
+    SCOPED_TRACE(std::string(menu->TypeName()));
+    Time::SetTimeScale(1.f);
+    menu->ShowMenu(false);
+    EXPECT_FALSE(menu->IsShown());
+    EXPECT_FALSE(menu->GetObject()->ActiveSelf());
+    menu->ShowMenu(true);
+    menu->ShowMenu(true);
+    EXPECT_TRUE(menu->IsShown());
+    EXPECT_EQ(Time::TimeScale(), 1.f);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
 #include "menus/MenuSnapshot.h"
-#include "GalaxyTestFixture.h"
+#include "support/GalaxyTestFixture.h"
 #include "platform/Clock.h"
 #include "platform/ui/Text.h"
 #include "support/SceneFixture.h"
