@@ -43,8 +43,9 @@ frame=10
 echo "soak: $cycles cycles, $frame frames, $(wc -l < "$work/script.txt") script lines, binary $binary"
 
 start=$EPOCHREALTIME
+: > "$work/out.txt"
 "$binary" --headless --seed 7 --frames $((frame + 10)) --data "$work/data" --cache "$work/cache" \
-  --script "$work/script.txt" > "$work/out.fifo.txt" 2> "$work/err.txt" &
+  --script "$work/script.txt" > "$work/out.txt" 2> "$work/err.txt" &
 pid=$!
 # RSS in KiB, sampled twice a second while the game runs.
 while kill -0 "$pid" 2>/dev/null; do
@@ -54,7 +55,7 @@ while kill -0 "$pid" 2>/dev/null; do
 done &
 sampler=$!
 # Timestamp every log line as it arrives.
-tail -n +1 -f --pid="$pid" "$work/out.fifo.txt" | while IFS= read -r line; do echo "$EPOCHREALTIME $line"; done > "$work/log.txt" &
+tail -n +1 -f --pid="$pid" "$work/out.txt" | while IFS= read -r line; do echo "$EPOCHREALTIME $line"; done > "$work/log.txt" &
 stamper=$!
 status=0
 wait "$pid" || status=$?
