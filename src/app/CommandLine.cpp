@@ -10,6 +10,8 @@ std::string CommandLine::Usage() {
          "  --headless             no window and no GL: the null backends, at a fixed step\n"
          "  --frames N             stop after N frames\n"
          "  --dt SECONDS           fixed frame length (default 1/60; with a window: real time)\n"
+         "  --fps N                frame-rate cap with a window (default: the display's refresh\n"
+         "                         rate, 60 when unknown; 0 = uncapped, for benchmarks)\n"
          "  --seed N               seed the random generator (default: unseeded)\n"
          "  --assets PATH_OR_URL   read-only asset folder (a folder, file:// or http:// URL)\n"
          "  --data PATH            persistent data folder\n"
@@ -58,6 +60,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         return false;
       }
       dt = f;
+    } else if (a == "--fps") {
+      if (!value(v)) return false;
+      int n = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || p != v.data() + v.size() || n < 0 || n > 1000) {
+        error = "--fps needs frames per second from 0 (uncapped) to 1000, not '" + v + "'";
+        return false;
+      }
+      fps = n;
     } else if (a == "--seed") {
       if (!value(v)) return false;
       std::uint64_t s = 0;

@@ -13,6 +13,7 @@ struct CommandLine {
   bool headless = false;
   std::optional<int> frames;       // stop after this many frames
   std::optional<float> dt;         // fixed frame length in seconds
+  std::optional<int> fps;          // frame-rate cap of a window; 0 uncapped; default the display's rate
   std::optional<std::uint64_t> seed;
   std::string assets, data, cache;  // folder overrides (assets may be a URL)
   std::string script, dumpScene, screenshot;

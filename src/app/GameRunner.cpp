@@ -7,6 +7,7 @@
 #include "hud/ScrollingMessageController.h"
 #include "platform/Application.h"
 #include "platform/DevLog.h"
+#include "platform/FramePacer.h"
 #include "platform/Input.h"
 #include "platform/QuitSignals.h"
 #include "platform/KeyCode.h"
@@ -20,6 +21,7 @@
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/sdl/EngineBackends.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "scene/MainScene.h"
@@ -87,6 +89,18 @@ int GameRunner::Run() {
   }
   MainScene::Build(scene);
 
+  // A window runs at the display's pace (or --fps); headless runs at a fixed step, unpaced.
+  FramePacer::SystemTime pacerTime;
+  std::optional<FramePacer> pacer;
+  if (windowed) {
+    SdlWindow& window = *backends.Window();
+    const int refresh = window.RefreshRate();
+    FramePacer::Settings pacing;
+    pacing.capFps = FramePacer::CapFor(options.fps.value_or(-1), refresh);
+    pacing.vsyncClaimed = window.SetVsync(FramePacer::WantsVsync(pacing.capFps, refresh));
+    pacer.emplace(pacerTime, pacing);
+  }
+
   // Headless runs are bounded; a window runs until the player quits.
   const int frames = options.frames.value_or(windowed ? -1 : 600);
   const bool fixedStep = !windowed || options.dt.has_value();
@@ -109,7 +123,9 @@ int GameRunner::Run() {
     scene.RunFrame(dt);
     Application::ReapChildren();
     if (Application::QuitRequested() || QuitSignals::Pending()) break;
+    if (pacer) pacer->EndFrame(backends.Window()->Hidden());
   }
+  if (pacer) LogPacing(*pacer);
   // Ended by a signal: nothing more is written, the files open so far are closed on return.
   if (QuitSignals::Pending()) {
     std::fprintf(stderr, "skyloom: stopped by signal %d\n", QuitSignals::Pending());
@@ -135,6 +151,16 @@ int GameRunner::Run() {
   Audio::SetBackend(nullptr);
   ScrollingMessageController::SetEcho(nullptr);
   return status;
+}
+
+void GameRunner::LogPacing(const FramePacer& pacer) {
+  FramePacer::Stats s = pacer.FrameStats();
+  if (s.frames == 0) return;
+  char line[160];
+  std::snprintf(line, sizeof line, "Frame pacing: %lld frames shown, %.2f ms mean (min %.2f, max %.2f, sd %.2f)",
+                static_cast<long long>(s.frames), s.meanSeconds * 1e3, s.minSeconds * 1e3, s.maxSeconds * 1e3,
+                s.deviationSeconds * 1e3);
+  DevLog::Write(line);
 }
 
 bool GameRunner::Tap(Scene& scene, const ScenarioScript::Command& c) {

@@ -7,6 +7,7 @@
 
 namespace sky {
 
+class FramePacer;
 class Scene;
 
 // Runs the main scene: in a window or headless, applying a scenario script frame by frame.
@@ -20,6 +21,7 @@ class GameRunner {
   // Applies the script's commands for `frame`; false (after a message on stderr) stops the run.
   bool ApplyScript(Scene& scene, int frame, bool& quit);
   bool Tap(Scene& scene, const ScenarioScript::Command& c);
+  static void LogPacing(const FramePacer& pacer);
 
   CommandLine options;
   ScenarioScript script;

@@ -7,8 +7,10 @@
 #include "core/GalaxyManager.h"
 #include "core/VirtualCameraManager.h"
 #include "damage/SelftDestructionController.h"
+#include "followers/InstantMotion.h"
 #include "followers/PeriodicCopyPosition.h"
 #include "followers/RandomCopyPosition.h"
+#include "hud/DisplayXYZ.h"
 #include "hud/ScrollingMessageController.h"
 #include "menus/MenuChaosParameters.h"
 #include "menus/MenuGalaxySelection.h"
@@ -19,7 +21,6 @@
 #include "orbits/SatellitePlacer.h"
 #include "orbits/StarSystemCreator.h"
 #include "platform/Application.h"
-#include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
@@ -216,6 +217,8 @@ void UniverseManager::UpdateTarget() {
 
 void UniverseManager::Update() {
   // Real time, so a pause (time scale 0) does not hold the buttons' clock.
+  fire1Button.Watch();
+  cancelButton.Watch();
   if (keyTimer <= 0.f) {
     PollButtons();
     keyTimer = keySeparation;
@@ -225,15 +228,25 @@ void UniverseManager::Update() {
   if (!(Time::TimeScale() > 0.f)) return;
 
   if (txtTime) txtTime->text = TextFormat::Fixed(Time::RealtimeSinceStartup(), 1);
-  // Slot: the velocity meter is fed here with MeterVelocity(imFlyingObject's currentVelocity,
-  // own forward, right, up) through SetX, SetY, SetZ, while xyzMeter's object is active, once
-  // the meter and the motion sensor are in.
+  InstantMotion* flying = imFlyingObject.Get();
+  DisplayXYZ* meter = xyzMeter.Get();
+  if (flying && meter && meter->GetObject()->ActiveSelf()) {
+    const Object* self = GetObject();
+    const Vec3 reading = MeterVelocity(flying->currentVelocity, self->Forward(), self->Right(), self->Up());
+    meter->SetX(reading.x);
+    meter->SetY(reading.y);
+    meter->SetZ(reading.z);
+  }
 }
 
 void UniverseManager::PollButtons() {
-  if (Input::GetButton("Fire1")) {
+  // Both are read at every poll, so a Cancel tapped while Fire1 is held is dropped, not kept
+  // for a later poll.
+  const bool fire1 = fire1Button.Poll();
+  const bool cancel = cancelButton.Poll();
+  if (fire1) {
     if (Time::TimeScale() != 0.f) Fire();
-  } else if (Input::GetButton("Cancel") && menuGalaxySelection && menuPause && !menuGalaxySelection->IsShown() &&
+  } else if (cancel && menuGalaxySelection && menuPause && !menuGalaxySelection->IsShown() &&
              !menuPause->IsShown()) {
     menuPause->ShowMenu(true);
   }

@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/Hook.h"
 #include "platform/Math.h"
+#include "platform/PolledButton.h"
 #include "platform/Ref.h"
 #include "platform/audio/AudioClip.h"
 
@@ -168,6 +169,9 @@ class UniverseManager : public Component {
     ListenerFlag& operator=(const ListenerFlag&) { return *this; }
   };
 
+  // Polled every keySeparation; a tap between two polls counts at the next one.
+  PolledButton fire1Button{"Fire1"};
+  PolledButton cancelButton{"Cancel"};
   std::vector<Ref<CelestialObject>> ownCOList;
   Ref<GalaxyManager> coListGalaxy;  // whose list CyclingCOList() is; empty: ownCOList
   ListenerFlag updateTargetListening;

@@ -18,6 +18,11 @@ void MenuPause::Start() {
 
 void MenuPause::ShowMenu(bool tgt) {
   ShowModal(tgt, originalTimeScale);
+  // An enlarged code left open would cover the menu the next time it opens.
+  if (!tgt) {
+    ShowQRCodeLarge(1, false);
+    ShowQRCodeLarge(2, false);
+  }
 }
 
 void MenuPause::ShowQRCodeLarge(int idx, bool tgt) {

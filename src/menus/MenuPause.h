@@ -16,6 +16,7 @@ class MenuPause : public MenuUserInterface {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
+  // Hiding also shrinks both enlarged codes.
   void ShowMenu(bool tgt) override;
 
   void ShowQRCode01Large(bool tgt) { ShowQRCodeLarge(1, tgt); }

@@ -10,7 +10,9 @@
 #include "damage/ItemHealth.h"
 #include "orbits/CelestialObject.h"
 #include "orbits/EllipticSpinController.h"
+#include "orbits/NameList.h"
 #include "orbits/StringListFromFile.h"
+#include "platform/AssetReader.h"
 #include "platform/DevLog.h"
 #include "platform/Files.h"
 #include "platform/Object.h"
@@ -89,7 +91,7 @@ std::int32_t StarSystemCreator::RandomCreator(GalaxyManager* gm, std::int32_t pl
 
   std::string hostName = "Host";
   if (!hostNameCandidates.empty())
-    hostName += " - " + hostNameCandidates[Random::Index(static_cast<int>(hostNameCandidates.size()))];
+    hostName += " - " + NameList::ForDisplay(hostNameCandidates[Random::Index(static_cast<int>(hostNameCandidates.size()))]);
   Object* host = CreateRandomCelestialObjectSet(hostName, CelestialObjectType::Host, 0.f, light, hostMaterialList);
   if (!host) return 0;
   host->SetParent(galaxy);
@@ -112,7 +114,7 @@ std::int32_t StarSystemCreator::RandomCreator(GalaxyManager* gm, std::int32_t pl
     if (!planetNameCandidates.empty()) {
       const auto size = static_cast<int>(planetNameCandidates.size());
       const int c = Random::Index(size);
-      const std::string& candidate = planetNameCandidates[static_cast<std::size_t>((planets + c) % size)];
+      const std::string candidate = NameList::ForDisplay(planetNameCandidates[static_cast<std::size_t>((planets + c) % size)]);
       planetName = "P" + n + ": " + candidate;
       planetLabel = candidate;
     }
@@ -143,7 +145,8 @@ std::int32_t StarSystemCreator::RandomCreator(GalaxyManager* gm, std::int32_t pl
       if (!moonNameCandidates.empty()) {
         const auto size = static_cast<int>(moonNameCandidates.size());
         const int c = Random::Index(size);
-        moonName = "M" + k + ": " + planetLabel + "'s " + moonNameCandidates[static_cast<std::size_t>((c + planets) % size)];
+        moonName = "M" + k + ": " + planetLabel + "'s " +
+                   NameList::ForDisplay(moonNameCandidates[static_cast<std::size_t>((c + planets) % size)]);
       }
       Object* moon = CreateRandomCelestialObjectSet(moonName, CelestialObjectType::Moon, planetCO->diameter, nullptr,
                                                     moonMaterialList);
@@ -310,11 +313,15 @@ void StarSystemCreator::LoadNameCandidatesFromFile(const std::vector<std::string
 
 Routine StarSystemCreator::LoadTextToList(std::string path, std::vector<std::string>& lst) {
   if (!IsUrl(path)) {
-    std::vector<std::string> lines;
-    if (Files::ReadAllLines(path, lines)) lst.insert(lst.end(), lines.begin(), lines.end());
+    std::string text, error;
+    if (!AssetReader::ReadNow(path, AssetReader::kNameListMaxBytes, text, error)) {
+      DevLog::Write("Name list not loaded from " + path + ": " + error);
+      co_return;
+    }
+    for (std::string& name : NameList::Parse(text, true, path)) lst.push_back(std::move(name));
     co_return;
   }
-  std::shared_ptr<WebRequest> request = WebRequest::Get(path);
+  std::shared_ptr<WebRequest> request = AssetReader::Fetch(path, AssetReader::kNameListMaxBytes);
   // The wait holds a plain pointer: GCC 12 may destroy the temporaries of a co_await expression
   // twice, which would release a shared pointer captured there once too often.
   WebRequest* pending = request.get();
@@ -325,8 +332,7 @@ Routine StarSystemCreator::LoadTextToList(std::string path, std::vector<std::str
     DevLog::Write("Name list not loaded from " + path + ": " + request->Error());
     co_return;
   }
-  for (std::string& line : Files::SplitLines(request->Text()))
-    if (!line.empty()) lst.push_back(std::move(line));
+  for (std::string& name : NameList::Parse(request->Text(), false, path)) lst.push_back(std::move(name));
 }
 
 }  // namespace sky

@@ -1,6 +1,8 @@
 #include "orbits/StringListFromFile.h"
 
-#include "platform/Application.h"
+#include "orbits/NameList.h"
+#include "platform/AssetReader.h"
+#include "platform/DevLog.h"
 #include "platform/Files.h"
 
 namespace sky {
@@ -10,15 +12,19 @@ void StringListFromFile::Fields(FieldVisitor& v) {
   if (stringList) v("stringList", *stringList);
 }
 
-std::string StringListFromFile::NamesFolder() { return Files::Join(Application::AssetFolder(), "names"); }
+std::string StringListFromFile::NamesFolder() { return AssetReader::Locate("names"); }
 
 std::string StringListFromFile::PathOf(const std::string& name) { return Files::Join(NamesFolder(), name); }
 
 void StringListFromFile::Reload() {
   const std::string path = PathOf(fileName);
   if (!Files::Exists(path)) return;
-  std::vector<std::string> lines;
-  if (Files::ReadAllLines(path, lines)) stringList = std::move(lines);
+  std::string text, error;
+  if (!AssetReader::ReadNow(path, AssetReader::kNameListMaxBytes, text, error)) {
+    DevLog::Write("Name list not loaded from " + path + ": " + error);
+    return;
+  }
+  stringList = NameList::Parse(text, true, path);
 }
 
 }  // namespace sky

@@ -1,5 +1,7 @@
 #include "platform/Prefs.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -39,7 +41,13 @@ void Prefs::Load(const std::string& path) {
   }
   for (auto& [key, value] : doc.items()) {
     if (value.is_number()) {
-      s.values[key] = value.get<float>();
+      // Checked as a double: a value past float's range would turn into infinity.
+      const double d = value.get<double>();
+      if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+        DevLog::Write("Preference '" + key + "' is " + value.dump() + ", not a finite float; its default is used");
+        continue;
+      }
+      s.values[key] = static_cast<float>(d);
     } else {
       DevLog::Write("Preference '" + key + "' is not a number; ignored");
     }
@@ -59,6 +67,10 @@ bool Prefs::HasKey(std::string_view key) {
 
 void Prefs::SetFloat(std::string_view key, float value) {
   EnsureLoaded();
+  if (!std::isfinite(value)) {
+    DevLog::Write("Preference '" + std::string(key) + "' not stored: not a finite number");
+    return;
+  }
   S().values[std::string(key)] = value;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/SceneDump.h"
 
+#include <exception>
 #include <vector>
 
+#include "platform/DevLog.h"
 #include "platform/Files.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -93,7 +95,16 @@ json SceneDump::ToJson(const Scene& scene) {
 }
 
 bool SceneDump::WriteFile(const Scene& scene, const std::string& path) {
-  return Files::WriteText(path, ToJson(scene).dump(1));
+  std::string text;
+  try {
+    // Names and texts may hold bytes that are not UTF-8; they are written as U+FFFD instead of
+    // failing the whole dump.
+    text = ToJson(scene).dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+  } catch (const std::exception& e) {
+    DevLog::Write(std::string("Scene dump not written to '") + path + "': " + e.what());
+    return false;
+  }
+  return Files::WriteText(path, text);
 }
 
 }  // namespace sky

@@ -11,6 +11,7 @@ struct State {
   ScreenOrientation orientation = ScreenOrientation::AutoRotation;
   int sleepTimeout = Screen::SystemSetting;
   bool fullScreen = false;
+  bool drawing = true;
 };
 State& S() {
   static State s;
@@ -45,6 +46,8 @@ void Screen::SetFullScreen(bool fullScreen) {
   if (backend) backend->ApplyFullScreen(fullScreen);
 }
 void Screen::ReportFullScreen(bool fullScreen) { S().fullScreen = fullScreen; }
+bool Screen::Drawing() { return S().drawing; }
+void Screen::SetDrawing(bool drawing) { S().drawing = drawing; }
 
 void Screen::SetBackend(ScreenBackend* b) { backend = b; }
 void Screen::Reset() {

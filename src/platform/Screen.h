@@ -22,6 +22,10 @@ class Screen {
   static void SetFullScreen(bool fullScreen);
   // The backend's own report of the state, without asking the backend to change it.
   static void ReportFullScreen(bool fullScreen);
+  // Whether this frame is drawn and presented; the window turns it off while it is minimized
+  // or hidden, and the game goes on undrawn.
+  static bool Drawing();
+  static void SetDrawing(bool drawing);
 
   static void SetBackend(ScreenBackend* backend);  // nullptr: headless
   static void Reset();                             // headless defaults (tests)

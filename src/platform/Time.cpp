@@ -37,9 +37,11 @@ std::uint64_t Time::FrameCount() { return S().frameCount; }
 void Time::BeginFrame(float realSeconds) {
   State& s = S();
   float real = std::max(0.f, realSeconds);
-  s.realTime += real;  // the wall clock is never capped
-  s.unscaledDeltaTime = std::min(real, s.maximumDeltaTime);
-  s.deltaTime = s.unscaledDeltaTime * s.timeScale;
+  s.realTime += real;
+  // Only game time is capped, so a stalled frame does not throw orbits and physics far ahead;
+  // what counts real time (button polling, followers, the log) sees the frame as it was.
+  s.unscaledDeltaTime = real;
+  s.deltaTime = std::min(real, s.maximumDeltaTime) * s.timeScale;
   s.gameTime += s.deltaTime;
   ++s.frameCount;
 }

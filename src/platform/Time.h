@@ -10,11 +10,11 @@ class Time {
   static void SetTimeScale(float scale);  // negative values are clamped to 0
 
   static float DeltaTime();          // game seconds of this frame (physics step inside a step)
-  static float UnscaledDeltaTime();  // real seconds of this frame, capped
+  static float UnscaledDeltaTime();  // real seconds of this frame, never capped
   static float FixedDeltaTime();     // seconds of one physics step
   static void SetFixedDeltaTime(float seconds);
   static bool InFixedTimeStep();
-  static float MaximumDeltaTime();   // cap on a single frame's length, seconds
+  static float MaximumDeltaTime();   // cap on a single frame's game time, seconds before scaling
   static double GameTime();          // game seconds since start-up
   static double RealtimeSinceStartup();
   static std::uint64_t FrameCount();

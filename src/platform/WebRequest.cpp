@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "platform/Time.h"
@@ -38,11 +39,6 @@ CURLM* Multi() {
   return s.multi;
 }
 
-std::size_t Append(char* data, std::size_t size, std::size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
-}
-
 class Poller final : public EngineSystem {
  public:
   void OnBeginFrame(Scene&) override { WebRequest::Poll(); }
@@ -67,7 +63,22 @@ std::string WebRequest::EncodeUrl(std::string_view url) {
   return out;
 }
 
-WebRequest::WebRequest(std::string u) : url(std::move(u)), transfer(std::make_unique<Transfer>()) {}
+WebRequest::WebRequest(std::string u, std::size_t limit)
+    : url(std::move(u)), maxBytes(limit), transfer(std::make_unique<Transfer>()) {}
+
+std::size_t WebRequest::Append(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* r = static_cast<WebRequest*>(user);
+  const std::size_t n = size * count;
+  if (r->body.size() + n > r->maxBytes) {
+    // Returning short makes libcurl stop the transfer with a write error.
+    r->tooLarge = true;
+    r->body.clear();
+    r->body.shrink_to_fit();
+    return 0;
+  }
+  r->body.append(data, n);
+  return n;
+}
 
 WebRequest::~WebRequest() {
   if (transfer && transfer->easy) {
@@ -79,8 +90,8 @@ WebRequest::~WebRequest() {
   }
 }
 
-std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
-  std::shared_ptr<WebRequest> r(new WebRequest(std::move(url)));
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url, std::size_t maxBytes) {
+  std::shared_ptr<WebRequest> r(new WebRequest(std::move(url), maxBytes));
   r->sentFrame = Time::FrameCount();
   CURLM* multi = Multi();
   CURL* easy = multi ? curl_easy_init() : nullptr;
@@ -93,7 +104,9 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
   curl_easy_setopt(easy, CURLOPT_URL, encoded.c_str());  // libcurl keeps its own copy
   curl_easy_setopt(easy, CURLOPT_PRIVATE, r.get());
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Append);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r->body);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, r.get());
+  // Refused up front when the server announces a larger body; Append catches the rest.
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r->transfer->error);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -128,6 +141,7 @@ void WebRequest::Finish(bool ok, long httpStatus, std::string error) {
 
 std::string WebRequest::Error() const {
   if (!finished) return "not finished";
+  if (tooLarge) return "larger than the limit of " + std::to_string(maxBytes) + " bytes";
   if (!transportOk) return transportError.empty() ? "transfer failed" : transportError;
   if (!Succeeded()) return "HTTP status " + std::to_string(status);
   return {};
@@ -140,9 +154,24 @@ bool WebRequest::Done() {
   return finished;
 }
 
+bool WebRequest::WaitFinished(double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  while (!finished) {
+    Drive();
+    if (finished || Clock::now() >= deadline) break;
+    if (CURLM* multi = S().multi) curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+  }
+  return finished;
+}
+
 void WebRequest::Poll() {
+  S().lastPollFrame = Time::FrameCount();
+  Drive();
+}
+
+void WebRequest::Drive() {
   State& s = S();
-  s.lastPollFrame = Time::FrameCount();
   if (!s.multi || s.active.empty()) return;
   int running = 0;
   curl_multi_perform(s.multi, &running);
@@ -161,6 +190,8 @@ void WebRequest::Poll() {
     r->transfer->easy = nullptr;
     std::erase(s.active, r);
     std::string error;
+    if (result == CURLE_FILESIZE_EXCEEDED) r->tooLarge = true;
+    if (r->tooLarge) r->body.clear();
     if (result != CURLE_OK) error = r->transfer->error[0] ? r->transfer->error : curl_easy_strerror(result);
     r->Finish(result == CURLE_OK, code, std::move(error));
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,9 +17,13 @@ namespace sky {
 // arrive in a later frame, whatever the scheme.
 class WebRequest {
  public:
+  // Bodies larger than this are refused unless the caller asks for another limit.
+  static constexpr std::size_t kDefaultMaxBytes = 16u << 20;
+
   // Starts the transfer. Never null; a request that cannot start is done (failed) from the
-  // next frame on.
-  static std::shared_ptr<WebRequest> Get(std::string url);
+  // next frame on. A body past `maxBytes` stops the transfer: the request fails, its text is
+  // empty and Error() names the limit, for the caller's developer-log line.
+  static std::shared_ptr<WebRequest> Get(std::string url, std::size_t maxBytes = kDefaultMaxBytes);
 
   ~WebRequest();
   WebRequest(const WebRequest&) = delete;
@@ -27,6 +32,12 @@ class WebRequest {
   const std::string& Url() const { return url; }
   // Finished, successfully or not. Drives the transfers itself if nothing has this frame.
   bool Done();
+  // Drives the transfers, blocking, until this one has finished or `seconds` of real time have
+  // passed; true when it finished. For loaders that cannot wait for a later frame.
+  bool WaitFinished(double seconds);
+  // The body went past the size limit.
+  bool TooLarge() const { return tooLarge; }
+  std::size_t MaxBytes() const { return maxBytes; }
   // Finished with a complete transfer and, for HTTP, a 2xx status.
   bool Succeeded() const { return finished && transportOk && (status == 0 || (status >= 200 && status < 300)); }
   // The HTTP status code; 0 for schemes without one (file://) and before an answer.
@@ -50,8 +61,10 @@ class WebRequest {
  private:
   struct Transfer;
   friend struct Transfer;
-  explicit WebRequest(std::string url);
+  explicit WebRequest(std::string url, std::size_t maxBytes);
   void Finish(bool ok, long httpStatus, std::string error);
+  static std::size_t Append(char* data, std::size_t size, std::size_t count, void* user);
+  static void Drive();
 
   std::string url;
   std::string body;
@@ -59,6 +72,8 @@ class WebRequest {
   long status = 0;
   bool finished = false;
   bool transportOk = false;
+  bool tooLarge = false;
+  std::size_t maxBytes = kDefaultMaxBytes;
   std::uint64_t sentFrame = 0;
   std::unique_ptr<Transfer> transfer;
 };

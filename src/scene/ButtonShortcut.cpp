@@ -4,6 +4,7 @@
 #include "platform/Object.h"
 #include "platform/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 
 namespace sky {
 
@@ -15,7 +16,8 @@ void ButtonShortcut::Update() {
               (alternateKey != KeyCode::None && Input::GetKeyDown(alternateKey)) || padDown;
   if (!down) return;
   auto* button = GetObject()->GetComponent<Button>();
-  if (!button || !button->IsInteractable()) return;
+  // A key reaches only what a click could: nothing behind a modal's shade, nothing covered.
+  if (!button || !GetObject()->GetScene() || !EventSystem::CanPress(*GetObject()->GetScene(), *button)) return;
   // One press a key a frame: a button that shows another (Hide / Show Controls on one key)
   // must not have the newly shown one answer the same key stroke.
   static std::uint64_t usedFrame[static_cast<std::size_t>(KeyCode::Count)] = {};

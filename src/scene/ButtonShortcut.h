@@ -5,7 +5,8 @@
 namespace sky {
 
 // Presses the button on its object when a key or a controller button goes down, so every
-// on-screen control is reachable without a pointer. Only while the button is shown and usable.
+// on-screen control is reachable without a pointer. Only while a pointer could press the button
+// too: shown, usable, and not hidden behind a widget drawn over it (a modal menu's shade).
 class ButtonShortcut : public Component {
   SKY_COMPONENT(ButtonShortcut)
  public:

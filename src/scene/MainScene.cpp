@@ -18,8 +18,7 @@
 #include "orbits/CelestialObject.h"
 #include "orbits/SatellitePlacer.h"
 #include "orbits/StarSystemCreator.h"
-#include "platform/Application.h"
-#include "platform/Files.h"
+#include "platform/AssetReader.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
@@ -35,6 +34,7 @@
 #include "platform/render/VirtualCamera.h"
 #include "scene/ButtonShortcut.h"
 #include "scene/GalaxyTemplates.h"
+#include "scene/MeterPanelBuilder.h"
 #include "scene/StartupPrimer.h"
 #include "scene/UiBuilder.h"
 
@@ -344,7 +344,7 @@ void BuildPauseMenu(Scene& scene, Parts& parts) {
   Object* pause = UI::CreateRect(scene, "Pause Menu", parts.canvas, UI::Stretch());
   parts.menuPause = pause->AddComponent<MenuPause>();
   UI::CreatePanel(scene, "Pause Shade", pause, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  parts.pausePanel = UI::CreatePanel(scene, "Pause Panel", pause, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 470.f}))->GetObject();
+  parts.pausePanel = UI::CreatePanel(scene, "Pause Panel", pause, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 470.f}), UiBuilder::ModalPanelColor)->GetObject();
   UI::CreateText(scene, "Pause Title", parts.pausePanel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 80.f}), "PAUSED", 64,
                  TextAnchor::UpperCenter, UiBuilder::AccentColor)
       ->fontStyle = FontStyle::Bold;
@@ -355,9 +355,9 @@ void BuildChaosParametersMenu(Scene& scene, const SceneSettings& settings, Parts
   Object* chaos = UI::CreateRect(scene, "Chaos Parameters Menu", parts.canvas, UI::Stretch());
   auto* menu = chaos->AddComponent<MenuChaosParameters>();
   UI::CreatePanel(scene, "Chaos Shade", chaos, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* panel = UI::CreatePanel(scene, "Chaos Panel", chaos, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 640.f}))->GetObject();
+  Object* panel = UI::CreatePanel(scene, "Chaos Panel", chaos, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 640.f}), UiBuilder::ModalPanelColor)->GetObject();
   menu->title = settings.chaosTitle;
-  menu->buttonText = settings.chaosButton;
+  menu->buttonText = "[Enter]  " + settings.chaosButton;  // every button shows its key
   menu->txtTitle = UI::CreateText(scene, "Chaos Title", panel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 70.f}), "", 52,
                                   TextAnchor::UpperCenter, UiBuilder::AccentColor);
   const char* labels[] = {"Planets at most", "Moons per planet at most", "Energy of the system"};
@@ -394,9 +394,9 @@ void BuildAboutMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
   Object* about = UI::CreateRect(scene, "About Menu", parts.canvas, UI::Stretch());
   auto* menu = about->AddComponent<MenuAbout>();
   UI::CreatePanel(scene, "About Shade", about, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* panel = UI::CreatePanel(scene, "About Panel", about, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1200.f, 860.f}))->GetObject();
+  Object* panel = UI::CreatePanel(scene, "About Panel", about, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1200.f, 860.f}), UiBuilder::ModalPanelColor)->GetObject();
   menu->title = settings.aboutTitle;
-  menu->buttonText = settings.aboutButton;
+  menu->buttonText = "[Enter]  " + settings.aboutButton;
   menu->multilineContent = settings.aboutText;
   menu->txtTitle = UI::CreateText(scene, "About Title", panel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {1100.f, 70.f}), "", 52,
                                   TextAnchor::UpperCenter, UiBuilder::AccentColor);
@@ -437,6 +437,7 @@ void BuildController(Scene& scene, Parts& parts) {
   parts.placer->universeManager = um;
   parts.menuSnapshot->universeManager = um;
   parts.um = um;
+  MeterPanelBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.anchor, *parts.rig);
 }
 
 // Starting values inside the controller's ranges, so setting the ranges reports nothing and
@@ -633,7 +634,7 @@ void BindPauseButtons(Scene& scene, const SceneSettings& settings, const Parts& 
 }  // namespace
 
 UniverseManager* MainScene::Build(Scene& scene) {
-  return Build(scene, SceneSettings::Load(Files::Join(Application::AssetFolder(), "scene.json")));
+  return Build(scene, SceneSettings::Load(AssetReader::Locate("scene.json")));
 }
 
 UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {

@@ -2,16 +2,36 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/AssetReader.h"
 #include "platform/DevLog.h"
-#include "platform/Files.h"
+#include "platform/Utf8.h"
 
 namespace sky {
 
+namespace {
+// The parser's own account ("parse error at line 3, column 14: ..."), without its numeric prefix
+// and short enough for one line.
+std::string Reason(const nlohmann::json::exception& e) {
+  std::string what = e.what();
+  if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos) what.erase(0, close + 2);
+  Utf8::CutToBytes(what, 240);
+  Utf8::MakeValid(what);
+  return what;
+}
+}  // namespace
+
 SceneSettings SceneSettings::FromJsonText(const std::string& text, const std::string& origin) {
   SceneSettings s;
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    DevLog::Write("Scene settings '" + origin + "' are not a JSON object; using the built-in values");
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number past a double's range
+    DevLog::Write("Scene settings '" + origin + "' are not valid JSON (" + Reason(e) + "); using the built-in values");
+    return s;
+  }
+  if (!doc.is_object()) {
+    DevLog::Write("Scene settings '" + origin + "' are not a JSON object but " + doc.type_name() +
+                  "; using the built-in values");
     return s;
   }
   auto take = [&](const nlohmann::json& from, const char* key, std::string& into) {
@@ -24,9 +44,14 @@ SceneSettings SceneSettings::FromJsonText(const std::string& text, const std::st
     }
   };
   take(doc, "title", s.title);
-  if (auto links = doc.find("links"); links != doc.end() && links->is_object()) {
-    take(*links, "store", s.storeLink);
-    take(*links, "website", s.websiteLink);
+  if (auto links = doc.find("links"); links != doc.end()) {
+    if (links->is_object()) {
+      take(*links, "store", s.storeLink);
+      take(*links, "website", s.websiteLink);
+    } else {
+      DevLog::Write(std::string("Scene setting 'links' is ") + links->type_name() +
+                    ", not an object of links; using the built-in links");
+    }
   }
   take(doc, "shareChooserTitle", s.shareChooserTitle);
   take(doc, "shareSubject", s.shareSubject);
@@ -39,15 +64,13 @@ SceneSettings SceneSettings::FromJsonText(const std::string& text, const std::st
 }
 
 SceneSettings SceneSettings::Load(const std::string& location) {
-  // A file:// asset folder is still a local file; other URLs keep the built-in values, since
-  // the scene is composed before any request could answer.
-  std::string path = location.rfind("file://", 0) == 0 ? location.substr(7) : location;
-  std::string text;
-  if (!Files::Exists(path) || !Files::ReadAllText(path, text)) {
-    DevLog::Write("Scene settings '" + path + "' not found; using the built-in values");
+  std::string text, error;
+  if (!AssetReader::ReadNow(location, AssetReader::kSettingsMaxBytes, text, error)) {
+    DevLog::Write("Scene settings '" + location + "' " + (error == "not found" ? "not found" : "not read: " + error) +
+                  "; using the built-in values");
     return {};
   }
-  return FromJsonText(text, path);
+  return FromJsonText(text, location);
 }
 
 }  // namespace sky

@@ -17,8 +17,9 @@ struct SceneSettings {
   std::string chaosTitle = "Chaos Parameters";
   std::string chaosButton = "OK";
 
-  // Reads the file at `path`; a missing or malformed file logs one line and keeps the defaults.
-  static SceneSettings Load(const std::string& path);
+  // Reads the file at `location` (a path, file:// or web URL) through the asset reader; a missing
+  // or malformed file logs one line and keeps the defaults.
+  static SceneSettings Load(const std::string& location);
   static SceneSettings FromJsonText(const std::string& text, const std::string& origin);
 };
 

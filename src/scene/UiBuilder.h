@@ -29,6 +29,8 @@ class UiBuilder {
   static Place Stretch(Vec2 insetMin = {0.f, 0.f}, Vec2 insetMax = {0.f, 0.f});
 
   static inline const Vec4 PanelColor{0.05f, 0.07f, 0.12f, 0.82f};
+  // A modal dialog's panel: near opaque, so nothing behind it shows through its text.
+  static inline const Vec4 ModalPanelColor{0.05f, 0.07f, 0.12f, 0.98f};
   static inline const Vec4 ButtonColor{0.16f, 0.30f, 0.52f, 0.95f};
   static inline const Vec4 TextColor{0.92f, 0.95f, 1.f, 1.f};
   static inline const Vec4 AccentColor{1.f, 0.78f, 0.35f, 1.f};

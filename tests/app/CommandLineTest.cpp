@@ -8,7 +8,7 @@ namespace {
 TEST(CommandLineTest, ParsesEveryOption) {
   CommandLine c;
   std::string error;
-  ASSERT_TRUE(c.Parse({"--headless", "--frames", "120", "--dt", "0.02", "--seed", "7", "--assets", "file:///x",
+  ASSERT_TRUE(c.Parse({"--headless", "--frames", "120", "--dt", "0.02", "--fps", "0", "--seed", "7", "--assets", "file:///x",
                        "--script", "s.txt", "--dump-scene", "d.json", "--screenshot", "p.png", "--data", "D",
                        "--cache", "C"},
                       error))
@@ -16,6 +16,7 @@ TEST(CommandLineTest, ParsesEveryOption) {
   EXPECT_TRUE(c.headless);
   EXPECT_EQ(c.frames, 120);
   EXPECT_FLOAT_EQ(c.FrameLength(), 0.02f);
+  EXPECT_EQ(c.fps, 0);
   EXPECT_EQ(c.seed, 7u);
   EXPECT_EQ(c.assets, "file:///x");
   EXPECT_EQ(c.script, "s.txt");
@@ -27,12 +28,14 @@ TEST(CommandLineTest, ParsesEveryOption) {
   EXPECT_TRUE(d.Parse({}, error));
   EXPECT_FLOAT_EQ(d.FrameLength(), 1.f / 60.f);
   EXPECT_FALSE(d.seed.has_value());
+  EXPECT_FALSE(d.fps.has_value()) << "no cap given: the display's rate";
 }
 
 TEST(CommandLineTest, RejectsBadInput) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--dt", "0"}, {"--dt", "nan"},
       {"--dt", "5"}, {"--seed", "x"},   {"--bogus"},          {"--assets"},
+      {"--fps"},     {"--fps", "-1"},   {"--fps", "1001"},    {"--fps", "60.5"},
       {"--platform"}, {"--platform", "ios"}, {"--platform", "Android"},
   };
   for (const auto& args : bad) {

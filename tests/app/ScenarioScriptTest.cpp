@@ -2,6 +2,7 @@
 
 #include "app/ScenarioScript.h"
 #include "platform/KeyCode.h"
+#include "support/TempDir.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -120,9 +121,7 @@ TEST(ScenarioScriptTest, HostileTextGivesAShortVisibleMessage) {
 }
 
 TEST(ScenarioScriptTest, LoadRefusesFoldersEndlessFilesAndOversizedScripts) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "skyloom-script-load";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = test::UniqueTempDir("skyloom-script-load");
   {
     std::ofstream big(dir / "big.txt", std::ios::binary);
     std::string line = "0 key space down\n";

@@ -2,7 +2,11 @@
 // scene dumps, the way a player's session would go.
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +16,12 @@
 #include <string>
 #include <sys/wait.h>
 #include <vector>
+
+#include "core/GalaxyManager.h"
+#include "core/UniverseManager.h"
+#include "platform/Math.h"
+#include "platform/capture/PngCodec.h"
+#include "platform/capture/RgbImage.h"
 
 namespace {
 
@@ -31,9 +41,7 @@ class MainSceneE2e : public ::testing::Test {
     const char* bin = std::getenv("SKYLOOM_BIN");
     binary = bin ? bin : SKYLOOM_BIN_PATH;
     ASSERT_TRUE(fs::exists(binary)) << binary;
-    dir = fs::temp_directory_path() / ("skyloom-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = sky::test::UniqueTempDir("skyloom-e2e");
   }
   void TearDown() override {
     if (!dir.empty()) fs::remove_all(dir);
@@ -42,8 +50,11 @@ class MainSceneE2e : public ::testing::Test {
   std::string File(const std::string& name) const { return (dir / name).string(); }
 
   GameRun Play(const std::string& script, const std::string& extra = "--seed 11") {
+    return Run(script, "--headless " + extra);
+  }
+  GameRun Run(const std::string& script, const std::string& options) {
     std::ofstream(File("script.txt")) << script;
-    std::string cmd = "'" + binary + "' --headless " + extra + " --data '" + File("data") + "' --cache '" + File("cache") +
+    std::string cmd = "'" + binary + "' " + options + " --data '" + File("data") + "' --cache '" + File("cache") +
                       "' --script '" + File("script.txt") + "' > '" + File("out.txt") + "' 2> '" + File("err.txt") + "'";
     GameRun r;
     int raw = std::system(cmd.c_str());
@@ -173,6 +184,143 @@ TEST_F(MainSceneE2e, CancelPausesAndStartScreenClearsTheGalaxy) {
   EXPECT_EQ(start["timeScale"], 1.0);
 }
 
+// Key taps, one every ten frames, each followed by a dump of the scene five frames later.
+struct KeyStep {
+  const char* key;
+  double timeScale;                 // in the dump after the tap
+  std::vector<std::string> shown;   // the menus shown then, in drawing order
+};
+
+std::vector<std::string> ShownMenus(const json& dump) {
+  std::vector<std::string> shown;
+  for (const json& o : dump["objects"])
+    if (o["name"] == "Interface")
+      for (const json& menu : o["children"])
+        if (menu["active"] == true && menu["name"] != "HUD") shown.push_back(menu["name"]);
+  return shown;
+}
+
+TEST_F(MainSceneE2e, KeysBehindADialogDoNothingAndTheDialogsKeysActOnTheTopmost) {
+  const std::string start = "Galaxy Selection Menu";
+  struct Sequence {
+    const char* name;
+    std::vector<KeyStep> steps;
+  };
+  const std::vector<Sequence> sequences = {
+      {"about, then chaos behind it, then two Enters, Sol and back",
+       {{"a", 0.0, {start, "About Menu"}},
+        {"c", 0.0, {start, "About Menu"}},
+        {"return", 1.0, {start}},
+        {"return", 1.0, {start}},
+        {"1", 1.0, {"Game Control Menu"}},
+        {"b", 1.0, {start}}}},
+      {"a galaxy key behind the about dialog", {{"a", 0.0, {start, "About Menu"}}, {"1", 0.0, {start, "About Menu"}}}},
+      {"about behind the chaos dialog", {{"c", 0.0, {start, "Chaos Parameters Menu"}}, {"a", 0.0, {start, "Chaos Parameters Menu"}},
+                                          {"return", 1.0, {start}}}},
+  };
+  for (const Sequence& seq : sequences) {
+    SCOPED_TRACE(seq.name);
+    std::string script;
+    int frame = 10;
+    for (std::size_t i = 0; i < seq.steps.size(); ++i, frame += 10) {
+      script += std::to_string(frame) + " key " + seq.steps[i].key + " down\n" + std::to_string(frame + 1) + " key " +
+                seq.steps[i].key + " up\n" + std::to_string(frame + 5) + " dump " + File("step" + std::to_string(i) + ".json") + "\n";
+    }
+    script += std::to_string(frame + 60) + " dump " + File("later.json") + "\n" + std::to_string(frame + 61) + " quit\n";
+    GameRun r = Play(script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (std::size_t i = 0; i < seq.steps.size(); ++i) {
+      SCOPED_TRACE(std::string("after ") + seq.steps[i].key);
+      json d = Dump("step" + std::to_string(i) + ".json");
+      EXPECT_EQ(d["timeScale"], seq.steps[i].timeScale);
+      EXPECT_EQ(ShownMenus(d), seq.steps[i].shown);
+    }
+    json later = Dump("later.json");
+    EXPECT_EQ(later["timeScale"], seq.steps.back().timeScale) << "a second later";
+  }
+}
+
+TEST_F(MainSceneE2e, OkButtonsShowTheirKey) {
+  GameRun r = Play("10 tap About Button\n20 dump " + File("about.json") + "\n21 tap About OK Button\n25 tap Chaos Parameters Button\n35 dump " +
+                   File("chaos.json") + "\n36 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::pair<const char*, const char*> captions[] = {
+      {"about.json", "Interface/About Menu/About Panel/About OK Button/About OK Button Text"},
+      {"chaos.json", "Interface/Chaos Parameters Menu/Chaos Panel/Chaos OK Button/Chaos OK Button Text"},
+  };
+  for (auto [file, path] : captions) {
+    json d = Dump(file);
+    const json* text = Find(d["objects"], path);
+    ASSERT_NE(text, nullptr) << path;
+    EXPECT_EQ((*Component(*text, "Text"))["fields"]["text"], "[Enter]  OK") << path;
+  }
+}
+
+TEST_F(MainSceneE2e, NothingOfTheStartScreenShowsThroughTheAboutDialog) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+  // In a window: open About, then picture the frame and dump where the start screen's widgets are.
+  GameRun r = Run("10 key a down\n11 key a up\n40 dump " + File("about.json") + "\n40 screenshot " + File("about.png") +
+                      "\n45 quit\n",
+                  "--seed 11 --dt 0.016667");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string png = Slurp(File("about.png"));
+  sky::RgbImage image;
+  ASSERT_TRUE(sky::PngCodec::Decode(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(), image)) << r.err;
+  json d = Dump("about.json");
+  // The caption of a start-screen button that lies under an empty stretch of the dialog's panel:
+  // across it the panel must read one colour, give or take what a near opaque panel lets through.
+  const json* caption = Find(d["objects"], "Interface/Galaxy Selection Menu/Galaxy Buttons/Chaos Parameters Button/Chaos Parameters Button Text");
+  ASSERT_NE(caption, nullptr);
+  const int cx = static_cast<int>((*caption)["position"][0].get<double>());
+  const int cy = image.height - 1 - static_cast<int>((*caption)["position"][1].get<double>());
+  int spread = 0;
+  for (int channel = 0; channel < 3; ++channel) {
+    int lo = 255, hi = 0;
+    for (int y = cy - 6; y <= cy + 6; ++y) {
+      for (int x = cx - 60; x <= cx + 60; ++x) {
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < image.width && y < image.height);
+        const int v = image.At(x, y)[channel];
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+      }
+    }
+    spread = std::max(spread, hi - lo);
+  }
+  EXPECT_LE(spread, 4) << "the caption behind the dialog shows through its panel";
+}
+
+TEST_F(MainSceneE2e, WhilePausedTheControlsKeysDoNothing) {
+  // Sol, one satellite, then Escape; Tab, H and R behind the pause menu; then Enter resumes.
+  GameRun r = Play(
+      "10 tap Sol Button\n20 key space down\n21 key space up\n30 key escape down\n31 key escape up\n40 dump " + File("paused.json") +
+      "\n50 key tab down\n51 key tab up\n60 key h down\n61 key h up\n70 key r down\n71 key r up\n80 dump " + File("after.json") +
+      "\n90 key return down\n91 key return up\n100 dump " + File("resumed.json") + "\n101 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  json paused = Dump("paused.json");
+  json after = Dump("after.json");
+  json resumed = Dump("resumed.json");
+  EXPECT_EQ(ShownMenus(paused), (std::vector<std::string>{"Game Control Menu", "Pause Menu"}));
+  EXPECT_EQ(ShownMenus(after), ShownMenus(paused));
+  EXPECT_EQ(after["timeScale"], 0.0);
+  auto focus = [&](const json& d) { return (*Component(*Find(d["objects"], "Universe"), "UniverseManager"))["fields"]["cyclingCOIndex"]; };
+  EXPECT_EQ(focus(after), focus(paused)) << "Tab stepped the focus behind the pause menu";
+  EXPECT_EQ(Count(r.log, "Deployed satellite on e="), 1);
+  EXPECT_EQ(Count(r.log, "Retired all satellites"), 0) << "R retired satellites behind the pause menu";
+  EXPECT_EQ(ShownMenus(resumed), (std::vector<std::string>{"Game Control Menu"}));
+  EXPECT_EQ(resumed["timeScale"], 1.0);
+}
+
+TEST_F(MainSceneE2e, ATapWithinOneFrameStillCounts) {
+  // Down and up fed before the same frame: shorter than the 0.05 s between two polls.
+  GameRun r = Play("10 tap Sol Button\n20 key space down\n20 key space up\n30 dump " + File("fired.json") +
+                   "\n40 key escape down\n40 key escape up\n50 dump " + File("paused.json") + "\n51 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Count(r.log, "Deployed satellite on e="), 1);
+  json paused = Dump("paused.json");
+  EXPECT_EQ((*Find(paused["objects"], "Interface/Pause Menu"))["active"], true);
+  EXPECT_EQ(paused["timeScale"], 0.0);
+}
+
 TEST_F(MainSceneE2e, BadScriptsStopWithStatusTwo) {
   GameRun malformed = Play("1 quit\n2 jump around\n");
   EXPECT_EQ(malformed.status, 2);
@@ -182,6 +330,67 @@ TEST_F(MainSceneE2e, BadScriptsStopWithStatusTwo) {
   EXPECT_NE(unknownTap.err.find("No Such Button"), std::string::npos) << unknownTap.err;
   GameRun hiddenTap = Play("3 tap Resume Button\n10 quit\n");  // the pause menu is hidden
   EXPECT_EQ(hiddenTap.status, 2);
+}
+
+TEST_F(MainSceneE2e, MeterShowsTheFocusVelocityInTheControllerFrameAndStepsStyles) {
+  // Earth is the fourth body; 1/50 s frames. The follow anchor copies the body once a frame
+  // before the body moves, and the controller reads the sensor's previous sample, so the meter
+  // at frame n shows the body's step from frame n-3 to n-2.
+  const float dt = 0.02f;
+  GameRun r = Play("10 tap Sol Button\n12 tap Cycle Focus Button\n14 tap Cycle Focus Button\n16 tap Cycle Focus Button\n"
+                   "197 dump " + File("a.json") + "\n198 dump " + File("b.json") + "\n200 dump " + File("c.json") +
+                   "\n210 key V down\n211 key V up\n230 dump " + File("d.json") + "\n231 quit\n",
+                   "--seed 11 --dt 0.02");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(Count(r.log, "Zooming to Earth"), 1);
+  auto earth = [](const json& d) {
+    std::vector<const json*> stack;
+    for (const json& o : d["objects"]) stack.push_back(&o);
+    while (!stack.empty()) {
+      const json* o = stack.back();
+      stack.pop_back();
+      if ((*o)["name"] == "Earth") return sky::Vec3((*o)["position"][0], (*o)["position"][1], (*o)["position"][2]);
+      for (const json& c : (*o)["children"]) stack.push_back(&c);
+    }
+    ADD_FAILURE() << "no Earth";
+    return sky::Vec3(0.f);
+  };
+  const json c = Dump("c.json");
+  const json& rot = (*Find(c["objects"], "Universe"))["rotation"];
+  const sky::Quat q(rot[3].get<float>(), rot[0].get<float>(), rot[1].get<float>(), rot[2].get<float>());
+  const sky::Vec3 v = (earth(Dump("b.json")) - earth(Dump("a.json"))) / dt;
+  const sky::Vec3 expected = sky::UniverseManager::MeterVelocity(v, q * sky::Vec3(0, 0, 1), q * sky::Vec3(1, 0, 0), q * sky::Vec3(0, 1, 0));
+  ASSERT_GT(glm::length(expected), 100.f);  // Earth does move
+
+  const std::string area = "Interface/Game Control Menu/Meter Panel/Meter Area/";
+  const std::pair<const char*, const char*> styles[] = {{"Bar Meter", "BarMeterXYZ"},
+                                                        {"Cross Meter", "CrossBarRadialFillMeterXYZ"},
+                                                        {"Wiper Bar Meter", "WiperBarMeterXYZ"},
+                                                        {"Wiper Radial Meter", "WiperRadialFillMeterXYZ"}};
+  auto check = [&](const json& d, int current) {
+    const json* um = Component(*Find(d["objects"], "Universe"), "UniverseManager");
+    EXPECT_EQ((*um)["fields"]["xyzMeter"], area + styles[current].first);
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(styles[i].first);
+      const json* meter = Find(d["objects"], area + styles[i].first);
+      ASSERT_NE(meter, nullptr);
+      EXPECT_EQ((*meter)["active"], i == current);
+      ASSERT_NE(Component(*meter, styles[i].second), nullptr);
+    }
+  };
+  check(c, 0);
+  const json& bars = (*Component(*Find(c["objects"], area + "Bar Meter"), "BarMeterXYZ"))["fields"];
+  const float tolerance = 0.05f + 1e-3f * glm::length(expected);
+  EXPECT_NEAR(bars["x"].get<float>(), expected.x, tolerance);
+  EXPECT_NEAR(bars["y"].get<float>(), expected.y, tolerance);
+  EXPECT_NEAR(bars["z"].get<float>(), expected.z, tolerance);
+
+  // V steps to the cross style alone; the feed follows it there.
+  const json d = Dump("d.json");
+  check(d, 1);
+  const json& cross = (*Component(*Find(d["objects"], area + "Cross Meter"), "CrossBarRadialFillMeterXYZ"))["fields"];
+  EXPECT_GT(std::abs(cross["x"].get<float>()) + std::abs(cross["z"].get<float>()), 100.f);
+  EXPECT_GT(std::abs(cross["drawZ"].get<float>()), 10.f);
 }
 
 }  // namespace

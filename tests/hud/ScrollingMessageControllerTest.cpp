@@ -144,6 +144,15 @@ TEST_F(MessageLog, RetiresOnRealTimeWhileTheGameIsPaused) {
   EXPECT_EQ(Time::GameTime(), 0.0);
 }
 
+TEST_F(MessageLog, LongFramesCountInFullTowardsRetirement) {
+  Add({"a", "b", "c"});
+  // Half-second frames: the 8 s count-down runs out after 16 of them, the test costs two more.
+  Watch(8.5f, 0.5f);
+  EXPECT_EQ(log->GetMessageCount(), 3);
+  Watch(0.5f, 0.5f);
+  EXPECT_EQ(log->GetMessageCount(), 2) << "retired at 9 s of real time";
+}
+
 TEST_F(MessageLog, NoTimedRetirementWithoutAPositivePeriodOrAWidgetOrWhilePaused) {
   struct Case {
     const char* what;

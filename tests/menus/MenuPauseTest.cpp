@@ -39,6 +39,20 @@ TEST_F(MenuPauseCodes, EnlargedCodesStartHiddenAndShowOneByOne) {
   EXPECT_EQ(Shown(), std::make_pair(false, false));
 }
 
+TEST_F(MenuPauseCodes, ClosingTheMenuShrinksTheEnlargedCodes) {
+  menu->ShowMenu(false);
+  menu->ShowMenu(true);
+  menu->ShowQRCode01Large(true);
+  menu->ShowQRCode02Large(true);
+  menu->ShowMenu(false);
+  EXPECT_EQ(Shown(), std::make_pair(false, false));
+  menu->ShowMenu(true);
+  EXPECT_EQ(Shown(), std::make_pair(false, false)) << "the menu opens again uncovered";
+  EXPECT_EQ(Time::TimeScale(), 0.f);
+  menu->ShowMenu(false);
+  EXPECT_EQ(Time::TimeScale(), 1.f);
+}
+
 TEST_F(MenuPauseCodes, OtherIndicesChangeNothing) {
   menu->ShowQRCodeLarge(1, true);
   for (int idx : {0, 3, -1, 12}) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -83,8 +85,7 @@ class FixedHttpServer {
 class NameListLoad : public test::SceneFixture {
  protected:
   NameListLoad() {
-    root = fs::temp_directory_path() /
-           ("skyloom-names-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root = test::UniqueTempDir("skyloom-names");
     fs::create_directories(root / "names");
     Application::SetAssetFolder(root.string());
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,8 +20,7 @@ using Lines = std::vector<std::string>;
 class NameListFile : public test::SceneFixture {
  protected:
   NameListFile() {
-    root = fs::temp_directory_path() /
-           ("skyloom-list-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root = test::UniqueTempDir("skyloom-list");
     fs::create_directories(root / "names");
     Application::SetAssetFolder(root.string());
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -75,7 +77,7 @@ class CaptureToFile : public test::SceneFixture {
     Screen::SetSize(96, 64);
     ScreenCapture::SetBackend(&backend);
     scene->AddSystem(&system);
-    folder = std::filesystem::temp_directory_path() / ("sky_capture_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    folder = test::UniqueTempDir("sky_capture");
     std::filesystem::create_directories(folder);
   }
   ~CaptureToFile() override {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -24,10 +26,7 @@ namespace fs = std::filesystem;
 
 class TempFolder {
  public:
-  TempFolder() : path(fs::temp_directory_path() / ("skyloom-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
+  TempFolder() : path(test::UniqueTempDir("skyloom-test")) {}
   ~TempFolder() { fs::remove_all(path); }
   std::string File(const std::string& name) const { return (path / name).string(); }
   fs::path path;
@@ -50,6 +49,10 @@ TEST_F(PlatformServicesTest, PrefsReadFloatsAndSurviveBadFiles) {
       {R"({"TRANSITION_POS_X": "twelve"})", -9999.9f, true},
       {"not json at all", -9999.9f, true},
       {"[1, 2]", -9999.9f, true},
+      // Past float's range: would read back as infinity.
+      {R"({"TRANSITION_POS_X": 1e300})", -9999.9f, true},
+      {R"({"TRANSITION_POS_X": -1e39})", -9999.9f, true},
+      {R"({"TRANSITION_POS_X": 3e38})", 3e38f, false},
   };
   for (const Case& c : cases) {
     DevLog::Clear();
@@ -58,6 +61,11 @@ TEST_F(PlatformServicesTest, PrefsReadFloatsAndSurviveBadFiles) {
     EXPECT_EQ(Prefs::GetFloat("TRANSITION_POS_X", -9999.9f), c.expected) << c.content;
     EXPECT_EQ(!DevLog::Lines().empty(), c.logs) << c.content;
   }
+  // A refused value leaves the others.
+  ASSERT_TRUE(Files::WriteText(dir.File("prefs.json"), R"({"TRANSITION_POS_X": 1e300, "TRANSITION_POS_Y": 2})"));
+  Prefs::Load(dir.File("prefs.json"));
+  EXPECT_FALSE(Prefs::HasKey("TRANSITION_POS_X"));
+  EXPECT_EQ(Prefs::GetFloat("TRANSITION_POS_Y", 0.f), 2.f);
   Prefs::Load(dir.File("missing.json"));
   EXPECT_EQ(Prefs::GetFloat("TRANSITION_POS_X", 3.f), 3.f);
   Prefs::DeleteAll();

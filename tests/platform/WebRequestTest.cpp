@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -19,9 +21,7 @@ namespace fs = std::filesystem;
 class WebRequestTest : public test::SceneFixture {
  protected:
   WebRequestTest() {
-    dir = fs::temp_directory_path() /
-          ("skyloom-web-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = test::UniqueTempDir("skyloom-web");
     fs::create_directories(dir);
   }
   ~WebRequestTest() override {

@@ -1,29 +1,72 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/Input.h"
 #include "platform/InputSystem.h"
+#include "platform/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "scene/ButtonShortcut.h"
 #include "support/SceneFixture.h"
 
 namespace sky {
 namespace {
 
+// One pixel per canvas unit on a 1280 x 720 screen; input is fed between frames.
 class ButtonShortcutTest : public test::SceneFixture {
- protected:
+ public:
   ButtonShortcutTest() {
+    Screen::SetSize(1280, 720);
     Input::State().Reset();
+    EventSystem::Reset();
     scene->AddSystem(&input);
+    scene->AddSystem(&ui);
+    canvas = scene->CreateObject("Canvas");
+    canvas->AddComponent<Canvas>()->uiScaleMode = Canvas::ScaleMode::ConstantPixelSize;
   }
-  ~ButtonShortcutTest() override { Input::State().Reset(); }
-  Button* Make(const char* name, KeyCode key, int& presses) {
-    Object* o = scene->CreateObject(name);
+  ~ButtonShortcutTest() override {
+    scene.reset();
+    Input::State().Reset();
+    EventSystem::Reset();
+    Screen::Reset();
+  }
+  Image* Panel(const std::string& name, Object* parent, Vec2 pos, Vec2 size) {
+    auto* rt = scene->CreateObject(name, parent)->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = Vec2(0.f);
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    return rt->GetObject()->AddComponent<Image>();
+  }
+  Button* Make(const char* name, KeyCode key, int& presses, Vec2 pos = {100, 100}, Object* parent = nullptr) {
+    Object* o = Panel(name, parent ? parent : canvas, pos, {200, 100})->GetObject();
     auto* b = o->AddComponent<Button>();
     b->onClick.Add([&presses] { ++presses; });
     o->AddComponent<ButtonShortcut>()->key = key;
     return b;
   }
+  void Tap(KeyCode key) {
+    Input::State().SetKey(key, true);
+    Frames(1);
+    Input::State().SetKey(key, false);
+    Frames(1);
+  }
+  void Click(Vec2 at) {
+    Input::State().SetMousePosition(at);
+    Input::State().SetMouseButton(0, true);
+    Frames(1);
+    Input::State().SetMouseButton(0, false);
+    Frames(1);
+  }
   InputSystem input;
+  UiSystem ui{false};
+  Object* canvas = nullptr;
 };
 
 TEST_F(ButtonShortcutTest, KeyPressesOnlyShownButtonsAndOnlyOneAFrame) {
@@ -57,6 +100,103 @@ TEST_F(ButtonShortcutTest, KeyPressesOnlyShownButtonsAndOnlyOneAFrame) {
   Input::State().SetKey(KeyCode::H, true);
   Frames(1);
   EXPECT_EQ(hide, 1) << "a button that cannot be used ignores its key";
+}
+
+// The button sits at x 100..300, y 100..200; each case lays widgets around it.
+struct CoverCase {
+  const char* name;
+  std::function<void(ButtonShortcutTest&, Button&, Object* canvas)> arrange;
+  bool keyPresses;
+};
+
+TEST_F(ButtonShortcutTest, AKeyReachesOnlyAButtonAPointerCouldPress) {
+  const std::vector<CoverCase> cases = {
+      {"nothing over it", [](ButtonShortcutTest&, Button&, Object*) {}, true},
+      {"a full-screen shade drawn above",
+       [](ButtonShortcutTest& t, Button&, Object* c) { t.Panel("Shade", c, {0, 0}, {1280, 720}); }, false},
+      {"a shade the pointer passes through",
+       [](ButtonShortcutTest& t, Button&, Object* c) { t.Panel("Shade", c, {0, 0}, {1280, 720})->raycastTarget = false; },
+       true},
+      {"a hidden shade",
+       [](ButtonShortcutTest& t, Button&, Object* c) { t.Panel("Shade", c, {0, 0}, {1280, 720})->GetObject()->SetActive(false); },
+       true},
+      {"a shade drawn beneath it",
+       [](ButtonShortcutTest& t, Button& b, Object* c) {
+         t.Panel("Shade", c, {0, 0}, {1280, 720})->GetObject()->SetSiblingIndex(0);
+         (void)b;
+       },
+       true},
+      {"its own caption over it",
+       [](ButtonShortcutTest& t, Button& b, Object*) {
+         t.Panel("Caption", b.GetObject(), {0, 0}, {200, 100});
+       },
+       true},
+      {"a panel over its left half only", [](ButtonShortcutTest& t, Button&, Object* c) { t.Panel("Left", c, {0, 0}, {200, 720}); },
+       true},
+      {"two panels that cover it together",
+       [](ButtonShortcutTest& t, Button&, Object* c) {
+         t.Panel("Left", c, {0, 0}, {200, 720});
+         t.Panel("Right", c, {200, 150}, {400, 400});
+         t.Panel("Corner", c, {150, 0}, {400, 150});
+       },
+       false},
+      {"a larger picture laid over it",
+       [](ButtonShortcutTest& t, Button&, Object* c) { t.Panel("Picture", c, {50, 50}, {700, 600}); }, false},
+      {"pushed off the screen", [](ButtonShortcutTest&, Button& b, Object*) {
+         b.GetObject()->GetComponent<RectTransform>()->anchoredPosition = {-400, 100};
+       },
+       false},
+  };
+  for (const CoverCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object* layer = Panel("Layer", canvas, {0, 0}, {1280, 720})->GetObject();
+    layer->GetComponent<Image>()->raycastTarget = false;
+    int presses = 0;
+    Button* b = Make("Target", KeyCode::K, presses, {100, 100}, layer);
+    c.arrange(*this, *b, layer);
+    Frames(1);
+    EXPECT_EQ(EventSystem::CanPress(*scene, *b), c.keyPresses);
+    Tap(KeyCode::K);
+    EXPECT_EQ(presses, c.keyPresses ? 1 : 0);
+    // The pointer agrees: clicking the button's centre presses it exactly when it is not
+    // covered there.
+    presses = 0;
+    const bool centreFree = EventSystem::HandlerAt(*scene, {200, 150}) == b;
+    Click({200, 150});
+    EXPECT_EQ(presses, centreFree ? 1 : 0);
+    if (centreFree) {
+      EXPECT_TRUE(c.keyPresses);
+    }
+    Scene::Destroy(layer);
+    Frames(1);
+  }
+}
+
+TEST_F(ButtonShortcutTest, AButtonOffAnyCanvasTakesNoKey) {
+  int presses = 0;
+  Object* o = scene->CreateObject("Loose");
+  o->AddComponent<Button>()->onClick.Add([&] { ++presses; });
+  o->AddComponent<ButtonShortcut>()->key = KeyCode::K;
+  Frames(1);
+  Tap(KeyCode::K);
+  EXPECT_EQ(presses, 0) << "no pointer can press a button that is not on a shown canvas";
+}
+
+TEST_F(ButtonShortcutTest, OnlyTheTopmostDialogAnswersASharedKey) {
+  // Two dialogs, each a shade and an OK button on Enter; the later one is drawn on top.
+  int lowerOk = 0, upperOk = 0;
+  Object* lower = Panel("Lower", canvas, {0, 0}, {1280, 720})->GetObject();
+  Button* lowerButton = Make("Lower OK", KeyCode::Return, lowerOk, {500, 300}, lower);
+  Object* upper = Panel("Upper", canvas, {0, 0}, {1280, 720})->GetObject();
+  Make("Upper OK", KeyCode::Return, upperOk, {500, 300}, upper)->onClick.Add([upper] { upper->SetActive(false); });
+  lowerButton->onClick.Add([lower] { lower->SetActive(false); });
+  Frames(1);
+  Tap(KeyCode::Return);
+  EXPECT_EQ(upperOk, 1);
+  EXPECT_EQ(lowerOk, 0) << "the dialog underneath must not answer while the upper one is open";
+  Tap(KeyCode::Return);
+  EXPECT_EQ(lowerOk, 1);
+  EXPECT_EQ(upperOk, 1);
 }
 
 }  // namespace

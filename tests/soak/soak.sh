@@ -65,9 +65,13 @@ end=$EPOCHREALTIME
 echo "exit status $status after $(awk -v a="$start" -v b="$end" 'BEGIN {printf "%.1f", b - a}') s"
 [ -s "$work/err.txt" ] && { echo "stderr:"; tail -5 "$work/err.txt"; }
 
-awk 'NR == 1 {first = $2} {last = $2; if ($2 > peak) {peak = $2; at = $1}}
-     END {printf "RSS start %.1f MiB, peak %.1f MiB, end %.1f MiB (%d samples)\n", first / 1024, peak / 1024, last / 1024, NR}' \
-  "$work/rss.txt"
+awk '{t[NR] = $1; r[NR] = $2; if ($2 > peak) peak = $2}
+     END {
+       printf "RSS start %.1f MiB, peak %.1f MiB, end %.1f MiB (%d samples)\n", r[1] / 1024, peak / 1024, r[NR] / 1024, NR
+       printf "RSS at each quarter of the run:"
+       for (q = 1; q <= 4; ++q) printf " %.1f", r[int(NR * q / 4)] / 1024
+       print " MiB"
+     }' "$work/rss.txt"
 # Per cycle: satellites deployed, and the two focus steps at the peak (the 4th and 5th from the end
 # of the cycle's focus steps: three more follow the retires).
 awk -v hold="$hold" '

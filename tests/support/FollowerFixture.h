@@ -67,6 +67,8 @@ inline const std::vector<PeriodCase> kPeriodCases = {
     {"paused game keeps the real-time period", 1.f, 0.25f, 0.f, {1, 6, 11}},
     {"slow motion keeps the real-time period", 1.f, 0.25f, 0.1f, {1, 6, 11}},
     {"two seconds in quarter frames", 2.f, 0.25f, 1.f, {1, 10}},
+    {"two seconds in half-second frames", 2.f, 0.5f, 1.f, {1, 6, 11}},
+    {"two seconds in half-second frames, paused", 2.f, 0.5f, 0.f, {1, 6, 11}},
     {"zero period: every frame", 0.f, 0.25f, 1.f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
     {"negative period: every frame", -1.f, 0.25f, 0.f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
 };

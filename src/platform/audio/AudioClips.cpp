@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 
+#include "platform/AssetReader.h"
 #include "platform/DevLog.h"
 #include "platform/audio/AudioSynth.h"
 
@@ -162,14 +163,13 @@ Ref<AudioClip> AudioClips::LoadWav(const std::string& path, std::string name) {
     name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    DevLog::Write("Audio file not found: " + path);
+  std::string text, error;
+  if (!AssetReader::ReadNow(path, AssetReader::kSoundMaxBytes, text, error)) {
+    DevLog::Write(error == "not found" ? "Audio file not found: " + path : "Audio file not read (" + error + "): " + path);
     return {};
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> bytes(text.begin(), text.end());
   AudioClip clip;
-  std::string error;
   if (!DecodeWav(bytes, clip, error)) {
     DevLog::Write("Audio file unreadable (" + error + "): " + path);
     return {};

@@ -1,5 +1,6 @@
 #include "platform/render/RenderSystem.h"
 
+#include "platform/Screen.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/VisibilitySystem.h"
 
@@ -7,7 +8,7 @@ namespace sky {
 
 void RenderSystem::OnRender(Scene& scene) {
   VisibilitySystem::Run(scene);
-  if (backend) backend->DrawFrame(scene);
+  if (backend && Screen::Drawing()) backend->DrawFrame(scene);
 }
 
 }  // namespace sky

@@ -5,7 +5,8 @@ namespace sky {
 
 class RenderBackend;
 
-// The rendering step: visibility, then the backend's drawing (nothing with no backend).
+// The rendering step: visibility, then the backend's drawing (nothing with no backend, or while
+// the screen is not being drawn).
 class RenderSystem : public EngineSystem {
  public:
   explicit RenderSystem(RenderBackend* backend = nullptr) : backend(backend) {}

@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <png.h>
 
 #include <algorithm>
 
 #include "platform/Application.h"
 #include "platform/DevLog.h"
+#include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Screen.h"
+#include "platform/capture/ScreenCapture.h"
 
 namespace sky {
 
@@ -125,11 +128,17 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Settings& settings) {
     DevLog::Write("Window: OpenGL " + std::to_string(epoxy_gl_version()) + " is older than 3.3");
     return nullptr;
   }
-  SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  w->SetVsync(settings.vsync);
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
     w->controllersInitialised = true;
   } else {
     DevLog::Write(std::string("Window: no game controllers: ") + SDL_GetError());
+  }
+  if (!settings.icon.empty()) {
+    // Only a folder on disk: an asset folder behind a URL has no window to dress.
+    std::string assets = Application::AssetFolder();
+    if (assets.rfind("file://", 0) == 0) assets = assets.substr(7);
+    if (assets.find("://") == std::string::npos) w->SetIcon(Files::Join(assets, settings.icon));
   }
   w->UpdateSize();
   Screen::SetBackend(w.get());
@@ -140,6 +149,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Settings& settings) {
 
 SdlWindow::~SdlWindow() {
   Screen::SetBackend(nullptr);
+  Screen::SetDrawing(true);
   for (void* c : controllers) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
   controllers.clear();
   if (controllersInitialised) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -147,6 +157,57 @@ SdlWindow::~SdlWindow() {
   if (window) SDL_DestroyWindow(static_cast<SDL_Window*>(window));
   // Video stays initialised: shutting it down unloads the GL driver, after which the leak
   // checker cannot tell the driver's allocations from ours. The process end releases it.
+}
+
+bool SdlWindow::SetVsync(bool on) {
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on && !vsyncRefusalLogged) {
+    vsyncRefusalLogged = true;
+    DevLog::Write(std::string("Window: no vsync: ") + SDL_GetError());
+  }
+  return SDL_GL_GetSwapInterval() != 0;
+}
+
+int SdlWindow::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window));
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return std::max(0, mode.refresh_rate);
+}
+
+bool SdlWindow::SetIcon(const std::string& pngPath) {
+  constexpr png_uint_32 kLargest = 1024;  // pixels a side; an icon never needs more
+  std::string bytes;
+  if (!Files::ReadAllText(pngPath, bytes)) return false;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    DevLog::Write("Window: icon '" + pngPath + "' is not a PNG: " + image.message);
+    png_image_free(&image);
+    return false;
+  }
+  if (image.width == 0 || image.height == 0 || image.width > kLargest || image.height > kLargest) {
+    DevLog::Write("Window: icon '" + pngPath + "' is " + std::to_string(image.width) + "x" +
+                  std::to_string(image.height) + " pixels; at most " + std::to_string(kLargest) + " a side is used");
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    DevLog::Write("Window: icon '" + pngPath + "' cannot be decoded: " + image.message);
+    png_image_free(&image);
+    return false;
+  }
+  const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    DevLog::Write(std::string("Window: no icon surface: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowIcon(static_cast<SDL_Window*>(window), surface);  // SDL keeps its own copy
+  SDL_FreeSurface(surface);
+  return true;
 }
 
 void SdlWindow::MakeCurrent() {
@@ -276,6 +337,8 @@ void SdlWindow::HandleEvent(const void* raw) {
 void SdlWindow::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(&e);
+  const Uint32 flags = SDL_GetWindowFlags(static_cast<SDL_Window*>(window));
+  hidden = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0 || !(flags & SDL_WINDOW_SHOWN);
 }
 
 void SdlWindow::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window)); }
@@ -285,8 +348,13 @@ void SdlWindow::OnBeginFrame(Scene&) {
   PumpEvents();
 }
 
+void SdlWindow::OnRender(Scene&) {
+  // Decided here, after the frame's updates, so a capture asked for this frame still gets a picture.
+  Screen::SetDrawing(!hidden || ScreenCapture::PendingCount() > 0);
+}
+
 void SdlWindow::OnPresent(Scene&) {
-  Present();
+  if (Screen::Drawing()) Present();
   Input::State().EndFrameOnce();
 }
 

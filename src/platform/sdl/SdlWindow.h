@@ -13,6 +13,8 @@ namespace sky {
 // As a system it pumps events into the input state at the start of the frame and presents at
 // the end; the context stays current in between, so later systems draw into the same frame.
 // F11 and Alt+Enter toggle full screen; closing the window asks the application to quit.
+// While the window is minimized or hidden nothing is drawn or presented (unless a screen capture
+// waits for the frame).
 class SdlWindow : public EngineSystem, public ScreenBackend {
  public:
   struct Settings {
@@ -22,6 +24,7 @@ class SdlWindow : public EngineSystem, public ScreenBackend {
     bool visible = true;
     bool resizable = true;
     bool vsync = true;
+    std::string icon = "icons/skyloom-64.png";  // PNG in the asset folder; empty: the system's default
   };
 
   // Null (with a log line) when SDL video or a GL 3.3 core context cannot be had.
@@ -31,6 +34,7 @@ class SdlWindow : public EngineSystem, public ScreenBackend {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   void OnBeginFrame(Scene& scene) override;
+  void OnRender(Scene& scene) override;
   void OnPresent(Scene& scene) override;
 
   void ApplyFullScreen(bool fullScreen) override;
@@ -43,6 +47,15 @@ class SdlWindow : public EngineSystem, public ScreenBackend {
   int DrawableHeight() const { return drawableHeight; }
   bool CloseRequested() const { return closeRequested; }
   void SetSize(int pointWidth, int pointHeight);
+  // Minimized or hidden as of the last event pump.
+  bool Hidden() const { return hidden; }
+  // Asks for presents synced to the display (or not); true when the driver says it syncs.
+  // The driver's word is all this tells: some accept the interval and still do not wait.
+  bool SetVsync(bool on);
+  // The refresh rate of the window's display in Hz; 0 when the display does not say.
+  int RefreshRate() const;
+  // The window's icon from a PNG file; false (logged) when it cannot be read.
+  bool SetIcon(const std::string& pngPath);
 
  private:
   SdlWindow() = default;
@@ -57,6 +70,8 @@ class SdlWindow : public EngineSystem, public ScreenBackend {
   int drawableWidth = 1, drawableHeight = 1;
   int pointWidth = 1, pointHeight = 1;
   bool closeRequested = false;
+  bool hidden = false;
+  bool vsyncRefusalLogged = false;
   bool controllersInitialised = false;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/Object.h"
@@ -82,7 +83,62 @@ Selectable* HandlerOf(Object* hit) {
   return nullptr;
 }
 
+// Where a press goes: the handler of the topmost widget hit, if it can be used.
+Selectable* PressTarget(Object* top) {
+  Selectable* s = HandlerOf(top);
+  return s && s->IsInteractable() ? s : nullptr;
+}
+
+struct Box {
+  Vec2 min, max;
+};
+Box ScreenBox(RectTransform& rt) {
+  Vec3 c[4];
+  rt.GetWorldCorners(c);
+  Box b{Vec2(c[0]), Vec2(c[0])};
+  for (const Vec3& p : c) {
+    b.min = glm::min(b.min, Vec2(p));
+    b.max = glm::max(b.max, Vec2(p));
+  }
+  return b;
+}
+
 }  // namespace
+
+bool EventSystem::CanPress(Scene& scene, const Selectable& target) {
+  if (!target.IsInteractable()) return false;
+  GatherScene(scene, nullptr);
+  auto& hits = Candidates();
+  auto self = std::find(hits.begin(), hits.end(), target.GetObject());
+  if (self == hits.end()) return false;  // not on a shown canvas: no pointer can reach it
+  Box area = ScreenBox(*(*self)->GetComponent<RectTransform>());
+  const Vec2 screen = PointerInput::ScreenSize();
+  area.min = glm::max(area.min, Vec2(0.f));
+  area.max = glm::min(area.max, screen);
+  if (!(area.min.x < area.max.x && area.min.y < area.max.y)) return false;  // off screen or empty
+
+  // Only widgets drawn later can take a press from it; their edges cut the rect into pieces
+  // inside which the topmost widget does not change, so one point per piece decides.
+  static std::vector<float> xs, ys;  // reused storage
+  xs.assign({area.min.x, area.max.x});
+  ys.assign({area.min.y, area.max.y});
+  for (auto it = self + 1; it != hits.end(); ++it) {
+    Box b = ScreenBox(*(*it)->GetComponent<RectTransform>());
+    if (b.max.x <= area.min.x || b.min.x >= area.max.x || b.max.y <= area.min.y || b.min.y >= area.max.y) continue;
+    for (float x : {b.min.x, b.max.x})
+      if (x > area.min.x && x < area.max.x) xs.push_back(x);
+    for (float y : {b.min.y, b.max.y})
+      if (y > area.min.y && y < area.max.y) ys.push_back(y);
+  }
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+    for (std::size_t j = 0; j + 1 < ys.size(); ++j)
+      if (PressTarget(TopmostOf({(xs[i] + xs[i + 1]) * 0.5f, (ys[j] + ys[j + 1]) * 0.5f})) == &target) return true;
+  return false;
+}
 
 Object* EventSystem::RaycastTopmost(Scene& scene, Vec2 screenPoint) {
   GatherScene(scene, nullptr);
@@ -133,9 +189,9 @@ void EventSystem::Process(Scene& scene) {
     t.pressed.Reset();
     t.pressActive = true;
     t.ownedByUi = top != nullptr;
-    if (under && under->IsInteractable()) {
-      t.pressed = under;
-      under->OnPointerDown(p.position);
+    if (Selectable* target = PressTarget(top)) {
+      t.pressed = target;
+      target->OnPointerDown(p.position);
     }
   } else if (p.held && t.pressActive) {
     if (Selectable* s = t.pressed.Get()) s->OnDrag(p.position);

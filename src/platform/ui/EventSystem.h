@@ -20,6 +20,11 @@ class EventSystem {
   static Object* RaycastTopmost(Scene& scene, Vec2 screenPoint);
   // The selectable that would handle a press at the point (nearest on the hit object or above).
   static Selectable* HandlerAt(Scene& scene, Vec2 screenPoint);
+  // Whether a press of pointer 0 could reach `target` now, somewhere on its rect: the same test
+  // a press makes at one point, tried on every piece that the widgets drawn above it cut the
+  // rect into. Keys and controller buttons that press widgets ask this, so a shade or a dialog
+  // that stops the pointer stops them too.
+  static bool CanPress(Scene& scene, const Selectable& target);
 
   // Called once per frame after input polling: hover, press, drag, release, click.
   static void Process(Scene& scene);

@@ -8,7 +8,7 @@
 
 namespace sky {
 
-// One TrueType face for measuring and rasterising. Sizes are em sizes in any unit; metrics
+// One TrueType or OpenType face (FreeType, which is built for untrusted files) for measuring and rasterising. Sizes are em sizes in any unit; metrics
 // scale linearly (no hinting), so text measured in canvas units lines up with pixels drawn
 // at size x canvas scale. A face whose file is missing measures with plain fallback metrics
 // and rasterises nothing.
@@ -25,7 +25,11 @@ class Font {
   // Drops the loaded faces (tests that change the asset folder).
   static void UnloadAll();
 
-  bool Load(const std::string& path);
+  // Reads a face from a path or URL through the asset reader. Any failure writes one
+  // developer-log line and leaves the plain fallback metrics.
+  bool Load(const std::string& location);
+  // Takes any bytes; a face FreeType refuses, or one without usable outlines, returns false
+  // and leaves the fallback metrics.
   bool LoadFromMemory(std::vector<unsigned char> data);
   bool Loaded() const { return loaded; }
   int StyleIndex() const { return styleIndex; }
@@ -48,7 +52,8 @@ class Font {
 
  private:
   struct Face;
-  int GlyphIndex(char32_t cp) const;
+  unsigned GlyphIndex(char32_t cp) const;
+  void Reset();
   std::unique_ptr<Face> face;
   std::vector<unsigned char> data;
   bool loaded = false;

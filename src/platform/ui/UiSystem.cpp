@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include "platform/Scene.h"
+#include "platform/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/PointerInput.h"
@@ -18,7 +19,7 @@ void UiSystem::OnBeginFrame(Scene& scene) {
 
 void UiSystem::OnRender(Scene& scene) {
   Canvas::UpdateLayout(scene);
-  if (!drawing) return;
+  if (!drawing || !Screen::Drawing()) return;
   if (!renderer) {
     renderer = std::make_unique<UiRenderer>();
     if (!renderer->Init()) {

@@ -1,0 +1,85 @@
+// Runs the real game binary in a window and holds it to wall-clock bounds: the frame cap is the
+// behaviour under test, so the bound is on how long a fixed number of frames takes. The clock
+// starts at the first frame (a scripted dump writes a file then), so start-up does not count.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowPacingE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+    const char* bin = std::getenv("SKYLOOM_BIN");
+    binary = bin ? bin : SKYLOOM_BIN_PATH;
+    dir = sky::test::UniqueTempDir("skyloom-e2e");
+  }
+  void TearDown() override {
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+
+  // Seconds from the first frame to the end of the run; `out` gets its standard output.
+  double TimedRun(const std::string& options, std::string& out) {
+    const fs::path outFile = dir / "out.txt", script = dir / "script.txt", first = dir / "first.json";
+    fs::remove(first);
+    std::ofstream(script) << "0 dump " << first.string() << "\n";
+    std::string cmd = "SDL_AUDIODRIVER=dummy '" + binary + "' --seed 3 " + options + " --script '" + script.string() +
+                      "' --data '" + (dir / "data").string() + "' --cache '" + (dir / "cache").string() + "' > '" +
+                      outFile.string() + "' 2>&1";
+    int raw = std::system(cmd.c_str());
+    const auto end = fs::file_time_type::clock::now();
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
+    std::error_code ec;
+    const auto start = fs::last_write_time(first, ec);
+    EXPECT_FALSE(ec) << "the first frame wrote no dump";
+    const double seconds = ec ? 0.0 : std::chrono::duration<double>(end - start).count();
+    std::ifstream in(outFile);
+    std::stringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return seconds;
+  }
+
+  std::string binary;
+  fs::path dir;
+};
+
+TEST_F(WindowPacingE2e, FramesComeAtTheCapNotAsFastAsTheMachineAllows) {
+  struct Case {
+    const char* options;
+    double minSeconds, maxSeconds;  // 300 frames at the cap
+  };
+  const Case cases[] = {
+      {"--frames 300", 4.5, 6.0},  // the display's rate: 60 when it does not say (Xvfb)
+      {"--frames 300 --fps 30", 9.5, 11.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    // Running early is the fault and no load can cause it. Running late can also be a machine
+    // shared with other builds (software GL draws on the CPU), so a late run is tried again.
+    std::string tries;
+    bool inBounds = false;
+    for (int attempt = 0; attempt < 3 && !inBounds; ++attempt) {
+      std::string out;
+      double seconds = TimedRun(c.options, out);
+      ASSERT_NE(out.find("dev: Frame pacing:"), std::string::npos) << "no window was made:\n" << out;
+      ASSERT_GE(seconds, c.minSeconds) << out;
+      inBounds = seconds <= c.maxSeconds;
+      tries += std::to_string(seconds) + " s: " + out.substr(out.find("dev: Frame pacing:")) + "\n";
+    }
+    EXPECT_TRUE(inBounds) << "every run took longer than " << c.maxSeconds << " s:\n" << tries;
+  }
+}
+
+}  // namespace
