@@ -1,5 +1,5 @@
-// SIGINT and SIGTERM end the real game binary promptly and by its own hand, also while a write of
-// it is stuck on a pipe nobody reads.
+// SIGINT and SIGTERM end the real game binary promptly and by its own hand, in a window or headless,
+// also while a write of it is stuck on a pipe nobody reads.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -42,7 +42,8 @@ TEST(QuitSignalsTest, EndsWithinASecondEvenWhileAWriteIsStuck) {
   const Case cases[] = {
       {"idle headless run, SIGTERM", SIGTERM, false, {"--headless", "--frames", "100000000"}, ""},
       {"headless scene dump into a pipe, SIGINT", SIGINT, false, {"--headless", "--frames", "100000000"}, "3 dump @\n"},
-      {"windowed screenshot into a pipe, SIGTERM", SIGTERM, true, {"--frames", "3", "--screenshot", "@"}, ""},
+      {"windowed scene dump into a pipe, SIGTERM", SIGTERM, true, {"--frames", "100000000"}, "3 dump @\n"},
+      {"idle windowed run, SIGINT", SIGINT, true, {"--frames", "100000000"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
