@@ -34,6 +34,7 @@
 #include "platform/render/TextureLibrary.h"
 #include "platform/render/VirtualCamera.h"
 #include "scene/ButtonShortcut.h"
+#include "scene/CameraGesturesBuilder.h"
 #include "scene/GalaxyTemplates.h"
 #include "scene/MeterPanelBuilder.h"
 #include "scene/ShareBuilder.h"
@@ -671,6 +672,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     ShareBuilder::Build(scene, settings, *parts.log->GetObject(), *parts.menuControl->GetObject(), *parts.pausePanel,
                         *parts.um);
     BindCameraSliders(parts);
+    CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
     const Transitions go = MakeTransitions(parts);
     BindStartScreenButtons(scene, parts, go);
     BindActionButtons(scene, parts, go);

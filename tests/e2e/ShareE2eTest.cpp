@@ -188,4 +188,19 @@ TEST_F(ShareE2e, OnThePhoneTheShareRequestCarriesTheDateTheLinksAndTheFile) {
   EXPECT_FALSE(fs::exists(dir / "home" / "Pictures")) << "the phone keeps no desktop copy";
 }
 
+TEST_F(ShareE2e, ClockKeyShowsThePulsingClockAndHidesItAgain) {
+  const std::string script = "10 key 1 down\n11 key 1 up\n20 key k down\n21 key k up\n40 dump " + File("shown.json") +
+                             "\n50 key k down\n51 key k up\n60 dump " + File("hidden.json") + "\n61 quit\n";
+  std::string out;
+  ASSERT_EQ(Run(script, "--headless --seed 11", out), 0) << Slurp(File("err.txt"));
+  const std::string text = "Interface/HUD/Pulsing Clock/Pulsing Clock Text";
+  const json shown = json::parse(Slurp(File("shown.json")));
+  ASSERT_TRUE(Active(shown, text));
+  std::string value;
+  for (const json& c : (*Find(shown["objects"], text))["components"])
+    if (c["type"] == "Text") value = c["fields"]["text"].get<std::string>();
+  EXPECT_TRUE(std::regex_match(value, std::regex("[0-2][0-9]:[0-5][0-9]:[0-5][0-9]"))) << value;
+  EXPECT_FALSE(Active(json::parse(Slurp(File("hidden.json"))), text));
+}
+
 }  // namespace
