@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Assert.h"
 #include "platform/DevLog.h"
 #include "platform/EngineSystem.h"
 #include "platform/Time.h"
@@ -155,6 +156,11 @@ void Scene::Destroy(Component* component) {
 
 void Scene::DestroyImmediate(Object* object) {
   if (!object) return;
+  SKY_ASSERT(walking == 0, "DestroyImmediate while the scene walks its lists: use Scene::Destroy");
+  if (walking > 0) {
+    Destroy(object);  // the caller may be on the list being walked: wait for the flush point
+    return;
+  }
   DestroyNow(*object);
 }
 
@@ -405,6 +411,7 @@ void Scene::NotifyCollision(Object& a, Object& b, Vec3 point, Vec3 relativeVeloc
 }
 
 void Scene::RunFrame(float realSeconds) {
+  SKY_ASSERT(awakeHolds == 0, "a frame runs under an AwakeHold: what was added meanwhile has not come into being");
   Scene* outer = currentScene;
   currentScene = this;
 

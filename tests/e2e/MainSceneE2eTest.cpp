@@ -100,6 +100,25 @@ class MainSceneE2e : public ::testing::Test {
   fs::path dir;
 };
 
+// With a window the game opens the sound device; when that fails it says so once and runs on.
+TEST_F(MainSceneE2e, AFailedSoundDeviceIsLoggedOnce) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display for the windowed run";
+  std::string cmd = "SDL_AUDIODRIVER=no-such-driver '" + binary + "' --frames 3 --data '" + File("data") + "' --cache '" +
+                    File("cache") + "' > '" + File("out.txt") + "' 2> '" + File("err.txt") + "'";
+  int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  const std::string out = Slurp(File("out.txt"));
+  if (out.find("No window") != std::string::npos) GTEST_SKIP() << "no window could be made";
+  std::istringstream lines(out);
+  std::vector<std::string> soundLines;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("dev: ", 0) == 0 && (line.find("udio") != std::string::npos || line.find("silent") != std::string::npos))
+      soundLines.push_back(line);
+  ASSERT_EQ(soundLines.size(), 1u) << out;
+  EXPECT_NE(soundLines[0].find("silently"), std::string::npos) << soundLines[0];
+}
+
 TEST_F(MainSceneE2e, StartScreenShowsOnlyTheGalaxySelection) {
   GameRun r = Play("5 dump " + File("start.json") + "\n6 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
