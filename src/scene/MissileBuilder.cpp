@@ -53,7 +53,7 @@ Object* Shape(Scene& scene, const std::string& name, Object* parent, Vec3 at, Ve
 }
 
 // Exhaust from a nozzle at `at`, blowing backwards (-Z) on real time so it burns through a pause.
-ParticleSystem* Nozzle(Scene& scene, const std::string& name, Object* parent, Vec3 at, Vec4 hot, Vec4 cool) {
+ParticleSystem* Nozzle(Scene& scene, const std::string& name, Object* parent, Vec3 at, float size, Vec4 hot, Vec4 cool) {
   Object* o = scene.CreateObject(name, parent);
   o->SetLocalPosition(at);
   o->SetLocalEulerAngles({0.f, 180.f, 0.f});
@@ -64,7 +64,7 @@ ParticleSystem* Nozzle(Scene& scene, const std::string& name, Object* parent, Ve
   p->emissionRate = 70.f;
   p->startLifetime = 0.45f;
   p->startSpeed = 350.f;
-  p->startSize = 36.f;
+  p->startSize = size;
   p->endSizeFactor = 2.6f;
   p->startColor = hot;
   p->endColor = cool;
@@ -156,14 +156,16 @@ Missile* BuildMissile(Scene& scene, const MissileLook& look, Object* ownWarhead,
   s.icon = Icon(std::string(look.name) + " Icon", look.body, look.trim, look.tip, look.rings);
   s.initialSpeed = look.speed;
   s.spinningSpeed = look.roll;
-  s.maxLifeDuration = 15.f;
+  // Long enough to reach the body from the farthest the camera goes (about 7400 units), short
+  // enough that a missile does not hover over a small planet's centre for long after its hit.
+  s.maxLifeDuration = 8.f;
   if (look.rings) {
     // Twin engines either side of the tail.
     const float side = look.girth * 0.45f;
-    s.rocketNozzles = {Nozzle(scene, "Nozzle Left", root, {-side, 0.f, -half}, look.hot, look.cool),
-                       Nozzle(scene, "Nozzle Right", root, {side, 0.f, -half}, look.hot, look.cool)};
+    s.rocketNozzles = {Nozzle(scene, "Nozzle Left", root, {-side, 0.f, -half}, look.girth * 1.2f, look.hot, look.cool),
+                       Nozzle(scene, "Nozzle Right", root, {side, 0.f, -half}, look.girth * 1.2f, look.hot, look.cool)};
   } else {
-    s.rocketNozzles = {Nozzle(scene, "Nozzle", root, {0.f, 0.f, -half}, look.hot, look.cool)};
+    s.rocketNozzles = {Nozzle(scene, "Nozzle", root, {0.f, 0.f, -half}, look.girth * 1.6f, look.hot, look.cool)};
   }
   return missile;
 }
@@ -237,7 +239,8 @@ void ArmBodies(Scene& scene, const std::vector<GalaxyManager*>& galaxies) {
       auto* health = sphere ? sphere->GetComponent<ItemHealth>() : nullptr;
       if (!health) continue;
       if (auto* damager = sphere->GetComponent<ItemContactDamager>()) damager->SetDamagableObjects({});
-      const float d = co->diameter;
+      // Effects no smaller than a missile's reach of the screen: a small moon's hit still shows.
+      const float d = std::max(co->diameter, 300.f);
       const std::string name = co->GetNameID();
       health->immortal = false;
       health->maxHealth = health->health = i == 0 ? MissileBuilder::HostHealth : MissileBuilder::BodyHealth;
@@ -246,11 +249,12 @@ void ArmBodies(Scene& scene, const std::vector<GalaxyManager*>& galaxies) {
       health->scratchEffect = Burst(scene, name + " Scratch", d, 24, 0.8f, {1.f, 0.85f, 0.5f, 1.f});
       health->normalDamageEffect = Burst(scene, name + " Impact", d, 60, 1.2f, {1.f, 0.6f, 0.25f, 1.f});
       health->deathSound = AudioClips::Get(AudioClips::ExplosionLarge);
-      health->deathEffect = Burst(scene, name + " Explosion", d * 2.5f, 160, 2.5f, {1.f, 0.75f, 0.4f, 1.f});
-      ParticleSystem* wreck = Burst(scene, name + " Debris", d * 1.2f, 90, 6.f, {0.7f, 0.55f, 0.45f, 0.9f});
+      health->deathEffect = Burst(scene, name + " Explosion", d * 2.5f, 160, 2.f, {1.f, 0.75f, 0.4f, 1.f});
+      // The body stays until its longest effect is over, so the wreck goes with the explosion.
+      ParticleSystem* wreck = Burst(scene, name + " Debris", d * 1.2f, 90, 2.f, {0.7f, 0.55f, 0.45f, 0.9f});
       wreck->additive = false;
       health->deathDisplayItem = wreck;
-      health->deathDisplayDuration = 6.f;
+      health->deathDisplayDuration = 2.f;
     }
   }
 }
@@ -274,21 +278,21 @@ LaunchPad* MissileBuilder::Build(Scene& scene, Object& controlMenu, UniverseMana
 
   Object* nose = BuildDummyNose(scene);
   const MissileLook looks[] = {
-      {"Hornet", 220.f, 34.f, {0.92f, 0.92f, 0.9f, 1.f}, {0.85f, 0.15f, 0.12f, 1.f}, {1.f, 0.5f, 0.2f, 1.f},
+      {"Hornet", 130.f, 20.f, {0.92f, 0.92f, 0.9f, 1.f}, {0.85f, 0.15f, 0.12f, 1.f}, {1.f, 0.5f, 0.2f, 1.f},
        {1.f, 0.75f, 0.3f, 0.95f}, {1.f, 0.25f, 0.05f, 0.f}, false, 1500.f, 40.f},
-      {"Lancer", 280.f, 28.f, {0.55f, 0.62f, 0.75f, 1.f}, {0.35f, 0.75f, 1.f, 1.f}, {0.55f, 0.95f, 1.f, 1.f},
-       {0.6f, 0.85f, 1.f, 0.95f}, {0.2f, 0.35f, 1.f, 0.f}, true, 1000.f, 20.f},
+      {"Lancer", 160.f, 16.f, {0.55f, 0.62f, 0.75f, 1.f}, {0.35f, 0.75f, 1.f, 1.f}, {0.55f, 0.95f, 1.f, 1.f},
+       {0.6f, 0.85f, 1.f, 0.95f}, {0.2f, 0.35f, 1.f, 0.f}, true, 1100.f, 20.f},
   };
   Object* rings = BuildRings(scene, looks[1].trim);
 
   // Below and ahead of the camera: a missile shows as it leaves and flies into the picture.
   Object* padObject = scene.CreateObject("Launch Pad", &followRig);
-  padObject->SetLocalPosition({0.f, -320.f, 1500.f});
+  padObject->SetLocalPosition({0.f, -200.f, 900.f});
   auto* pad = padObject->AddComponent<LaunchPad>();
   pad->universeManager = &um;
   for (const MissileLook& look : looks) pad->missileTemplates.emplace_back(BuildMissile(scene, look, nose, rings));
   pad->warheads = {BuildPlasmaWarhead(scene), BuildClusterWarhead(scene)};
-  pad->warheadScale = 45.f;
+  pad->warheadScale = 26.f;
 
   Image* panel = UI::CreatePanel(scene, "Missile Panel", &controlMenu, UI::At({0.f, 1.f}, {20.f, -140.f}, {420.f, 190.f}, {0.f, 1.f}));
   Object* p = panel->GetObject();
