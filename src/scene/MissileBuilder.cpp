@@ -17,7 +17,6 @@
 #include "orbits/SpinController.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioClips.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
@@ -116,9 +115,8 @@ Missile* BuildMissile(Scene& scene, const MissileLook& look, Object* ownWarhead,
   auto* missile = root->AddComponent<Missile>();
   auto* damager = root->AddComponent<ItemContactDamager>();
   damager->SetDamagableObjects({"Celestial Body", "Satellite"});
-  auto* rb = root->AddComponent<Rigidbody>();
-  rb->isKinematic = true;
-  rb->useGravity = false;
+  // No rigid body: the bodies' own make the contact, and missiles flying in a stream or
+  // gathered at a centre never make contacts among themselves.
   root->AddComponent<SphereCollider>()->radius = look.length * 0.3f;
 
   Object* airframe = scene.CreateObject("Airframe", root);
