@@ -67,17 +67,18 @@ struct Game {
   void Deploy(int n) {
     for (int i = 0; i < n; ++i) um->Fire();
   }
-  // Each from a point of its own 3000-5000 units from the host, both types in turn.
-  void Launch(int n) {
+  // Spread: each from a point of its own 3000-5000 units from the host, slowly. Otherwise from
+  // the pad at full speed: within a few seconds they all hover at the host's centre together.
+  void Launch(int n, bool spread) {
     for (const Ref<Missile>& t : pad->missileTemplates) {
-      t->settings.initialSpeed = 1.f;
+      if (spread) t->settings.initialSpeed = 1.f;
       t->settings.maxLifeDuration = 0.f;
     }
     const Vec3 centre = um->GetCurrentCO()->GetObject()->Position();
     Object* padObject = pad->GetObject();
     for (int i = 0; i < n; ++i) {
       const Vec3 dir = Random::Rotation() * VecForward;
-      padObject->SetPosition(centre + dir * Random::Range(3000.f, 5000.f));
+      if (spread) padObject->SetPosition(centre + dir * Random::Range(3000.f, 5000.f));
       pad->Fire();
       pad->ProceedToNextMissile();
     }
@@ -87,10 +88,11 @@ struct Game {
 void BM_MissileFrame(benchmark::State& state) {
   const int missiles = static_cast<int>(state.range(0));
   const int satellites = static_cast<int>(state.range(1));
+  const bool spread = state.range(2) != 0;
   Game game;
   game.Deploy(satellites);
-  game.Launch(missiles);
-  game.scene.RunFrames(60);  // exhausts fill up
+  game.Launch(missiles, spread);
+  game.scene.RunFrames(spread ? 200 : 600);  // exhausts and tails fill up; gathered ones arrive
   std::size_t particles = 0;
   for (const ParticleSystem* p : ParticleSystem::All()) particles += p->Particles().size();
   for (auto _ : state) game.scene.RunFrame(1.f / 60.f);
@@ -98,10 +100,11 @@ void BM_MissileFrame(benchmark::State& state) {
 }
 // (0, 200) is the floor; (200, 200) adds the missiles, (0, 400) as many satellites again.
 BENCHMARK(BM_MissileFrame)
-    ->Args({0, 200})
-    ->Args({200, 200})
-    ->Args({0, 400})
-    ->ArgNames({"missiles", "satellites"})
+    ->Args({0, 200, 1})
+    ->Args({200, 200, 1})
+    ->Args({200, 200, 0})
+    ->Args({0, 400, 1})
+    ->ArgNames({"missiles", "satellites", "spread"})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
