@@ -303,7 +303,7 @@ LaunchPad* MissileBuilder::Build(Scene& scene, Object& controlMenu, UniverseMana
               if (padRef) padRef->Fire();
             });
   Button* next = AddButton(scene, "Next Missile Button", p, UI::At({0.5f, 1.f}, {0.f, -118.f}, {396.f, 64.f}, {0.5f, 1.f}),
-                           "[K]  Next Missile      ", KeyCode::K, GamepadButton::RightStick, [padRef] {
+                           "[J]  Next Missile      ", KeyCode::J, GamepadButton::RightStick, [padRef] {
                              if (padRef) padRef->ProceedToNextMissile();
                            });
   Image* icon = UI::CreatePanel(scene, "Missile Icon", next->GetObject(), UI::At({1.f, 0.5f}, {-10.f, 0.f}, {56.f, 56.f}, {1.f, 0.5f}),
