@@ -37,6 +37,7 @@
 #include "scene/CameraGesturesBuilder.h"
 #include "scene/GalaxyTemplates.h"
 #include "scene/MeterPanelBuilder.h"
+#include "scene/MissileBuilder.h"
 #include "scene/ShareBuilder.h"
 #include "scene/StartupPrimer.h"
 #include "scene/UiBuilder.h"
@@ -447,6 +448,7 @@ void BuildController(Scene& scene, Parts& parts) {
   parts.menuSnapshot->universeManager = um;
   parts.um = um;
   MeterPanelBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.anchor, *parts.rig);
+  MissileBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.rig->GetObject(), {parts.sol, parts.twin, parts.swarm});
 }
 
 // Starting values inside the controller's ranges, so setting the ranges reports nothing and
