@@ -17,6 +17,9 @@ class Files {
   static bool WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size);
   static bool WriteText(const std::string& path, std::string_view text);
   static std::string Join(std::string_view folder, std::string_view name);
+  // Names of the regular files directly in `folder` whose names end with `suffix`, in byte order.
+  // A missing folder has no files (no log line); an unreadable one logs a line.
+  static std::vector<std::string> ListFiles(const std::string& folder, std::string_view suffix);
   // Splits text at CR LF, LF and CR (CR LF is one break).
   static std::vector<std::string> SplitLines(std::string_view text);
 

@@ -29,11 +29,13 @@ class GalaxyTemplates {
     Vec3 inclination{0.f};    // argument of periapsis, ascending node, inclination (degrees)
     Look look = Look::Rocky;
     Vec4 color{1.f};
+    bool operator==(const BodyDesign&) const = default;
   };
   struct GalaxyDesign {
     std::string objectName;
     std::string idName;
     std::vector<BodyDesign> bodies;  // bodies[0] is the host (or none for a random galaxy)
+    bool operator==(const GalaxyDesign&) const = default;
   };
 
   static GalaxyDesign SolarSystem();
