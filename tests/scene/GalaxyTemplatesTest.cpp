@@ -2,6 +2,9 @@
 
 #include "core/GalaxyManager.h"
 #include "orbits/CelestialObject.h"
+#include "platform/AssetReader.h"
+#include "platform/SceneDump.h"
+#include "scene/GalaxyCatalog.h"
 #include "scene/GalaxyTemplates.h"
 #include "support/SceneFixture.h"
 
@@ -47,6 +50,29 @@ TEST_F(GalaxyTemplatesTest, CopiedTemplateCollectsEveryBodyAndPutsSiblingsOnOrbi
   EXPECT_NE(sun->Find("Orbitee Earth/Earth/Orbitee Moon/Moon"), nullptr);
   EXPECT_NE(sun->Find("Components/Body"), nullptr);
   EXPECT_EQ(sun->Find("Components/Body")->tag, "Celestial Body");
+}
+
+// The shipped files build the very trees the authored code built: same objects, same fields, and
+// after two seconds of play the same positions.
+TEST_F(GalaxyTemplatesTest, ShippedFilesBuildTheAuthoredDesigns) {
+  const std::pair<const char*, Design> cases[] = {
+      {"sol.json", GalaxyTemplates::SolarSystem()}, {"twin-suns.json", GalaxyTemplates::TwinSuns()}, {"moon-swarm.json", GalaxyTemplates::MoonSwarm()}};
+  for (const auto& [file, authored] : cases) {
+    SCOPED_TRACE(file);
+    auto entry = GalaxyCatalog::LoadFile(AssetReader::Locate(std::string("galaxies/") + file));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->design, authored);
+    Object* fromCode = GalaxyTemplates::Build(*scene, authored);
+    Object* fromFile = GalaxyTemplates::Build(*scene, entry->design);
+    EXPECT_EQ(SceneDump::ObjectToJson(*fromFile), SceneDump::ObjectToJson(*fromCode));
+    Object* a = scene->Instantiate(*fromCode);
+    Object* b = scene->Instantiate(*fromFile);
+    Frames(120);
+    EXPECT_EQ(SceneDump::ObjectToJson(*b), SceneDump::ObjectToJson(*a));
+    Scene::Destroy(a);
+    Scene::Destroy(b);
+    Frames(1);
+  }
 }
 
 }  // namespace
