@@ -5,6 +5,7 @@
 #include "platform/AssetReader.h"
 #include "platform/SceneDump.h"
 #include "scene/GalaxyCatalog.h"
+#include "scene/GalaxyFile.h"
 #include "scene/GalaxyTemplates.h"
 #include "support/SceneFixture.h"
 
@@ -13,10 +14,19 @@ namespace {
 
 using Design = GalaxyTemplates::GalaxyDesign;
 
-class GalaxyTemplatesTest : public test::SceneFixture {};
+class GalaxyTemplatesTest : public test::SceneFixture {
+ protected:
+  static std::vector<Design> Shipped() {
+    std::vector<Design> designs;
+    for (auto& e : GalaxyCatalog::LoadShipped()) designs.push_back(std::move(e.design));
+    return designs;
+  }
+};
 
 TEST_F(GalaxyTemplatesTest, AuthoredOrbitsClearTheirCentralBodies) {
-  for (const Design& g : {GalaxyTemplates::SolarSystem(), GalaxyTemplates::TwinSuns(), GalaxyTemplates::MoonSwarm()}) {
+  const std::vector<Design> shipped = Shipped();
+  ASSERT_EQ(shipped.size(), 3u);
+  for (const Design& g : shipped) {
     ASSERT_FALSE(g.bodies.empty()) << g.idName;
     EXPECT_EQ(g.bodies[0].parent, -1) << g.idName;
     for (std::size_t i = 1; i < g.bodies.size(); ++i) {
@@ -34,7 +44,7 @@ TEST_F(GalaxyTemplatesTest, AuthoredOrbitsClearTheirCentralBodies) {
 }
 
 TEST_F(GalaxyTemplatesTest, CopiedTemplateCollectsEveryBodyAndPutsSiblingsOnOrbits) {
-  Design design = GalaxyTemplates::SolarSystem();
+  Design design = Shipped().at(0);
   Object* tpl = GalaxyTemplates::Build(*scene, design);
   ASSERT_TRUE(tpl->IsTemplate());
   Object* galaxy = scene->Instantiate(*tpl);
@@ -52,26 +62,19 @@ TEST_F(GalaxyTemplatesTest, CopiedTemplateCollectsEveryBodyAndPutsSiblingsOnOrbi
   EXPECT_EQ(sun->Find("Components/Body")->tag, "Celestial Body");
 }
 
-// The shipped files build the very trees the authored code built: same objects, same fields, and
-// after two seconds of play the same positions.
-TEST_F(GalaxyTemplatesTest, ShippedFilesBuildTheAuthoredDesigns) {
-  const std::pair<const char*, Design> cases[] = {
-      {"sol.json", GalaxyTemplates::SolarSystem()}, {"twin-suns.json", GalaxyTemplates::TwinSuns()}, {"moon-swarm.json", GalaxyTemplates::MoonSwarm()}};
-  for (const auto& [file, authored] : cases) {
+// Each shipped file is written exactly as the game writes designs, so a kept copy of one reads
+// the same; and what it builds holds still between two builds (nothing random in a design).
+TEST_F(GalaxyTemplatesTest, ShippedFilesReadBackAsTheyAreWritten) {
+  for (const char* file : {"sol.json", "twin-suns.json", "moon-swarm.json"}) {
     SCOPED_TRACE(file);
-    auto entry = GalaxyCatalog::LoadFile(AssetReader::Locate(std::string("galaxies/") + file));
-    ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->design, authored);
-    Object* fromCode = GalaxyTemplates::Build(*scene, authored);
-    Object* fromFile = GalaxyTemplates::Build(*scene, entry->design);
-    EXPECT_EQ(SceneDump::ObjectToJson(*fromFile), SceneDump::ObjectToJson(*fromCode));
-    Object* a = scene->Instantiate(*fromCode);
-    Object* b = scene->Instantiate(*fromFile);
-    Frames(120);
-    EXPECT_EQ(SceneDump::ObjectToJson(*b), SceneDump::ObjectToJson(*a));
-    Scene::Destroy(a);
-    Scene::Destroy(b);
-    Frames(1);
+    std::string text, error;
+    ASSERT_TRUE(AssetReader::ReadNow(AssetReader::Locate(std::string("galaxies/") + file), GalaxyFile::kMaxBytes, text, error)) << error;
+    GalaxyFile::Result r = GalaxyFile::Parse(text);
+    ASSERT_TRUE(r.design) << r.error;
+    EXPECT_TRUE(r.notes.empty());
+    EXPECT_EQ(GalaxyFile::Write(*r.design), text);
+    EXPECT_EQ(SceneDump::ObjectToJson(*GalaxyTemplates::Build(*scene, *r.design)),
+              SceneDump::ObjectToJson(*GalaxyTemplates::Build(*scene, *GalaxyFile::Parse(GalaxyFile::Write(*r.design)).design)));
   }
 }
 
