@@ -19,6 +19,7 @@ std::string CommandLine::Usage() {
          "  --script FILE          scenario script of timed input\n"
          "  --dump-scene FILE      write the scene tree as JSON after the last frame\n"
          "  --screenshot FILE      write the last frame as PNG (needs a window)\n"
+         "  --galaxy NAME_OR_FILE  start in that star system: a shipped or kept system's name, or a file\n"
          "  --platform NAME        android or desktop: take that platform's branches (default: this one)\n"
          "  --version              print the version and exit\n"
          "  --help                 print this help and exit\n";
@@ -90,6 +91,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       if (!value(dumpScene)) return false;
     } else if (a == "--screenshot") {
       if (!value(screenshot)) return false;
+    } else if (a == "--galaxy") {
+      if (!value(galaxy)) return false;
     } else if (a == "--platform") {
       if (!value(v)) return false;
       if (v == "android") {
