@@ -5,6 +5,7 @@
 #include "platform/Assert.h"
 #include "platform/DevLog.h"
 #include "platform/EngineSystem.h"
+#include "platform/Memory.h"
 #include "platform/Time.h"
 
 namespace sky {
@@ -385,6 +386,25 @@ void Scene::FlushDestroys() {
     }
   }
   CompactLists();
+  ReclaimAfterLargeRetire();
+}
+
+void Scene::ReclaimAfterLargeRetire() {
+  const std::uint32_t live = Tracked::LiveCount();
+  liveHighWater = std::max(liveHighWater, live);
+  // Only once most of what lived is gone, so a steady trickle of deaths never pays for this.
+  if (walking > 0 || liveHighWater - live < 4096 || live * 2 > liveHighWater) return;
+  liveHighWater = live;
+  auto shrink = [](auto& list) {
+    if (list.capacity() > 64 && list.size() * 4 < list.capacity()) list.shrink_to_fit();
+  };
+  shrink(updaters);
+  shrink(lateUpdaters);
+  shrink(pendingStarts);
+  shrink(destroyQueue);
+  shrink(routines);
+  Tracked::TrimTable();
+  Memory::ReturnFreePages();
 }
 
 void Scene::NotifyBecameVisible(Object& object) {
