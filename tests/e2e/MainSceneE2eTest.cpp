@@ -512,3 +512,24 @@ TEST_F(MainSceneE2e, AKeptRandomSystemIsListedOnReturnAndMovesTheSame) {
     EXPECT_EQ(after[name]["rpm"], orbit["rpm"]);
   }
 }
+
+// Scripts and CI start straight in a system by name or file; a name that is neither stops the run.
+TEST_F(MainSceneE2e, GalaxyOptionStartsInThatSystem) {
+  GameRun r = Play("20 dump " + File("twin.json") + "\n21 quit\n", "--seed 11 --galaxy 'twin suns'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_GE(r.log.size(), 2u) << r.out;
+  EXPECT_EQ(r.log[0], "Travelled to Twin Suns");
+  json d = Dump("twin.json");
+  EXPECT_NE(Find(d["objects"], "Galaxy Anchor/Twin Suns Galaxy/Alcyra"), nullptr);
+  EXPECT_EQ((*Find(d["objects"], "Interface/Galaxy Selection Menu"))["active"], false);
+  EXPECT_EQ((*Find(d["objects"], "Interface/Game Control Menu"))["active"], true);
+
+  std::ofstream(File("own.json")) << R"({"name": "Own", "bodies": [{"name": "Lone Star", "mass": 5, "diameter": 80}]})";
+  r = Play("5 quit\n", "--galaxy '" + File("own.json") + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.log.at(0), "Travelled to Own");
+
+  r = Play("5 quit\n", "--galaxy Nowhere");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--galaxy: no star system named 'Nowhere'"), std::string::npos) << r.err;
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <map>
 
 #include <glm/gtc/epsilon.hpp>
@@ -193,6 +194,37 @@ TEST_F(KeepSystemTest, KeptSystemReadsBackWithTheSameBodiesAndOrbits) {
   const auto* hostAgain = copy->GetComponent<GalaxyManager>()->celestialObjectList[0]->body->GetComponent<Renderer>();
   EXPECT_EQ(hostAgain->material.name, hostLook->material.name);
   EXPECT_TRUE(glm::all(glm::epsilonEqual(hostAgain->material.color, hostLook->material.color, 1e-5f)));
+}
+
+// Reading a shown galaxy back gives the design it was built from: every field of every body.
+TEST_F(KeepSystemTest, DesignOfABuiltSystemIsTheDesignItCameFrom) {
+  for (const GalaxyCatalog::Entry& shipped : GalaxyCatalog::LoadShipped()) {
+    SCOPED_TRACE(shipped.design.idName);
+    Object* galaxy = scene->Instantiate(*GalaxyTemplates::Build(*scene, shipped.design));
+    Frames(1);
+    const GalaxyTemplates::GalaxyDesign back = GalaxyCatalog::DesignOf(*galaxy->GetComponent<GalaxyManager>());
+    ASSERT_EQ(back.bodies.size(), shipped.design.bodies.size());
+    EXPECT_EQ(back.idName, shipped.design.bodies[0].name) << "a kept system is named after its host";
+    for (std::size_t i = 0; i < back.bodies.size(); ++i) {
+      const auto& a = shipped.design.bodies[i];
+      const auto& b = back.bodies[i];
+      SCOPED_TRACE(a.name);
+      EXPECT_EQ(b.name, a.name);
+      EXPECT_EQ(b.parent, a.parent);
+      EXPECT_EQ(b.mass, a.mass);
+      EXPECT_EQ(b.diameter, a.diameter);
+      EXPECT_EQ(b.spinRpm, a.spinRpm);
+      EXPECT_EQ(b.axialTilt, a.axialTilt);
+      EXPECT_EQ(b.orbitMajor, a.orbitMajor);
+      EXPECT_NEAR(b.eccentricity, a.eccentricity, 1e-6f);
+      EXPECT_EQ(b.orbitRpm, std::abs(a.orbitRpm)) << "a body drops the sign of its orbit rate when it is made";
+      EXPECT_EQ(b.inclination, a.inclination);
+      EXPECT_EQ(b.look, a.look);
+      EXPECT_TRUE(glm::all(glm::epsilonEqual(b.color, a.color, 1e-5f)));
+    }
+    Scene::Destroy(galaxy);
+    Frames(1);
+  }
 }
 
 TEST_F(KeepSystemTest, UnwritableFolderLogsAndWritesNothing) {
