@@ -34,6 +34,7 @@
 #include "platform/render/TextureLibrary.h"
 #include "platform/render/VirtualCamera.h"
 #include "scene/ButtonShortcut.h"
+#include "scene/CameraGesturesBuilder.h"
 #include "scene/GalaxyListBuilder.h"
 #include "scene/GalaxyListMenu.h"
 #include "scene/GalaxyTemplates.h"
@@ -642,6 +643,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     BuildAboutMenu(scene, settings, parts);
     BuildController(scene, parts);
     BindCameraSliders(parts);
+    CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
     const Transitions go = MakeTransitions(parts);
     parts.galaxyList = GalaxyListBuilder::Build(
         scene, {parts.menuSelection, parts.menuControl->GetObject(), parts.uncharted, parts.um, go.enterGalaxy});
