@@ -7,6 +7,7 @@
 #include "menus/MenuGalaxySelection.h"
 #include "platform/KeyCode.h"
 #include "platform/Scene.h"
+#include "platform/ui/RectTransform.h"
 #include "scene/ButtonShortcut.h"
 #include "scene/GalaxyListMenu.h"
 #include "scene/UiBuilder.h"
@@ -76,9 +77,13 @@ GalaxyListMenu* GalaxyListBuilder::Build(Scene& scene, const Where& where) {
   Add(scene, "Next Page Button", pager, UI::At({1.f, 0.5f}, {0.f, 0.f}, {190.f, 56.f}, {1.f, 0.5f}), ">  [PgDn]",
       KeyCode::PageDown, [list] { list->NextPage(); }, 26, kQuietColor);
   list->pager = pager;
+  list->listPanel = panel->GetComponent<RectTransform>();
+  list->headerHeight = -kListTop;
+  list->rowPitch = kRowPitch;
 
+  // Above the start screen's orbit read-out in the corner.
   list->txtProblems = UI::CreateText(scene, "Galaxy Problems Text", where.startScreen->GetObject(),
-                                     UI::At({0.f, 0.f}, {24.f, 20.f}, {1350.f, 40.f}, {0.f, 0.f}), "", 22,
+                                     UI::At({0.f, 0.f}, {24.f, 66.f}, {1350.f, 40.f}, {0.f, 0.f}), "", 22,
                                      TextAnchor::LowerLeft, {1.f, 0.6f, 0.5f, 1.f});
 
   Object* keep = Add(scene, "Keep System Button", where.gameControl, UI::At({0.f, 1.f}, {30.f, -140.f}, {340.f, 64.f}, {0.f, 1.f}),

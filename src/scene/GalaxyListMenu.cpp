@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/Utf8.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace sky {
@@ -30,6 +31,11 @@ void GalaxyListMenu::Fields(FieldVisitor& v) {
   v("slots", slots);
   v("slotCaptions", slotCaptions);
   v("pager", pager);
+  v("listPanel", listPanel);
+  v("headerHeight", headerHeight);
+  v("rowPitch", rowPitch);
+  v("footerHeight", footerHeight);
+  v("marginHeight", marginHeight);
   v("txtPage", txtPage);
   v("txtProblems", txtProblems);
   v("keepButton", keepButton);
@@ -102,6 +108,12 @@ void GalaxyListMenu::ShowPage() {
   const bool paged = PageCount() > 1;
   if (pager && pager->ActiveSelf() != paged) pager->SetActive(paged);
   if (txtPage) txtPage->text = "Page " + std::to_string(page + 1) + " of " + std::to_string(PageCount());
+  // Every page keeps the height of a full one, so the pager stays put while paging.
+  if (listPanel) {
+    const std::size_t rows = std::max<std::size_t>(1, std::min(entries.size(), slots.size()));
+    const float height = headerHeight + rowPitch * static_cast<float>(rows) + (paged ? footerHeight : marginHeight);
+    listPanel->SetSizeDelta({listPanel->sizeDelta.x, height});
+  }
 }
 
 void GalaxyListMenu::NextPage() {

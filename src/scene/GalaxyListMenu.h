@@ -14,6 +14,7 @@ class Button;
 class GalaxyManager;
 class MenuGalaxySelection;
 class Object;
+class RectTransform;
 class Text;
 class UniverseManager;
 
@@ -29,6 +30,11 @@ class GalaxyListMenu : public Component {
   std::vector<Ref<Button>> slots;         // one page of system buttons, top to bottom
   std::vector<Ref<Text>> slotCaptions;
   Ref<Object> pager;                      // previous / next page, shown only with several pages
+  Ref<RectTransform> listPanel;           // grows down from its top edge with the rows a page holds
+  float headerHeight = 84.f;              // canvas units above the first row
+  float rowPitch = 66.f;                  // canvas units from one row to the next
+  float footerHeight = 84.f;              // below the last row, with the pager
+  float marginHeight = 14.f;              // below the last row, without it
   Ref<Text> txtPage;                      // "Page 2 of 3"
   Ref<Text> txtProblems;                  // what was skipped at the last reading, or empty
   Ref<Object> keepButton;                 // shown only while a random system is on show

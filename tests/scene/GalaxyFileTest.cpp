@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/AssetReader.h"
 #include "scene/GalaxyFile.h"
 
 namespace sky {
@@ -179,6 +180,21 @@ TEST(GalaxyFileTest, WrittenDesignReadsBackEqualWithUtf8Names) {
   EXPECT_TRUE(r.notes.empty());
   EXPECT_NE(text.find(", 0.0, 1.0, 0.5]"), std::string::npos) << "colours stay on one line:\n" << text;
   EXPECT_EQ(GalaxyFile::Write(*r.design), text);
+}
+
+// The example a player copies from the documentation is a good file as it stands.
+TEST(GalaxyFileTest, TheDocumentedExampleReads) {
+  std::string doc, error;
+  ASSERT_TRUE(AssetReader::ReadNow(AssetReader::Locate("galaxies/README.md"), 1u << 20, doc, error)) << error;
+  const std::size_t start = doc.find("```json\n");
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = doc.find("```", start + 8);
+  ASSERT_NE(end, std::string::npos);
+  GalaxyFile::Result r = GalaxyFile::Parse(doc.substr(start + 8, end - start - 8));
+  ASSERT_TRUE(r.design) << r.error;
+  EXPECT_TRUE(r.notes.empty());
+  EXPECT_EQ(r.design->bodies.size(), 3u);
+  EXPECT_EQ(r.design->bodies[2].parent, 1);
 }
 
 }  // namespace
