@@ -69,7 +69,8 @@ float Finite(float v) { return std::isfinite(v) ? v : 0.f; }
 
 std::string GalaxyCatalog::PlayerFolder() { return Files::Join(Application::PersistentDataPath(), "galaxies"); }
 
-std::optional<GalaxyCatalog::Entry> GalaxyCatalog::LoadFile(const std::string& location, std::vector<std::string>* problems) {
+std::optional<GalaxyCatalog::Entry> GalaxyCatalog::LoadFile(const std::string& location,
+                                                            std::vector<std::string>* problems) {
   const std::string leaf = Leaf(location);
   std::string text, error;
   if (!AssetReader::ReadNow(location, GalaxyFile::kMaxBytes, text, error)) {
@@ -110,7 +111,8 @@ std::vector<GalaxyCatalog::Entry> GalaxyCatalog::LoadShipped(std::vector<std::st
   return entries;
 }
 
-std::vector<GalaxyCatalog::Entry> GalaxyCatalog::LoadFolder(const std::string& folder, std::vector<std::string>* problems) {
+std::vector<GalaxyCatalog::Entry> GalaxyCatalog::LoadFolder(const std::string& folder,
+                                                            std::vector<std::string>* problems) {
   std::vector<Entry> entries;
   for (const std::string& name : Files::ListFiles(folder, ".json"))
     if (auto e = LoadFile(Files::Join(folder, name), problems)) entries.push_back(std::move(*e));
@@ -158,7 +160,8 @@ GalaxyTemplates::GalaxyDesign GalaxyCatalog::DesignOf(const GalaxyManager& galax
   for (const auto& ref : list) {
     if (!ref) continue;
     for (const auto& sibling : ref->siblings)
-      if (sibling && indexOf.count(sibling.Get()) && !parentOf.count(sibling.Get())) parentOf[sibling.Get()] = indexOf[ref.Get()];
+      if (sibling && indexOf.count(sibling.Get()) && !parentOf.count(sibling.Get()))
+        parentOf[sibling.Get()] = indexOf[ref.Get()];
   }
   for (const auto& ref : list) {
     if (!ref) continue;
@@ -176,7 +179,8 @@ GalaxyTemplates::GalaxyDesign GalaxyCatalog::DesignOf(const GalaxyManager& galax
       b.orbitMajor = std::abs(Finite(co.orbitalMajorDiameter));
       b.eccentricity = Eccentricity(co);
       b.orbitRpm = Finite(co.orbitalPeriod);
-      b.inclination = {Finite(co.orbitalInclination.x), Finite(co.orbitalInclination.y), Finite(co.orbitalInclination.z)};
+      b.inclination = {Finite(co.orbitalInclination.x), Finite(co.orbitalInclination.y),
+                       Finite(co.orbitalInclination.z)};
     }
     if (co.body) {
       if (const auto* r = co.body->GetComponent<Renderer>()) LookOf(r->material, b.look, b.color);
@@ -191,7 +195,8 @@ GalaxyTemplates::GalaxyDesign GalaxyCatalog::DesignOf(const GalaxyManager& galax
 std::string GalaxyCatalog::FileStem(const std::string& name) {
   std::string stem;
   for (unsigned char c : name) {
-    const bool refused = c < 0x20 || c == 0x7f || std::string_view("<>:\"/\\|?*").find(static_cast<char>(c)) != std::string_view::npos;
+    const bool refused = c < 0x20 || c == 0x7f ||
+                         std::string_view("<>:\"/\\|?*").find(static_cast<char>(c)) != std::string_view::npos;
     stem += refused ? '_' : static_cast<char>(c);
   }
   Utf8::MakeValid(stem);

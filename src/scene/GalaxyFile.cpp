@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -15,7 +14,8 @@ namespace {
 
 // Numbers are read and written as float, the type of the design's fields: a value read back is
 // the very float that was written, and a hand-written 0.86 stays 0.86 in the file the game writes.
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
+using Json =
+    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 using Look = GalaxyTemplates::Look;
 using BodyDesign = GalaxyTemplates::BodyDesign;
 using GalaxyDesign = GalaxyTemplates::GalaxyDesign;
@@ -37,8 +37,10 @@ std::string Shown(float v) {
 // Reads one object's fields by name; what is left unread at the end is reported as ignored.
 class Fields {
  public:
-  Fields(const Json& node, std::string path, std::vector<std::string>& notes) : node(node), path(std::move(path)), notes(notes) {
-    if (!node.is_object()) Refuse(this->path.empty() ? "(top)" : this->path, std::string("must be an object, not ") + node.type_name());
+  Fields(const Json& node, std::string path, std::vector<std::string>& notes)
+      : node(node), path(std::move(path)), notes(notes) {
+    if (!node.is_object())
+      Refuse(this->path.empty() ? "(top)" : this->path, std::string("must be an object, not ") + node.type_name());
   }
   ~Fields() = default;
 
@@ -122,9 +124,11 @@ BodyDesign ReadBody(const Json& node, std::size_t index, std::vector<std::string
   if (const Json* p = f.Find("parent")) {
     if (!p->is_number_integer()) Refuse(f.Path("parent"), std::string("must be a whole number, not ") + p->type_name());
     const std::int64_t parent = p->get<std::int64_t>();
-    if (index == 0 && parent != -1) Refuse(f.Path("parent"), "the first body is the host and orbits nothing: must be -1 or left out");
+    if (index == 0 && parent != -1)
+      Refuse(f.Path("parent"), "the first body is the host and orbits nothing: must be -1 or left out");
     if (index > 0 && (parent < 0 || parent >= static_cast<std::int64_t>(index)))
-      Refuse(f.Path("parent"), "must name an earlier body (0 to " + std::to_string(index - 1) + "), got " + std::to_string(parent));
+      Refuse(f.Path("parent"),
+             "must name an earlier body (0 to " + std::to_string(index - 1) + "), got " + std::to_string(parent));
     b.parent = static_cast<int>(parent);
   } else if (index > 0) {
     Refuse(f.Path("parent"), "missing");
@@ -184,7 +188,8 @@ GalaxyDesign ReadGalaxy(const Json& doc, std::vector<std::string>& notes) {
   if (!bodies.is_array()) Refuse("bodies", std::string("must be an array, not ") + bodies.type_name());
   if (bodies.empty()) Refuse("bodies", "must hold at least the host");
   if (bodies.size() > GalaxyFile::kMaxBodies)
-    Refuse("bodies", "holds " + std::to_string(bodies.size()) + " bodies, at most " + std::to_string(GalaxyFile::kMaxBodies) + " are allowed");
+    Refuse("bodies", "holds " + std::to_string(bodies.size()) + " bodies, at most " +
+                         std::to_string(GalaxyFile::kMaxBodies) + " are allowed");
   for (std::size_t i = 0; i < bodies.size(); ++i) g.bodies.push_back(ReadBody(bodies[i], i, notes));
   f.ReportUnknown();
   return g;
@@ -193,7 +198,8 @@ GalaxyDesign ReadGalaxy(const Json& doc, std::vector<std::string>& notes) {
 // The parser's own account ("parse error at line 3, column 14: ..."), without its numeric prefix.
 std::string Reason(const nlohmann::json::exception& e) {
   std::string what = e.what();
-  if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos) what.erase(0, close + 2);
+  if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos)
+    what.erase(0, close + 2);
   Utf8::CutToBytes(what, 240);
   Utf8::MakeValid(what);
   return what;
@@ -209,8 +215,10 @@ std::string FlattenShortArrays(const std::string& text) {
     const char c = text[i];
     if (inString) {
       out += c;
-      if (c == '\\' && i + 1 < text.size()) out += text[++i];
-      else if (c == '"') inString = false;
+      if (c == '\\' && i + 1 < text.size())
+        out += text[++i];
+      else if (c == '"')
+        inString = false;
       continue;
     }
     if (c == '"') inString = true;
@@ -280,13 +288,18 @@ std::string GalaxyFile::Write(const GalaxyDesign& design) {
     body["diameter"] = b.diameter;
     body["spin"] = b.spinRpm;
     body["tilt"] = b.axialTilt;
-    const bool noOrbit = b.orbitMajor == 0.f && b.orbitRpm == 0.f && b.eccentricity == 0.f && b.inclination == Vec3(0.f);
+    const bool noOrbit = b.orbitMajor == 0.f && b.orbitRpm == 0.f && b.eccentricity == 0.f &&
+                         b.inclination == Vec3(0.f);
     if (i > 0 || !noOrbit) {
-      body["orbit"] = Json{{"majorDiameter", b.orbitMajor},       {"eccentricity", b.eccentricity},
-                           {"rpm", b.orbitRpm},                   {"argumentOfPeriapsis", b.inclination.x},
-                           {"ascendingNode", b.inclination.y},    {"inclination", b.inclination.z}};
+      body["orbit"] = Json{{"majorDiameter", b.orbitMajor},
+                           {"eccentricity", b.eccentricity},
+                           {"rpm", b.orbitRpm},
+                           {"argumentOfPeriapsis", b.inclination.x},
+                           {"ascendingNode", b.inclination.y},
+                           {"inclination", b.inclination.z}};
     }
-    body["look"] = Json{{"kind", LookName(b.look)}, {"color", Json::array({b.color.x, b.color.y, b.color.z, b.color.w})}};
+    body["look"] = Json{{"kind", LookName(b.look)},
+                        {"color", Json::array({b.color.x, b.color.y, b.color.z, b.color.w})}};
     bodies.push_back(std::move(body));
   }
   doc["bodies"] = std::move(bodies);

@@ -25,27 +25,27 @@ class GalaxyListMenu : public Component {
   SKY_COMPONENT(GalaxyListMenu)
  public:
   Ref<UniverseManager> universe;
-  Ref<MenuGalaxySelection> startScreen;   // shown again: the list is read again
-  Ref<GalaxyManager> randomTemplate;      // the bodiless galaxy the generator fills
-  std::vector<Ref<Button>> slots;         // one page of system buttons, top to bottom
+  Ref<MenuGalaxySelection> startScreen;  // shown again: the list is read again
+  Ref<GalaxyManager> randomTemplate;     // the bodiless galaxy the generator fills
+  std::vector<Ref<Button>> slots;        // one page of system buttons, top to bottom
   std::vector<Ref<Text>> slotCaptions;
-  Ref<Object> pager;                      // previous / next page, shown only with several pages
-  Ref<RectTransform> listPanel;           // grows down from its top edge with the rows a page holds
-  float headerHeight = 84.f;              // canvas units above the first row
-  float rowPitch = 66.f;                  // canvas units from one row to the next
-  float footerHeight = 84.f;              // below the last row, with the pager
-  float marginHeight = 14.f;              // below the last row, without it
-  Ref<Text> txtPage;                      // "Page 2 of 3"
-  Ref<Text> txtProblems;                  // what was skipped at the last reading, or empty
-  Ref<Object> keepButton;                 // shown only while a random system is on show
-  std::function<void()> enterGalaxy;      // leaves the start screen for play (set by the scene)
+  Ref<Object> pager;                  // previous / next page, shown only with several pages
+  Ref<RectTransform> listPanel;       // grows down from its top edge with the rows a page holds
+  float headerHeight = 84.f;          // canvas units above the first row
+  float rowPitch = 66.f;              // canvas units from one row to the next
+  float footerHeight = 84.f;          // below the last row, with the pager
+  float marginHeight = 14.f;          // below the last row, without it
+  Ref<Text> txtPage;                  // "Page 2 of 3"
+  Ref<Text> txtProblems;              // what was skipped at the last reading, or empty
+  Ref<Object> keepButton;             // shown only while a random system is on show
+  std::function<void()> enterGalaxy;  // leaves the start screen for play (set by the scene)
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
   void Update() override;
 
   void Reload();
-  void Pick(int slot);      // the slot-th button of the page on show
+  void Pick(int slot);  // the slot-th button of the page on show
   void PickRandom();
   void NextPage();
   void PreviousPage();

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <map>
 
-#include <glm/gtc/epsilon.hpp>
 #include <fstream>
+#include <glm/gtc/epsilon.hpp>
 #include <string>
 #include <vector>
 
@@ -73,7 +73,8 @@ TEST_F(GalaxyCatalogTest, FolderListsValidFilesInNameOrderAndSkipsBadOnesWithOne
   EXPECT_EQ(Names(entries), (std::vector<std::string>{"Alpha", "beta", "Gamma"}));
   for (const auto& e : entries) EXPECT_FALSE(e.shipped);
   ASSERT_EQ(problems.size(), 3u);
-  EXPECT_EQ(problems[0], "Star system file 'broken.json' skipped: bodies[2].orbit.eccentricity: must be in [0, 1), got 1.5");
+  EXPECT_EQ(problems[0],
+            "Star system file 'broken.json' skipped: bodies[2].orbit.eccentricity: must be in [0, 1), got 1.5");
   EXPECT_EQ(problems[1], "Star system file 'huge.json' skipped: larger than the limit of 1048576 bytes");
   EXPECT_EQ(problems[2].rfind("Star system file 'text.json' skipped: (file): not valid JSON", 0), 0u) << problems[2];
   for (const auto& p : problems) EXPECT_TRUE(DevLog::Contains(p)) << p;
@@ -107,8 +108,9 @@ TEST_F(GalaxyCatalogTest, ShippedSystemsComeFirstThenThePlayersOwn) {
 
 TEST_F(GalaxyCatalogTest, FileStemsAreSafeFileNames) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Host - Ra", "Host - Ra"}, {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"}, {"..hidden.", "hidden"},
-      {"", "System"},           {"Ñandú 星", "Ñandú 星"},
+      {"Host - Ra", "Host - Ra"}, {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
+      {"..hidden.", "hidden"},    {"", "System"},
+      {"Ñandú 星", "Ñandú 星"},
   };
   for (const auto& [name, stem] : cases) {
     SCOPED_TRACE(name);
@@ -187,7 +189,8 @@ TEST_F(KeepSystemTest, KeptSystemReadsBackWithTheSameBodiesAndOrbits) {
     EXPECT_FLOAT_EQ(again->GetMajorDiameter(), orbit->GetMajorDiameter());
     EXPECT_NEAR(again->GetMinorDiameter(), orbit->GetMinorDiameter(), orbit->GetMajorDiameter() * 1e-5f);
     EXPECT_FLOAT_EQ(again->GetRPM(), orbit->GetRPM());
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(again->GetObject()->LocalRotation(), orbit->GetObject()->LocalRotation(), 1e-5f)));
+    EXPECT_TRUE(
+        glm::all(glm::epsilonEqual(again->GetObject()->LocalRotation(), orbit->GetObject()->LocalRotation(), 1e-5f)));
   }
   // The looks survive: the host is drawn as the same star.
   const auto* hostLook = gm->celestialObjectList[0]->body->GetComponent<Renderer>();

@@ -81,9 +81,11 @@ TEST(GalaxyFileTest, RefusesEachBrokenRuleNamingTheField) {
       {"body without a name", [](json& j) { j["bodies"][2].erase("name"); }, "bodies[2].name: missing"},
       {"zero mass", [](json& j) { j["bodies"][1]["mass"] = 0; }, "bodies[1].mass: must be greater than 0"},
       {"mass as text", [](json& j) { j["bodies"][1]["mass"] = "heavy"; }, "bodies[1].mass: must be a number"},
-      {"mass beyond a float", [](json& j) { j["bodies"][1]["mass"] = 1e39; }, "(file): not valid JSON (number overflow"},
+      {"mass beyond a float", [](json& j) { j["bodies"][1]["mass"] = 1e39; },
+       "(file): not valid JSON (number overflow"},
       {"no mass", [](json& j) { j["bodies"][0].erase("mass"); }, "bodies[0].mass: missing"},
-      {"negative diameter", [](json& j) { j["bodies"][2]["diameter"] = -30; }, "bodies[2].diameter: must be greater than 0"},
+      {"negative diameter", [](json& j) { j["bodies"][2]["diameter"] = -30; },
+       "bodies[2].diameter: must be greater than 0"},
       {"eccentricity 1", [](json& j) { j["bodies"][1]["orbit"]["eccentricity"] = 1; },
        "bodies[1].orbit.eccentricity: must be in [0, 1)"},
       {"negative eccentricity", [](json& j) { j["bodies"][2]["orbit"]["eccentricity"] = -0.1; },
@@ -94,26 +96,43 @@ TEST(GalaxyFileTest, RefusesEachBrokenRuleNamingTheField) {
        "bodies[1].orbit.majorDiameter: missing"},
       {"orbit without a rate", [](json& j) { j["bodies"][2]["orbit"].erase("rpm"); }, "bodies[2].orbit.rpm: missing"},
       {"planet without an orbit", [](json& j) { j["bodies"][1].erase("orbit"); }, "bodies[1].orbit: missing"},
-      {"orbit not an object", [](json& j) { j["bodies"][1]["orbit"] = json::array(); }, "bodies[1].orbit: must be an object"},
-      {"parent of itself", [](json& j) { j["bodies"][1]["parent"] = 1; }, "bodies[1].parent: must name an earlier body"},
-      {"parent cycle", [](json& j) {
+      {"orbit not an object", [](json& j) { j["bodies"][1]["orbit"] = json::array(); },
+       "bodies[1].orbit: must be an object"},
+      {"parent of itself", [](json& j) { j["bodies"][1]["parent"] = 1; },
+       "bodies[1].parent: must name an earlier body"},
+      {"parent cycle",
+       [](json& j) {
          j["bodies"][1]["parent"] = 2;
          j["bodies"][2]["parent"] = 1;
-       }, "bodies[1].parent: must name an earlier body"},
-      {"parent past the end", [](json& j) { j["bodies"][2]["parent"] = 9; }, "bodies[2].parent: must name an earlier body"},
+       },
+       "bodies[1].parent: must name an earlier body"},
+      {"parent past the end", [](json& j) { j["bodies"][2]["parent"] = 9; },
+       "bodies[2].parent: must name an earlier body"},
       {"second host", [](json& j) { j["bodies"][2]["parent"] = -1; }, "bodies[2].parent: must name an earlier body"},
-      {"parent a fraction", [](json& j) { j["bodies"][2]["parent"] = 0.5; }, "bodies[2].parent: must be a whole number"},
-      {"host with a parent", [](json& j) { j["bodies"][0]["parent"] = 0; }, "bodies[0].parent: the first body is the host"},
+      {"parent a fraction", [](json& j) { j["bodies"][2]["parent"] = 0.5; },
+       "bodies[2].parent: must be a whole number"},
+      {"host with a parent", [](json& j) { j["bodies"][0]["parent"] = 0; },
+       "bodies[0].parent: the first body is the host"},
       {"moon without a parent", [](json& j) { j["bodies"][2].erase("parent"); }, "bodies[2].parent: missing"},
       {"unknown look", [](json& j) { j["bodies"][1]["look"]["kind"] = "lava"; }, "bodies[1].look.kind: must be one of"},
       {"look without a kind", [](json& j) { j["bodies"][1]["look"].erase("kind"); }, "bodies[1].look.kind: missing"},
-      {"colour too bright", [](json& j) { j["bodies"][0]["look"]["color"][0] = 2; }, "bodies[0].look.color[0]: must be in [0, 1]"},
-      {"colour of two", [](json& j) { j["bodies"][0]["look"]["color"] = {1, 1}; }, "bodies[0].look.color: must hold 3 or 4"},
-      {"colour of text", [](json& j) { j["bodies"][0]["look"]["color"][1] = "red"; }, "bodies[0].look.color[1]: must be a number"},
+      {"colour too bright", [](json& j) { j["bodies"][0]["look"]["color"][0] = 2; },
+       "bodies[0].look.color[0]: must be in [0, 1]"},
+      {"colour of two",
+       [](json& j) {
+         j["bodies"][0]["look"]["color"] = {1, 1};
+       },
+       "bodies[0].look.color: must hold 3 or 4"},
+      {"colour of text", [](json& j) { j["bodies"][0]["look"]["color"][1] = "red"; },
+       "bodies[0].look.color[1]: must be a number"},
       {"other format", [](json& j) { j["format"] = 2; }, "format: must be 1"},
       {"name too long", [](json& j) { j["bodies"][1]["name"] = std::string(GalaxyFile::kMaxNameChars + 1, 'x'); },
        "bodies[1].name: longer than"},
-      {"not an object", [](json& j) { j = json::array({1, 2}); }, "(top): must be an object"},
+      {"not an object",
+       [](json& j) {
+         j = json::array({1, 2});
+       },
+       "(top): must be an object"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,7 +153,8 @@ TEST(GalaxyFileTest, RefusesTextThatIsNotAGoodJsonFileOfAtMostOneMebibyte) {
   std::string big = GoodSystem().dump();
   big.insert(big.size() - 1, ", \"padding\": \"" + std::string(2u << 20, ' ') + "\"");
   json many = GoodSystem();
-  for (std::size_t i = many["bodies"].size(); i <= GalaxyFile::kMaxBodies; ++i) many["bodies"].push_back(many["bodies"][2]);
+  for (std::size_t i = many["bodies"].size(); i <= GalaxyFile::kMaxBodies; ++i)
+    many["bodies"].push_back(many["bodies"][2]);
   const Case cases[] = {
       {"empty", "", "(file): not valid JSON"},
       {"cut short", GoodSystem().dump().substr(0, 40), "(file): not valid JSON"},
@@ -161,8 +181,8 @@ TEST(GalaxyFileTest, IgnoresUnknownFieldsWithOneNoteEach) {
   ASSERT_TRUE(r.design) << r.error;
   EXPECT_EQ(*r.design, *GalaxyFile::Parse(GoodSystem().dump()).design);
   EXPECT_EQ(r.notes, (std::vector<std::string>{"bodies[1].colour: unknown field, ignored",
-                                                "bodies[2].orbit.period: unknown field, ignored",
-                                                "author: unknown field, ignored"}));
+                                               "bodies[2].orbit.period: unknown field, ignored",
+                                               "author: unknown field, ignored"}));
 }
 
 TEST(GalaxyFileTest, WrittenDesignReadsBackEqualWithUtf8Names) {

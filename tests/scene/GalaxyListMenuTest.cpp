@@ -8,13 +8,13 @@
 #include "core/UniverseManager.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
+#include "platform/InputSystem.h"
 #include "platform/Object.h"
+#include "platform/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/UiSystem.h"
-#include "platform/InputSystem.h"
-#include "platform/Screen.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "scene/GalaxyListBuilder.h"
 #include "scene/GalaxyListMenu.h"
 #include "scene/MainScene.h"
@@ -112,7 +112,8 @@ TEST_F(GalaxyListMenuTest, PagesHoldNineAndKeysPressOnlyThePageOnShow) {
 
 TEST_F(GalaxyListMenuTest, ABadFileIsNamedOnTheStartScreenAndTheRestStillLoad) {
   Add("good.json", "Good One");
-  std::ofstream(dir / "galaxies" / "bad.json") << R"({"name": "Bad", "bodies": [{"name": "S", "mass": -1, "diameter": 1}]})";
+  std::ofstream(dir / "galaxies" / "bad.json")
+      << R"({"name": "Bad", "bodies": [{"name": "S", "mass": -1, "diameter": 1}]})";
   Start();
   EXPECT_EQ(list->Entries().size(), 4u);
   auto* problems = scene->Find("Interface/Galaxy Selection Menu/Galaxy Problems Text")->GetComponent<Text>();
