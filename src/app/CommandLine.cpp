@@ -21,7 +21,8 @@ std::string CommandLine::Usage() {
          "  --screenshot FILE      write the last frame as PNG (needs a window)\n"
          "  --size WxH             window size in points, or the headless screen in pixels (default 1280x720)\n"
          "  --galaxy NAME_OR_FILE  start in that star system: a shipped or kept system's name, or a file\n"
-         "  --platform NAME        android or desktop: take that platform's branches (default: this one)\n"
+         "  --platform NAME        android or desktop: take that platform's branches (default: this one);\n"
+         "                         as android each share request is printed as one 'share: ' line\n"
          "  --version              print the version and exit\n"
          "  --help                 print this help and exit\n";
 }

@@ -4,6 +4,7 @@
 
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
+#include "hud/TimedMessageController.h"
 #include "menus/MenuGalaxySelection.h"
 #include "platform/KeyCode.h"
 #include "platform/Scene.h"
@@ -39,6 +40,7 @@ GalaxyListMenu* GalaxyListBuilder::Build(Scene& scene, const Where& where) {
   list->universe = where.universe;
   list->startScreen = where.startScreen;
   list->randomTemplate = where.randomTemplate;
+  list->timedMessage = where.timedMessage;
   list->enterGalaxy = where.enterGalaxy;
 
   // Anchored to the top edge of its panel, row by row, so a taller or narrower screen only moves
@@ -95,7 +97,7 @@ GalaxyListMenu* GalaxyListBuilder::Build(Scene& scene, const Where& where) {
 
   Object* keep = Add(
                      scene, "Keep System Button", where.gameControl,
-                     UI::At({0.f, 1.f}, {30.f, -140.f}, {340.f, 64.f}, {0.f, 1.f}), "[K]  Keep System", KeyCode::K,
+                     UI::At({0.f, 1.f}, {30.f, -140.f}, {340.f, 64.f}, {0.f, 1.f}), "[S]  Keep System", KeyCode::S,
                      [list] { list->KeepSystem(); }, 28, kQuietColor)
                      ->GetObject();
   keep->SetActive(false);

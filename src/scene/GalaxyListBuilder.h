@@ -8,6 +8,7 @@ class GalaxyManager;
 class MenuGalaxySelection;
 class Object;
 class Scene;
+class TimedMessageController;
 class UniverseManager;
 
 // The start screen's paged list of star systems with its Reload button, and the Keep System
@@ -21,6 +22,7 @@ class GalaxyListBuilder {
     Object* gameControl = nullptr;               // the Keep System button goes here
     GalaxyManager* randomTemplate = nullptr;
     UniverseManager* universe = nullptr;
+    TimedMessageController* timedMessage = nullptr;  // also shows what a reading skipped
     std::function<void()> enterGalaxy;
   };
   static GalaxyListMenu* Build(Scene& scene, const Where& where);

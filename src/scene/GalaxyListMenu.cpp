@@ -4,6 +4,7 @@
 
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
+#include "hud/TimedMessageController.h"
 #include "menus/MenuGalaxySelection.h"
 #include "platform/DevLog.h"
 #include "platform/Object.h"
@@ -38,6 +39,7 @@ void GalaxyListMenu::Fields(FieldVisitor& v) {
   v("marginHeight", marginHeight);
   v("txtPage", txtPage);
   v("txtProblems", txtProblems);
+  v("timedMessage", timedMessage);
   v("keepButton", keepButton);
   v("page", page);
   v("randomShown", randomShown);
@@ -73,14 +75,13 @@ int GalaxyListMenu::PageCount() const {
 void GalaxyListMenu::Reload() {
   std::vector<std::string> problems;
   entries = GalaxyCatalog::LoadAll(&problems);
-  if (txtProblems) {
-    std::string text;
-    if (!problems.empty()) {
-      text = Shortened(problems.front(), 150);
-      if (problems.size() > 1) text += " (and " + std::to_string(problems.size() - 1) + " more)";
-    }
-    txtProblems->text = text;
+  std::string text;
+  if (!problems.empty()) {
+    text = Shortened(problems.front(), 150);
+    if (problems.size() > 1) text += " (and " + std::to_string(problems.size() - 1) + " more)";
   }
+  if (txtProblems) txtProblems->text = text;
+  if (timedMessage && !text.empty()) timedMessage->ShowTimedMessage(text);
   ShowPage();
 }
 

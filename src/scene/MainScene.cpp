@@ -39,6 +39,7 @@
 #include "scene/GalaxyListMenu.h"
 #include "scene/GalaxyTemplates.h"
 #include "scene/MeterPanelBuilder.h"
+#include "scene/ShareBuilder.h"
 #include "scene/StartupPrimer.h"
 #include "scene/UiBuilder.h"
 
@@ -642,11 +643,13 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     BuildChaosParametersMenu(scene, settings, parts);
     BuildAboutMenu(scene, settings, parts);
     BuildController(scene, parts);
+    const ShareBuilder::Built share = ShareBuilder::Build(scene, settings, *parts.log->GetObject(),
+                                                          *parts.menuControl->GetObject(), *parts.pausePanel, *parts.um);
     BindCameraSliders(parts);
     CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
     const Transitions go = MakeTransitions(parts);
     parts.galaxyList = GalaxyListBuilder::Build(
-        scene, {parts.menuSelection, parts.menuControl->GetObject(), parts.uncharted, parts.um, go.enterGalaxy});
+        scene, {parts.menuSelection, parts.menuControl->GetObject(), parts.uncharted, parts.um, share.messages, go.enterGalaxy});
     BindStartScreenButtons(scene, parts);
     BindActionButtons(scene, parts, go);
     BindPauseButtons(scene, settings, parts, go);

@@ -454,6 +454,10 @@ TEST_F(MainSceneE2e, APlayersOwnSystemFileIsListedAndPlays) {
   const json* problems = Find(start["objects"], "Interface/Galaxy Selection Menu/Galaxy Problems Text");
   ASSERT_NE(problems, nullptr);
   EXPECT_NE(Component(*problems, "Text")->at("fields")["text"].get<std::string>().find("broken.json"), std::string::npos);
+  const json* timed = Find(start["objects"], "Interface/HUD/Timed Messages/Timed Message Text");
+  ASSERT_NE(timed, nullptr);
+  EXPECT_EQ((*timed)["active"], true);
+  EXPECT_EQ(Component(*timed, "Text")->at("fields")["text"].get<std::string>().rfind("Star system file 'broken.json' skipped: ", 0), 0u);
 
   EXPECT_EQ(r.log[0], "Travelled to Pebble World");
   EXPECT_EQ(r.log[1], "Zooming to Pebble Star");
@@ -473,7 +477,7 @@ TEST_F(MainSceneE2e, APlayersOwnSystemFileIsListedAndPlays) {
 // Keep a random system, go back to the start screen, pick it from the list: the same bodies on
 // the same orbits.
 TEST_F(MainSceneE2e, AKeptRandomSystemIsListedOnReturnAndMovesTheSame) {
-  GameRun r = Play("10 tap Random System Button\n30 dump " + File("random.json") + "\n32 key k down\n33 key k up\n" +
+  GameRun r = Play("10 tap Random System Button\n30 dump " + File("random.json") + "\n32 key s down\n33 key s up\n" +
                    "40 dump " + File("kept.json") + "\n50 key b down\n51 key b up\n60 key 4 down\n61 key 4 up\n90 dump " +
                    File("again.json") + "\n91 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
