@@ -445,7 +445,7 @@ void BuildController(Scene& scene, Parts& parts) {
   parts.menuSnapshot->universeManager = um;
   parts.um = um;
   MeterPanelBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.anchor, *parts.rig);
-  MissileBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.rig->GetObject(), {parts.sol, parts.twin, parts.swarm});
+  MissileBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.rig->GetObject());
 }
 
 // Starting values inside the controller's ranges, so setting the ranges reports nothing and
@@ -652,6 +652,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     const Transitions go = MakeTransitions(parts);
     parts.galaxyList = GalaxyListBuilder::Build(
         scene, {parts.menuSelection, parts.menuControl->GetObject(), parts.uncharted, parts.um, share.messages, go.enterGalaxy});
+    parts.galaxyList->prepareGalaxy = MissileBuilder::BodyArmer(scene);  // missiles wear authored systems down
     BindStartScreenButtons(scene, parts);
     BindActionButtons(scene, parts, go);
     BindPauseButtons(scene, settings, parts, go);
