@@ -13,6 +13,8 @@
 #include "platform/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "scene/GalaxyListBuilder.h"
@@ -119,6 +121,40 @@ TEST_F(GalaxyListMenuTest, ABadFileIsNamedOnTheStartScreenAndTheRestStillLoad) {
   auto* problems = scene->Find("Interface/Galaxy Selection Menu/Galaxy Problems Text")->GetComponent<Text>();
   EXPECT_EQ(problems->text, "Star system file 'bad.json' skipped: bodies[0].mass: must be greater than 0, got -1.0");
   EXPECT_FALSE(scene->Find("Interface/Galaxy Selection Menu/Galaxy List/Galaxy Pager")->ActiveSelf());
+}
+
+// Keep System shows over the game's own controls only while a random system is on show; it must
+// not cover any of them at the usual landscape sizes.
+TEST_F(GalaxyListMenuTest, KeepSystemCoversNoOtherControl) {
+  const struct {
+    int width, height;
+  } sizes[] = {{1280, 720}, {1920, 1080}, {2560, 1080}};
+  Start();
+  Press(KeyCode::Alpha0);
+  ASSERT_NE(um->GetCurrentGalaxyManager(), nullptr);
+  Object* control = scene->Find("Interface/Game Control Menu");
+  ASSERT_NE(control, nullptr);
+  Object* keep = list->keepButton.Get();
+  ASSERT_NE(keep, nullptr);
+  ASSERT_TRUE(keep->ActiveInHierarchy());
+  auto screenRect = [](Object* o) {
+    Vec3 c[4];
+    o->GetComponent<RectTransform>()->GetWorldCorners(c);
+    return Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+  };
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    Screen::SetSize(size.width, size.height);
+    Frames(2);
+    const Rect k = screenRect(keep);
+    for (Image* image : control->GetComponentsInChildren<Image>()) {
+      Object* other = image->GetObject();
+      if (other == keep || other->IsChildOf(keep) || keep->IsChildOf(other)) continue;
+      const Rect o = screenRect(other);
+      const bool overlaps = k.xMin() < o.xMax() && o.xMin() < k.xMax() && k.yMin() < o.yMax() && o.yMin() < k.yMax();
+      EXPECT_FALSE(overlaps) << "Keep System covers " << other->name;
+    }
+  }
 }
 
 }  // namespace
