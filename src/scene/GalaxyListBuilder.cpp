@@ -90,10 +90,11 @@ GalaxyListMenu* GalaxyListBuilder::Build(Scene& scene, const Where& where) {
   list->headerHeight = -kListTop;
   list->rowPitch = kRowPitch;
 
-  // Above the start screen's orbit read-out in the corner.
+  // Above the version in the lower right: a full page of systems reaches down to the orbit
+  // read-out on the left. Up to three lines.
   list->txtProblems = UI::CreateText(scene, "Galaxy Problems Text", where.startScreen->GetObject(),
-                                     UI::At({0.f, 0.f}, {24.f, 66.f}, {1350.f, 40.f}, {0.f, 0.f}), "", 22,
-                                     TextAnchor::LowerLeft, {1.f, 0.6f, 0.5f, 1.f});
+                                     UI::At({1.f, 0.f}, {-24.f, 66.f}, {860.f, 80.f}, {1.f, 0.f}), "", 22,
+                                     TextAnchor::LowerRight, {1.f, 0.6f, 0.5f, 1.f});
 
   // Over the view just above the message line: the corners hold the missile and camera panels.
   Object* keep = Add(

@@ -157,5 +157,45 @@ TEST_F(GalaxyListMenuTest, KeepSystemCoversNoOtherControl) {
   }
 }
 
+// The line naming a skipped file sits on the start screen with a full page of systems and the
+// pager on show; it must cover none of them, and its text must fit its box.
+TEST_F(GalaxyListMenuTest, TheSkippedFileLineCoversNoControlOfTheStartScreen) {
+  for (int i = 0; i < 8; ++i) Add("s" + std::to_string(i) + ".json", "System " + std::to_string(i));
+  std::ofstream(dir / "galaxies" / "bad.json")
+      << R"({"name": "Bad", "bodies": [{"name": "S", "mass": -1, "diameter": 1}]})";
+  Start();
+  ASSERT_EQ(list->PageCount(), 2);
+  Object* start = scene->Find("Interface/Galaxy Selection Menu");
+  ASSERT_NE(start, nullptr);
+  Text* problems = list->txtProblems.Get();
+  ASSERT_NE(problems, nullptr);
+  ASSERT_FALSE(problems->text.empty());
+  auto screenRect = [](Object* o) {
+    Vec3 c[4];
+    o->GetComponent<RectTransform>()->GetWorldCorners(c);
+    return Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+  };
+  const struct {
+    int width, height;
+  } sizes[] = {{1280, 720}, {1920, 1080}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    Screen::SetSize(size.width, size.height);
+    Frames(2);
+    const Rect p = screenRect(problems->GetObject());
+    EXPECT_LE(problems->PreferredHeight(), problems->GetObject()->GetComponent<RectTransform>()->Height())
+        << "the line is cut off";
+    std::vector<Object*> others;
+    for (Image* image : start->GetComponentsInChildren<Image>()) others.push_back(image->GetObject());
+    others.push_back(scene->Find("Interface/Galaxy Selection Menu/Version Text"));
+    for (Object* other : others) {
+      ASSERT_NE(other, nullptr);
+      const Rect o = screenRect(other);
+      const bool overlaps = p.xMin() < o.xMax() && o.xMin() < p.xMax() && p.yMin() < o.yMax() && o.yMin() < p.yMax();
+      EXPECT_FALSE(overlaps) << "the skipped-file line covers " << other->name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sky
