@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/ShowBannerAds.h"
 #include "common/TextFormat.h"
 #include "core/GalaxyManager.h"
 #include "core/VirtualCameraManager.h"
@@ -309,8 +310,14 @@ void UniverseManager::ToggleMenuGameControl() {
   const bool wasShown = menuGameControl->IsShown();
   menuGameControl->ShowMenu(!wasShown);
   if (menuSnapshot) menuSnapshot->ShowMenu(wasShown);
-  // Slot: the game-playing banner is paused here when the menu got hidden and resumed when it
-  // got shown, once the banner placement is in.
+  // The game-playing banner goes with the controls: down while they are hidden.
+  if (bannerGamePlaying) {
+    if (wasShown) {
+      bannerGamePlaying->Pause();
+    } else {
+      bannerGamePlaying->Resume();
+    }
+  }
 }
 
 void UniverseManager::ShowTimedMessage(const std::string& msg) { Log(msg); }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "ads/ShowInterstitialAds.h"
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
 #include "core/VirtualCameraManager.h"
@@ -32,6 +33,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/render/VirtualCamera.h"
+#include "scene/AdPlacementsBuilder.h"
 #include "scene/ButtonShortcut.h"
 #include "scene/GalaxyTemplates.h"
 #include "scene/StartupPrimer.h"
@@ -658,7 +660,14 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     BuildAboutMenu(scene, settings, parts);
     BuildController(scene, parts);
     BindCameraSliders(parts);
-    const Transitions go = MakeTransitions(parts);
+    const AdPlacementsBuilder::Placements ads = AdPlacementsBuilder::Build(
+        scene, settings, {parts.um, parts.menuSelection->GetObject(), parts.menuControl->GetObject(), parts.pausePanel});
+    Transitions go = MakeTransitions(parts);
+    // The way back from a galaxy passes the "Game Ended" interstitial.
+    go.backToStart = [back = go.backToStart, interstitial = Ref<ShowInterstitialAds>(ads.gameEnded)] {
+      back();
+      if (interstitial) interstitial->Show();
+    };
     BindStartScreenButtons(scene, parts, go);
     BindActionButtons(scene, parts, go);
     BindPauseButtons(scene, settings, parts, go);
