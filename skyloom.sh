@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # One entry point for players and developers on Debian:
 #   ./skyloom.sh play [game options]   install what is missing, build, start the game
-#   ./skyloom.sh test [--sanitize]     install what is missing, build, run the whole test suite
+#   ./skyloom.sh test [--sanitize] [--werror]
+#                                      install what is missing, build, run the whole test suite
+#                                      (--werror: warnings fail the build, as in CI)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -40,13 +42,19 @@ case "$mode" in
     ;;
   test)
     install_missing
-    dir=build options=()
-    if [ "${1:-}" = "--sanitize" ]; then
-      dir=build-sanitize options=(-DSKYLOOM_SANITIZE=ON -DSKYLOOM_BENCH=OFF)
-      export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-      export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0"
-      export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    fi
+    dir=build options=(-DSKYLOOM_WERROR=OFF)
+    for flag in "$@"; do
+      case "$flag" in
+        --sanitize)
+          dir=build-sanitize options+=(-DSKYLOOM_SANITIZE=ON -DSKYLOOM_BENCH=OFF)
+          export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+          export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0"
+          export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+          ;;
+        --werror) options+=(-DSKYLOOM_WERROR=ON) ;;
+        *) echo "usage: $0 test [--sanitize] [--werror]" >&2; exit 2 ;;
+      esac
+    done
     build "$dir" "${options[@]}"
     # Rendering tests need a display: a virtual one keeps the run the same everywhere.
     export SDL_AUDIODRIVER=dummy
@@ -54,7 +62,7 @@ case "$mode" in
     xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)" --timeout 300
     ;;
   *)
-    echo "usage: $0 play [game options] | test [--sanitize]" >&2
+    echo "usage: $0 play [game options] | test [--sanitize] [--werror]" >&2
     exit 2
     ;;
 esac

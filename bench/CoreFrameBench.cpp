@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCount.h"
+
 #include "platform/Scene.h"
 #include "platform/Time.h"
 
@@ -22,6 +24,8 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+std::size_t BenchAllocationCount() { return allocations.load(); }
 
 namespace {
 

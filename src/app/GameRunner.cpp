@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
 
 #include "hud/ScrollingMessageController.h"
 #include "platform/Application.h"
@@ -14,15 +13,10 @@
 #include "platform/Scene.h"
 #include "platform/SceneDump.h"
 #include "platform/Time.h"
-#include "platform/WebRequest.h"
-#include "platform/audio/Audio.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/SdlAudioBackend.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/sdl/EngineBackends.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UiSystem.h"
 #include "scene/MainScene.h"
 
 namespace sky {
@@ -69,21 +63,6 @@ int GameRunner::Run() {
   backendOptions.headless = options.headless;
   EngineBackends backends(scene, backendOptions);
   const bool windowed = backends.Windowed();
-  UiSystem ui(windowed);
-  AudioSystem audio;
-  scene.AddSystem(&WebRequest::FramePoller());
-  scene.AddSystem(&ui);
-  scene.AddSystem(&audio);
-  std::unique_ptr<SdlAudioBackend> sound;
-  if (windowed) {
-    sound = std::make_unique<SdlAudioBackend>();
-    if (sound->Open()) {
-      Audio::SetBackend(sound.get());
-    } else {
-      DevLog::Write("No audio device; the game runs silent");
-      sound.reset();
-    }
-  }
   MainScene::Build(scene);
 
   // A window runs at the display's pace (or --fps); headless runs at a fixed step, unpaced.
@@ -133,7 +112,6 @@ int GameRunner::Run() {
     }
   }
   if (status == 0 && !options.dumpScene.empty() && !SceneDump::WriteFile(scene, options.dumpScene)) status = 1;
-  Audio::SetBackend(nullptr);
   ScrollingMessageController::SetEcho(nullptr);
   return status;
 }

@@ -8,8 +8,10 @@
 #include "core/GalaxyManager.h"
 #include "core/VirtualCameraManager.h"
 #include "damage/SelftDestructionController.h"
+#include "followers/InstantMotion.h"
 #include "followers/PeriodicCopyPosition.h"
 #include "followers/RandomCopyPosition.h"
+#include "hud/DisplayXYZ.h"
 #include "hud/ScrollingMessageController.h"
 #include "menus/MenuChaosParameters.h"
 #include "menus/MenuGalaxySelection.h"
@@ -227,9 +229,15 @@ void UniverseManager::Update() {
   if (!(Time::TimeScale() > 0.f)) return;
 
   if (txtTime) txtTime->text = TextFormat::Fixed(Time::RealtimeSinceStartup(), 1);
-  // Slot: the velocity meter is fed here with MeterVelocity(imFlyingObject's currentVelocity,
-  // own forward, right, up) through SetX, SetY, SetZ, while xyzMeter's object is active, once
-  // the meter and the motion sensor are in.
+  InstantMotion* flying = imFlyingObject.Get();
+  DisplayXYZ* meter = xyzMeter.Get();
+  if (flying && meter && meter->GetObject()->ActiveSelf()) {
+    const Object* self = GetObject();
+    const Vec3 reading = MeterVelocity(flying->currentVelocity, self->Forward(), self->Right(), self->Up());
+    meter->SetX(reading.x);
+    meter->SetY(reading.y);
+    meter->SetZ(reading.z);
+  }
 }
 
 void UniverseManager::PollButtons() {

@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -23,40 +24,52 @@ class Hook {
   Hook& operator=(const Hook&) { return *this; }
 
   Token Add(Listener fn) {
-    Token token = nextToken++;
-    listeners.push_back({token, std::move(fn), false});
+    if (!state) state = std::make_unique<State>();
+    State& s = *state;
+    Token token = s.nextToken++;
+    // While the hook runs, the running list must not move: new listeners wait beside it.
+    (s.depth > 0 ? s.added : s.listeners).push_back({token, std::move(fn), false});
     return token;
   }
 
   void Remove(Token token) {
-    for (Entry& e : listeners) {
-      if (e.token == token && !e.removed) {
+    if (!state) return;
+    for (auto* list : {&state->listeners, &state->added}) {
+      for (Entry& e : *list) {
+        if (e.token == token && !e.removed) {
+          e.removed = true;
+          ++state->removedCount;
+          Compact();
+          return;
+        }
+      }
+    }
+  }
+
+  void RemoveAll() {
+    if (!state) return;
+    for (auto* list : {&state->listeners, &state->added}) {
+      for (Entry& e : *list) {
+        if (!e.removed) ++state->removedCount;
         e.removed = true;
-        ++removedCount;
-        break;
       }
     }
     Compact();
   }
 
-  void RemoveAll() {
-    for (Entry& e : listeners) {
-      if (!e.removed) ++removedCount;
-      e.removed = true;
-    }
-    Compact();
+  std::size_t Count() const {
+    return state ? state->listeners.size() + state->added.size() - state->removedCount : 0;
   }
 
-  std::size_t Count() const { return listeners.size() - removedCount; }
-
   void Invoke(Args... args) {
-    ++depth;
-    // A deque keeps running entries in place while listeners append new ones.
-    std::size_t n = listeners.size();
+    if (!state) return;
+    State& s = *state;
+    ++s.depth;
+    std::size_t n = s.listeners.size();
     for (std::size_t i = 0; i < n; ++i) {
-      if (!listeners[i].removed) listeners[i].fn(args...);
+      if (!s.listeners[i].removed) s.listeners[i].fn(args...);
     }
-    --depth;
+    --s.depth;
     Compact();
   }
 
@@ -66,17 +79,30 @@ class Hook {
     Listener fn;
     bool removed;
   };
+  struct State {
+    std::vector<Entry> listeners;
+    std::vector<Entry> added;
+    Token nextToken = 1;
+    std::size_t removedCount = 0;
+    int depth = 0;
+  };
 
   void Compact() {
-    if (depth > 0 || removedCount == 0) return;
-    std::erase_if(listeners, [](const Entry& e) { return e.removed; });
-    removedCount = 0;
+    State& s = *state;
+    if (s.depth > 0) return;
+    if (s.removedCount > 0) {
+      std::erase_if(s.listeners, [](const Entry& e) { return e.removed; });
+      std::erase_if(s.added, [](const Entry& e) { return e.removed; });
+      s.removedCount = 0;
+    }
+    if (!s.added.empty()) {
+      for (Entry& e : s.added) s.listeners.push_back(std::move(e));
+      s.added.clear();
+    }
   }
 
-  std::deque<Entry> listeners;
-  Token nextToken = 1;
-  std::size_t removedCount = 0;
-  int depth = 0;
+  // Made on the first listener: most hooks never get one, and those cost a pointer.
+  std::unique_ptr<State> state;
 };
 
 }  // namespace sky

@@ -44,6 +44,7 @@ std::unique_ptr<Object> Object::DetachFromOwner() {
   std::unique_ptr<Object> self = std::move(*it);
   owners.erase(it);
   parent = nullptr;
+  MarkWorldDirty();
   return self;
 }
 
@@ -65,6 +66,7 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
   std::unique_ptr<Object> self = DetachFromOwner();
   if (!self) return;
   parent = newParent;
+  MarkWorldDirty();
   if (newParent) {
     newParent->children.push_back(std::move(self));
   } else {
@@ -76,7 +78,7 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
     SetRotation(worldRot);
     Vec3 ps = parent ? parent->LossyScale() : Vec3(1.f);
     auto safeDiv = [](float a, float b) { return b != 0.f ? a / b : a; };
-    localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
   }
   RefreshActiveInHierarchy(parent ? parent->activeInHierarchy : true);
   if (scene && !isTemplate && wasActive != activeInHierarchy) {
@@ -137,9 +139,26 @@ std::string Object::Path() const {
   return path;
 }
 
-Mat4 Object::LocalToWorldMatrix() const {
+void Object::MarkSubtreeDirty() {
+  worldDirty = true;
+  for (auto& child : children)
+    if (!child->worldDirty) child->MarkSubtreeDirty();
+}
+
+void Object::RefreshWorld() const {
+  // The same products, in the same order, as a walk to the root would make.
   Mat4 local = TRS(localPosition, localRotation, localScale);
-  return parent ? parent->LocalToWorldMatrix() * local : local;
+  if (parent) {
+    const World& up = parent->worldDirty ? (parent->RefreshWorld(), parent->world) : parent->world;
+    world.matrix = up.matrix * local;
+    world.rotation = up.rotation * localRotation;
+    world.scale = up.scale * localScale;
+  } else {
+    world.matrix = local;
+    world.rotation = localRotation;
+    world.scale = localScale;
+  }
+  worldDirty = false;
 }
 
 Mat4 Object::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
@@ -148,17 +167,23 @@ Vec3 Object::Position() const {
   return parent ? Vec3(parent->LocalToWorldMatrix() * Vec4(localPosition, 1.f)) : localPosition;
 }
 
-void Object::SetPosition(Vec3 world) {
-  localPosition = parent ? Vec3(parent->WorldToLocalMatrix() * Vec4(world, 1.f)) : world;
+void Object::SetPosition(Vec3 worldPos) {
+  SetLocalPosition(parent ? Vec3(parent->WorldToLocalMatrix() * Vec4(worldPos, 1.f)) : worldPos);
 }
 
-Quat Object::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
-
-void Object::SetRotation(Quat world) {
-  localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * world) : world;
+Quat Object::Rotation() const {
+  if (worldDirty) RefreshWorld();
+  return world.rotation;
 }
 
-Vec3 Object::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
+void Object::SetRotation(Quat worldRot) {
+  SetLocalRotation(parent ? glm::normalize(glm::inverse(parent->Rotation()) * worldRot) : worldRot);
+}
+
+Vec3 Object::LossyScale() const {
+  if (worldDirty) RefreshWorld();
+  return world.scale;
+}
 
 Vec3 Object::TransformPoint(Vec3 local) const { return Vec3(LocalToWorldMatrix() * Vec4(local, 1.f)); }
 Vec3 Object::InverseTransformPoint(Vec3 world) const { return Vec3(WorldToLocalMatrix() * Vec4(world, 1.f)); }
@@ -181,7 +206,7 @@ void Object::LookAt(Vec3 worldTarget, Vec3 worldUp) {
 void Object::Rotate(Vec3 eulerDegrees, Space space) {
   Quat turn = Euler(eulerDegrees);
   if (space == Space::Self) {
-    localRotation = glm::normalize(localRotation * turn);
+    SetLocalRotation(glm::normalize(localRotation * turn));
   } else {
     SetRotation(glm::normalize(turn * Rotation()));
   }
@@ -190,7 +215,7 @@ void Object::Rotate(Vec3 eulerDegrees, Space space) {
 void Object::Rotate(Vec3 axis, float degrees, Space space) {
   Quat turn = AngleAxis(degrees, axis);
   if (space == Space::Self) {
-    localRotation = glm::normalize(localRotation * turn);
+    SetLocalRotation(glm::normalize(localRotation * turn));
   } else {
     SetRotation(glm::normalize(turn * Rotation()));
   }

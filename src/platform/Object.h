@@ -52,13 +52,22 @@ class Object final : public Tracked {
 
   // Transform, local.
   Vec3 LocalPosition() const { return localPosition; }
-  void SetLocalPosition(Vec3 p) { localPosition = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition = p;
+    MarkWorldDirty();
+  }
   Quat LocalRotation() const { return localRotation; }
-  void SetLocalRotation(Quat q) { localRotation = q; }
+  void SetLocalRotation(Quat q) {
+    localRotation = q;
+    MarkWorldDirty();
+  }
   Vec3 LocalEulerAngles() const { return EulerAngles(localRotation); }
-  void SetLocalEulerAngles(Vec3 e) { localRotation = Euler(e); }
+  void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Euler(e)); }
   Vec3 LocalScale() const { return localScale; }
-  void SetLocalScale(Vec3 s) { localScale = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale = s;
+    MarkWorldDirty();
+  }
 
   // Transform, world.
   Vec3 Position() const;
@@ -67,7 +76,10 @@ class Object final : public Tracked {
   void SetRotation(Quat world);
   Vec3 EulerAnglesWorld() const { return EulerAngles(Rotation()); }
   Vec3 LossyScale() const;
-  Mat4 LocalToWorldMatrix() const;
+  const Mat4& LocalToWorldMatrix() const {
+    if (worldDirty) RefreshWorld();
+    return world.matrix;
+  }
   Mat4 WorldToLocalMatrix() const;
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
@@ -148,18 +160,35 @@ class Object final : public Tracked {
   void Attach(std::unique_ptr<Component> component);
   void RefreshActiveInHierarchy(bool parentActive);
   std::unique_ptr<Object> DetachFromOwner();
+  // This object's world placement and that of every descendant must be worked out again. A
+  // dirty object's descendants are all dirty too, so the walk stops at the first dirty one.
+  void MarkWorldDirty() {
+    if (!worldDirty) MarkSubtreeDirty();
+  }
+  void MarkSubtreeDirty();
+  void RefreshWorld() const;
+
+  // World placement, worked out from the parent's on first use after a change.
+  struct World {
+    Mat4 matrix{1.f};
+    Quat rotation = QuatIdentity();
+    Vec3 scale{1.f};
+  };
 
   Scene* scene = nullptr;
   Object* parent = nullptr;
   std::vector<std::unique_ptr<Object>> children;
   std::vector<std::unique_ptr<Component>> components;
-  Vec3 localPosition{0.f};
-  Quat localRotation = QuatIdentity();
-  Vec3 localScale{1.f};
+  // The flags and the local placement share a cache line: the frame's passes read them together.
   bool activeSelf = true;
   bool activeInHierarchy = true;
   bool isTemplate = false;
   bool destroyPending = false;
+  mutable bool worldDirty = true;
+  Vec3 localPosition{0.f};
+  Quat localRotation = QuatIdentity();
+  Vec3 localScale{1.f};
+  mutable World world;
 };
 
 }  // namespace sky

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/Assert.h"
 #include "platform/DevLog.h"
 #include "platform/EngineSystem.h"
+#include "platform/Memory.h"
 #include "platform/Time.h"
 
 namespace sky {
@@ -155,6 +157,11 @@ void Scene::Destroy(Component* component) {
 
 void Scene::DestroyImmediate(Object* object) {
   if (!object) return;
+  SKY_ASSERT(walking == 0, "DestroyImmediate while the scene walks its lists: use Scene::Destroy");
+  if (walking > 0) {
+    Destroy(object);  // the caller may be on the list being walked: wait for the flush point
+    return;
+  }
   DestroyNow(*object);
 }
 
@@ -379,6 +386,25 @@ void Scene::FlushDestroys() {
     }
   }
   CompactLists();
+  ReclaimAfterLargeRetire();
+}
+
+void Scene::ReclaimAfterLargeRetire() {
+  const std::uint32_t live = Tracked::LiveCount();
+  liveHighWater = std::max(liveHighWater, live);
+  // Only once most of what lived is gone, so a steady trickle of deaths never pays for this.
+  if (walking > 0 || liveHighWater - live < 4096 || live * 2 > liveHighWater) return;
+  liveHighWater = live;
+  auto shrink = [](auto& list) {
+    if (list.capacity() > 64 && list.size() * 4 < list.capacity()) list.shrink_to_fit();
+  };
+  shrink(updaters);
+  shrink(lateUpdaters);
+  shrink(pendingStarts);
+  shrink(destroyQueue);
+  shrink(routines);
+  Tracked::TrimTable();
+  Memory::ReturnFreePages();
 }
 
 void Scene::NotifyBecameVisible(Object& object) {
@@ -405,6 +431,7 @@ void Scene::NotifyCollision(Object& a, Object& b, Vec3 point, Vec3 relativeVeloc
 }
 
 void Scene::RunFrame(float realSeconds) {
+  SKY_ASSERT(awakeHolds == 0, "a frame runs under an AwakeHold: what was added meanwhile has not come into being");
   Scene* outer = currentScene;
   currentScene = this;
 

@@ -97,6 +97,7 @@ class Scene {
   void CallOnDestroy(Object& object);
   void Unregister(Component& c);
   void CompactLists();
+  void ReclaimAfterLargeRetire();
   void TickRoutines(bool endOfFrame);
   void KillRoutinesOf(const Component& c);
   void KillRoutinesBelow(const Object& object);
@@ -120,6 +121,7 @@ class Scene {
   double physicsTime = 0.0;  // game seconds not yet stepped by physics
   int walking = 0;  // > 0 while a per-frame list is being walked
   bool listsDirty = false;
+  std::uint32_t liveHighWater = 0;  // most live tracked things since memory was last given back
   bool tearingDown = false;
   Scene* previous = nullptr;
 };

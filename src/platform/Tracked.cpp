@@ -1,5 +1,6 @@
 #include "platform/Tracked.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace sky {
@@ -13,6 +14,9 @@ struct Table {
   std::vector<Slot> slots{1};  // slot 0 stays empty
   std::vector<std::uint32_t> free;
   std::uint32_t live = 0;
+  // Generation of slots added at the end: above every generation a trimmed slot reached, so a
+  // stale handle to a trimmed index never names the slot's next owner.
+  std::uint32_t freshGeneration = 1;
 };
 // Never destroyed: assets held in other statics (textures, clips) die after any function-local
 // static would, and their slots must still be there to release.
@@ -29,7 +33,7 @@ Handle Acquire(Tracked* t) {
     table.free.pop_back();
   } else {
     index = static_cast<std::uint32_t>(table.slots.size());
-    table.slots.emplace_back();
+    table.slots.push_back({nullptr, table.freshGeneration});
   }
   table.slots[index].target = t;
   ++table.live;
@@ -58,5 +62,19 @@ Tracked* Tracked::Resolve(Handle h) {
 }
 
 std::uint32_t Tracked::LiveCount() { return TheTable().live; }
+
+void Tracked::TrimTable() {
+  Table& table = TheTable();
+  std::size_t end = table.slots.size();
+  while (end > 1 && !table.slots[end - 1].target) {
+    table.freshGeneration = std::max(table.freshGeneration, table.slots[end - 1].generation + 1);
+    --end;
+  }
+  if (end == table.slots.size()) return;
+  table.slots.resize(end);
+  table.slots.shrink_to_fit();
+  std::erase_if(table.free, [end](std::uint32_t i) { return i >= end; });
+  table.free.shrink_to_fit();
+}
 
 }  // namespace sky

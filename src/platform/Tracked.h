@@ -31,6 +31,8 @@ class Tracked {
 
   static Tracked* Resolve(Handle h);
   static std::uint32_t LiveCount();
+  // Gives back the table's room past the last live slot (after many things died at once).
+  static void TrimTable();
 
  private:
   Handle handle;

@@ -19,6 +19,7 @@
 #include "orbits/CelestialObject.h"
 #include "orbits/SatellitePlacer.h"
 #include "orbits/StarSystemCreator.h"
+#include "platform/Assert.h"
 #include "platform/AssetReader.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioClips.h"
@@ -36,6 +37,7 @@
 #include "scene/AdPlacementsBuilder.h"
 #include "scene/ButtonShortcut.h"
 #include "scene/GalaxyTemplates.h"
+#include "scene/MeterPanelBuilder.h"
 #include "scene/StartupPrimer.h"
 #include "scene/UiBuilder.h"
 
@@ -262,11 +264,17 @@ void BuildCollaborators(Scene& scene, Parts& parts) {
   parts.vcam->virtualCamera = parts.rig;
 }
 
+GalaxyManager* GalaxyTemplate(Scene& scene, const GalaxyTemplates::GalaxyDesign& design) {
+  auto* gm = GalaxyTemplates::Build(scene, design)->GetComponent<GalaxyManager>();
+  SKY_ASSERT(gm, "GalaxyTemplates::Build gives every template its GalaxyManager");
+  return gm;
+}
+
 void BuildGalaxyTemplates(Scene& scene, Parts& parts) {
-  parts.sol = GalaxyTemplates::Build(scene, GalaxyTemplates::SolarSystem())->GetComponent<GalaxyManager>();
-  parts.twin = GalaxyTemplates::Build(scene, GalaxyTemplates::TwinSuns())->GetComponent<GalaxyManager>();
-  parts.swarm = GalaxyTemplates::Build(scene, GalaxyTemplates::MoonSwarm())->GetComponent<GalaxyManager>();
-  parts.uncharted = GalaxyTemplates::Build(scene, GalaxyTemplates::Uncharted())->GetComponent<GalaxyManager>();
+  parts.sol = GalaxyTemplate(scene, GalaxyTemplates::SolarSystem());
+  parts.twin = GalaxyTemplate(scene, GalaxyTemplates::TwinSuns());
+  parts.swarm = GalaxyTemplate(scene, GalaxyTemplates::MoonSwarm());
+  parts.uncharted = GalaxyTemplate(scene, GalaxyTemplates::Uncharted());
 }
 
 // Heads-up texts and the log live outside the menus so they stay while menus change.
@@ -438,6 +446,7 @@ void BuildController(Scene& scene, Parts& parts) {
   parts.placer->universeManager = um;
   parts.menuSnapshot->universeManager = um;
   parts.um = um;
+  MeterPanelBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.anchor, *parts.rig);
 }
 
 // Starting values inside the controller's ranges, so setting the ranges reports nothing and
@@ -609,15 +618,16 @@ void BindPauseButtons(Scene& scene, const SceneSettings& settings, const Parts& 
     Texture* qr = texture ? TextureLibrary::Add(std::move(texture)) : nullptr;
     std::string n = std::to_string(i + 1);
     Place small = UI::At({0.5f, 1.f}, {120.f + 210.f * static_cast<float>(i), -140.f}, {180.f, 180.f}, {0.5f, 1.f});
-    Button* smallButton = AddButton(scene, "QR Code " + n + " Button", pausePanel, small, "", KeyCode::None, nullptr, 20,
-                                    {1.f, 1.f, 1.f, 1.f});
-    smallButton->GetObject()->GetComponent<Image>()->sprite = qr;
+    UiBuilder::ButtonParts smallButton = AddButton(scene, "QR Code " + n + " Button", pausePanel, small, "", KeyCode::None,
+                                                   nullptr, 20, {1.f, 1.f, 1.f, 1.f});
+    smallButton.background->sprite = qr;
     UI::CreateText(scene, std::string("QR Code ") + n + " Label", pausePanel,
                    UI::At({0.5f, 1.f}, {120.f + 210.f * static_cast<float>(i), -330.f}, {200.f, 36.f}, {0.5f, 1.f}),
                    codes[i].first, 24);
-    large[i] = AddButton(scene, "QR Code " + n + " Large", pause, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {760.f, 760.f}), "",
-                         KeyCode::None, nullptr, 20, {1.f, 1.f, 1.f, 1.f});
-    large[i]->GetObject()->GetComponent<Image>()->sprite = qr;
+    UiBuilder::ButtonParts enlarged = AddButton(scene, "QR Code " + n + " Large", pause, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {760.f, 760.f}),
+                                                "", KeyCode::None, nullptr, 20, {1.f, 1.f, 1.f, 1.f});
+    enlarged.background->sprite = qr;
+    large[i] = enlarged;
     smallButton->onClick.Add([menuPause, i] {
       if (i == 0) menuPause->ShowQRCode01Large(true);
       else menuPause->ShowQRCode02Large(true);

@@ -1,5 +1,6 @@
 #include "scene/UiBuilder.h"
 
+#include "platform/Assert.h"
 #include "platform/Scene.h"
 
 namespace sky {
@@ -71,7 +72,7 @@ UiBuilder::ButtonParts UiBuilder::CreateButton(Scene& scene, const std::string& 
   button->highlightedColor = {1.15f, 1.15f, 1.2f, 1.f};
   button->pressedColor = {0.7f, 0.7f, 0.75f, 1.f};
   Text* text = CreateText(scene, name + " Text", o, Stretch({8.f, 4.f}, {8.f, 4.f}), caption, fontSize);
-  return {button, text};
+  return {button, text, background};
 }
 
 Slider* UiBuilder::CreateSlider(Scene& scene, const std::string& name, Object* parent, const Place& place,
@@ -93,6 +94,7 @@ Slider* UiBuilder::CreateSlider(Scene& scene, const std::string& name, Object* p
   auto* slider = o->AddComponent<Slider>();
   slider->fillRect = fill->GetObject()->GetComponent<RectTransform>();
   slider->handleRect = handle->GetObject()->GetComponent<RectTransform>();
+  SKY_ASSERT(slider->fillRect && slider->handleRect, "CreatePanel gives every panel a RectTransform");
   slider->targetGraphic = handle;
   slider->SetDirection(direction, false);
   return slider;

@@ -47,6 +47,7 @@ class UiBuilder {
   struct ButtonParts {
     Button* button = nullptr;
     Text* caption = nullptr;
+    Image* background = nullptr;  // the button's own picture (its target graphic)
     operator Button*() const { return button; }
     Button* operator->() const { return button; }
   };

@@ -17,6 +17,9 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "core/GalaxyManager.h"
+#include "core/UniverseManager.h"
+#include "platform/Math.h"
 #include "platform/capture/PngCodec.h"
 #include "platform/capture/RgbImage.h"
 
@@ -96,6 +99,25 @@ class MainSceneE2e : public ::testing::Test {
   std::string binary;
   fs::path dir;
 };
+
+// With a window the game opens the sound device; when that fails it says so once and runs on.
+TEST_F(MainSceneE2e, AFailedSoundDeviceIsLoggedOnce) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display for the windowed run";
+  std::string cmd = "SDL_AUDIODRIVER=no-such-driver '" + binary + "' --frames 3 --data '" + File("data") + "' --cache '" +
+                    File("cache") + "' > '" + File("out.txt") + "' 2> '" + File("err.txt") + "'";
+  int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  const std::string out = Slurp(File("out.txt"));
+  if (out.find("No window") != std::string::npos) GTEST_SKIP() << "no window could be made";
+  std::istringstream lines(out);
+  std::vector<std::string> soundLines;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("dev: ", 0) == 0 && (line.find("udio") != std::string::npos || line.find("silent") != std::string::npos))
+      soundLines.push_back(line);
+  ASSERT_EQ(soundLines.size(), 1u) << out;
+  EXPECT_NE(soundLines[0].find("silently"), std::string::npos) << soundLines[0];
+}
 
 TEST_F(MainSceneE2e, StartScreenShowsOnlyTheGalaxySelection) {
   GameRun r = Play("5 dump " + File("start.json") + "\n6 quit\n");
@@ -327,6 +349,67 @@ TEST_F(MainSceneE2e, BadScriptsStopWithStatusTwo) {
   EXPECT_NE(unknownTap.err.find("No Such Button"), std::string::npos) << unknownTap.err;
   GameRun hiddenTap = Play("3 tap Resume Button\n10 quit\n");  // the pause menu is hidden
   EXPECT_EQ(hiddenTap.status, 2);
+}
+
+TEST_F(MainSceneE2e, MeterShowsTheFocusVelocityInTheControllerFrameAndStepsStyles) {
+  // Earth is the fourth body; 1/50 s frames. The follow anchor copies the body once a frame
+  // before the body moves, and the controller reads the sensor's previous sample, so the meter
+  // at frame n shows the body's step from frame n-3 to n-2.
+  const float dt = 0.02f;
+  GameRun r = Play("10 tap Sol Button\n12 tap Cycle Focus Button\n14 tap Cycle Focus Button\n16 tap Cycle Focus Button\n"
+                   "197 dump " + File("a.json") + "\n198 dump " + File("b.json") + "\n200 dump " + File("c.json") +
+                   "\n210 key V down\n211 key V up\n230 dump " + File("d.json") + "\n231 quit\n",
+                   "--seed 11 --dt 0.02");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(Count(r.log, "Zooming to Earth"), 1);
+  auto earth = [](const json& d) {
+    std::vector<const json*> stack;
+    for (const json& o : d["objects"]) stack.push_back(&o);
+    while (!stack.empty()) {
+      const json* o = stack.back();
+      stack.pop_back();
+      if ((*o)["name"] == "Earth") return sky::Vec3((*o)["position"][0], (*o)["position"][1], (*o)["position"][2]);
+      for (const json& c : (*o)["children"]) stack.push_back(&c);
+    }
+    ADD_FAILURE() << "no Earth";
+    return sky::Vec3(0.f);
+  };
+  const json c = Dump("c.json");
+  const json& rot = (*Find(c["objects"], "Universe"))["rotation"];
+  const sky::Quat q(rot[3].get<float>(), rot[0].get<float>(), rot[1].get<float>(), rot[2].get<float>());
+  const sky::Vec3 v = (earth(Dump("b.json")) - earth(Dump("a.json"))) / dt;
+  const sky::Vec3 expected = sky::UniverseManager::MeterVelocity(v, q * sky::Vec3(0, 0, 1), q * sky::Vec3(1, 0, 0), q * sky::Vec3(0, 1, 0));
+  ASSERT_GT(glm::length(expected), 100.f);  // Earth does move
+
+  const std::string area = "Interface/Game Control Menu/Meter Panel/Meter Area/";
+  const std::pair<const char*, const char*> styles[] = {{"Bar Meter", "BarMeterXYZ"},
+                                                        {"Cross Meter", "CrossBarRadialFillMeterXYZ"},
+                                                        {"Wiper Bar Meter", "WiperBarMeterXYZ"},
+                                                        {"Wiper Radial Meter", "WiperRadialFillMeterXYZ"}};
+  auto check = [&](const json& d, int current) {
+    const json* um = Component(*Find(d["objects"], "Universe"), "UniverseManager");
+    EXPECT_EQ((*um)["fields"]["xyzMeter"], area + styles[current].first);
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(styles[i].first);
+      const json* meter = Find(d["objects"], area + styles[i].first);
+      ASSERT_NE(meter, nullptr);
+      EXPECT_EQ((*meter)["active"], i == current);
+      ASSERT_NE(Component(*meter, styles[i].second), nullptr);
+    }
+  };
+  check(c, 0);
+  const json& bars = (*Component(*Find(c["objects"], area + "Bar Meter"), "BarMeterXYZ"))["fields"];
+  const float tolerance = 0.05f + 1e-3f * glm::length(expected);
+  EXPECT_NEAR(bars["x"].get<float>(), expected.x, tolerance);
+  EXPECT_NEAR(bars["y"].get<float>(), expected.y, tolerance);
+  EXPECT_NEAR(bars["z"].get<float>(), expected.z, tolerance);
+
+  // V steps to the cross style alone; the feed follows it there.
+  const json d = Dump("d.json");
+  check(d, 1);
+  const json& cross = (*Component(*Find(d["objects"], area + "Cross Meter"), "CrossBarRadialFillMeterXYZ"))["fields"];
+  EXPECT_GT(std::abs(cross["x"].get<float>()) + std::abs(cross["z"].get<float>()), 100.f);
+  EXPECT_GT(std::abs(cross["drawZ"].get<float>()), 10.f);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/audio/SdlAudioBackend.h"
+#include "platform/sdl/SdlAudioBackend.h"
 
 namespace sky {
 namespace {

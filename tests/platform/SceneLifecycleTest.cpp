@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Assert.h"
+#include "platform/DevLog.h"
 #include "support/SceneFixture.h"
 
 namespace sky {
@@ -110,6 +112,24 @@ TEST_F(Lifecycle, HeldComponentsHiddenOrDestroyedMeanwhileDoNotComeIntoBeing) {
   EXPECT_EQ(log, (Lines{"twice.Awake", "hidden.Awake"}));
 }
 
+TEST_F(Lifecycle, AFrameUnderAnAwakeHoldIsABrokenRule) {
+  if constexpr (Assert::Aborts()) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+          Scene::AwakeHold hold(*scene);
+          Frames(1);
+        },
+        "a frame runs under an AwakeHold");
+  } else {
+    {
+      Scene::AwakeHold hold(*scene);
+      Frames(1);
+    }
+    EXPECT_TRUE(DevLog::Contains("a frame runs under an AwakeHold"));
+  }
+}
+
 TEST_F(Lifecycle, DisabledComponentStartsOnceEnabled) {
   Object* o = scene->CreateObject("o");
   Recorder* r = Add(o, "r");
@@ -172,6 +192,27 @@ TEST_F(Lifecycle, DestroyDuringUpdateTakesEffectBeforeLateUpdate) {
   // Start and Update run for the victim before the kill; its LateUpdate never does.
   EXPECT_EQ(log, (Lines{"r.Awake", "r.Awake", "v.Start", "vc.Start", "v.Update", "vc.Update", "v.OnDestroy",
                         "vc.OnDestroy"}));
+}
+
+// Destroys its own object at once from its every-frame call.
+class SelfEraser : public Component {
+  SKY_COMPONENT(SelfEraser)
+ public:
+  void Update() override { GetScene()->DestroyImmediate(GetObject()); }
+};
+
+TEST_F(Lifecycle, DestroyImmediateDuringAWalkIsABrokenRule) {
+  Object* o = scene->CreateObject("eraser");
+  o->AddComponent<SelfEraser>();
+  Ref<Object> ref = o;
+  if constexpr (Assert::Aborts()) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(Frames(1), "DestroyImmediate while the scene walks its lists");
+  } else {
+    Frames(1);  // logged, and destroyed at the frame's next flush point instead
+    EXPECT_TRUE(DevLog::Contains("DestroyImmediate while the scene walks its lists"));
+    EXPECT_FALSE(ref);
+  }
 }
 
 TEST_F(Lifecycle, GetComponentInChildrenIsDepthFirstParentsFirst) {

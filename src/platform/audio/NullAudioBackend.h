@@ -9,10 +9,10 @@ namespace sky {
 // records every start (tests read `plays`).
 class NullAudioBackend : public AudioBackend {
  public:
-  void OnPlay(const AudioPlay& play) override { plays.push_back(play); }
+  void OnPlay(const AudioPlay& play) override;
   void Update(AudioMixer& mixer, float realSeconds) override;
 
-  std::vector<AudioPlay> plays;
+  std::vector<AudioPlay> plays;  // the latest starts; a long headless run keeps only the newest
   bool record = true;
 
  private:

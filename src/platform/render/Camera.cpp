@@ -46,16 +46,30 @@ Mat4 Camera::ViewProjectionGL() const {
   return projection * flipZ * WorldToCameraMatrix();
 }
 
-bool Camera::SeesSphere(Vec3 center, float radius) const {
-  Vec3 p = Vec3(WorldToCameraMatrix() * Vec4(center, 1.f));
-  if (p.z + radius < nearClipPlane || p.z - radius > farClipPlane) return false;
+Camera::Frustum Camera::ViewFrustum() const {
+  Frustum f;
+  f.worldToCamera = WorldToCameraMatrix();
+  f.nearClip = nearClipPlane;
+  f.farClip = farClipPlane;
   float ty = TanHalfFov(fieldOfView);
   float tx = ty * Aspect();
   // Side planes through the eye; normals point out of the view volume.
-  auto outside = [&](Vec3 n) { return glm::dot(glm::normalize(n), p) > radius; };
-  return !outside({1.f, 0.f, -tx}) && !outside({-1.f, 0.f, -tx}) && !outside({0.f, 1.f, -ty}) &&
-         !outside({0.f, -1.f, -ty});
+  f.sides[0] = glm::normalize(Vec3(1.f, 0.f, -tx));
+  f.sides[1] = glm::normalize(Vec3(-1.f, 0.f, -tx));
+  f.sides[2] = glm::normalize(Vec3(0.f, 1.f, -ty));
+  f.sides[3] = glm::normalize(Vec3(0.f, -1.f, -ty));
+  return f;
 }
+
+bool Camera::Frustum::SeesSphere(Vec3 center, float radius) const {
+  Vec3 p = Vec3(worldToCamera * Vec4(center, 1.f));
+  if (p.z + radius < nearClip || p.z - radius > farClip) return false;
+  for (const Vec3& n : sides)
+    if (glm::dot(n, p) > radius) return false;
+  return true;
+}
+
+bool Camera::SeesSphere(Vec3 center, float radius) const { return ViewFrustum().SeesSphere(center, radius); }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   Vec3 p = Vec3(WorldToCameraMatrix() * Vec4(world, 1.f));

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/render/ComponentList.h"
+#include "platform/ComponentList.h"
 
 namespace sky {
 
@@ -25,6 +25,14 @@ class Camera : public Component {
   Mat4 ViewProjectionGL() const;
   // Is any part of the sphere inside the view volume?
   bool SeesSphere(Vec3 center, float radius) const;
+  // The view volume worked out once, for testing many spheres against one camera in a frame.
+  struct Frustum {
+    Mat4 worldToCamera{1.f};
+    float nearClip = 0.f, farClip = 0.f;
+    Vec3 sides[4];  // outward normals of the side planes through the eye, unit length
+    bool SeesSphere(Vec3 center, float radius) const;
+  };
+  Frustum ViewFrustum() const;
   // Pixels from the bottom-left corner; z is the distance in front of the camera.
   Vec3 WorldToScreenPoint(Vec3 world) const;
   // A world point at `screen` pixels and screen.z units in front of the camera.

@@ -1,6 +1,5 @@
 #include "platform/render/GlRenderer.h"
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "platform/render/ShaderSource.h"
 #include "platform/render/SphereMesh.h"
 #include "platform/render/Texture.h"
+#include "platform/sdl/GlContext.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/TextureLibrary.h"
 
@@ -59,7 +59,7 @@ float Unit(std::uint32_t& s) { return static_cast<float>(NextRandom(s) >> 8) / s
 }  // namespace
 
 GlRenderer::~GlRenderer() {
-  if (ready && SDL_GL_GetCurrentContext()) Shutdown();
+  if (ready && GlContext::IsCurrent()) Shutdown();
 }
 
 bool GlRenderer::Init() {

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Component.h"
-#include "platform/render/ComponentList.h"
+#include "platform/ComponentList.h"
 #include "platform/render/Material.h"
 
 namespace sky {

@@ -2,7 +2,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
-#include "platform/render/ComponentList.h"
+#include "platform/ComponentList.h"
 
 namespace sky {
 

@@ -13,12 +13,12 @@ namespace sky {
 std::size_t VisibilitySystem::Run(Scene& scene) {
   VirtualCamera::DriveMainCamera();
 
-  static std::vector<const Camera*> cameras;
+  static std::vector<Camera::Frustum> cameras;  // worked out once a frame, not once a renderer
   static std::vector<Handle> becameVisible;
   cameras.clear();
   becameVisible.clear();
   for (const Camera* c : Camera::All())
-    if (c->IsActiveAndEnabled() && c->GetScene() == &scene) cameras.push_back(c);
+    if (c->IsActiveAndEnabled() && c->GetScene() == &scene) cameras.push_back(c->ViewFrustum());
 
   std::size_t count = 0;
   for (Renderer* r : Renderer::All()) {
@@ -27,8 +27,8 @@ std::size_t VisibilitySystem::Run(Scene& scene) {
     if (r->IsActiveAndEnabled()) {
       Vec3 center = r->BoundsCenter();
       float radius = r->BoundsRadius();
-      for (const Camera* c : cameras) {
-        if (c->SeesSphere(center, radius)) {
+      for (const Camera::Frustum& c : cameras) {
+        if (c.SeesSphere(center, radius)) {
           seen = true;
           break;
         }

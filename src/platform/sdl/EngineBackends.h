@@ -1,23 +1,26 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/InputSystem.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/capture/CaptureSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/UiSystem.h"
 
 namespace sky {
 
+class EngineSystem;
 class GlRenderer;
 class Scene;
+class SdlAudioBackend;
 class SdlWindow;
 
-// The platform's systems for one scene, registered in frame order: window and input, physics,
-// rendering (the visibility pass, plus OpenGL drawing with a window), screen capture. Systems
-// registered after these (the overlay) draw into the same frame.
-// Headless needs no display and draws nothing; a window that cannot be made falls back to
-// headless with a log line.
+// The one place that picks the backends of a scene and registers every engine system, in frame
+// order (RegisterSystems). Headless needs no display, draws nothing and plays silently; a window
+// or a sound device that cannot be opened falls back to that with a log line.
 class EngineBackends {
  public:
   struct Options {
@@ -41,13 +44,22 @@ class EngineBackends {
   PhysicsSystem& Physics() { return physics; }
 
  private:
+  void OpenWindow(const Options& options);
+  void OpenSound();
+  void RegisterSystems();
+  void Register(EngineSystem& system);
+
   Scene& scene;
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<GlRenderer> gl;
+  std::unique_ptr<SdlAudioBackend> sound;
   InputSystem input;
   PhysicsSystem physics;
   RenderSystem render;
   CaptureSystem capture;
+  std::unique_ptr<UiSystem> ui;  // released before the GL context, while it is current
+  AudioSystem audio;
+  std::vector<EngineSystem*> registered;  // in frame order
 };
 
 }  // namespace sky

@@ -18,7 +18,12 @@ void Canvas::Fields(FieldVisitor& v) {
   v("sortingOrder", sortingOrder);
 }
 
+Canvas::~Canvas() { ComponentList<Canvas>::Remove(this, slot); }
+
+void Canvas::OnDestroy() { ComponentList<Canvas>::Remove(this, slot); }
+
 void Canvas::Awake() {
+  ComponentList<Canvas>::Add(this, slot);
   // A canvas needs a rect; add one so widgets below it have a parent rect.
   if (GetObject() && !GetObject()->GetComponent<RectTransform>()) GetObject()->AddComponent<RectTransform>();
 }
@@ -47,22 +52,44 @@ bool Canvas::IsRootCanvas() const {
 }
 
 namespace {
-void Collect(Object& o, std::vector<Canvas*>& out) {
-  if (!o.ActiveInHierarchy()) return;
-  if (auto* c = o.GetComponent<Canvas>(); c && c->Enabled()) {
-    out.push_back(c);
-    return;  // nested canvases draw with their root
-  }
-  for (const auto& child : o.Children()) Collect(*child, out);
+// Drawn as a root: on, shown, and with no enabled canvas above it (that one draws it).
+bool DrawsAsRoot(const Canvas& c, const Scene& scene) {
+  const Object* o = c.GetObject();
+  if (!o || o->IsTemplate() || o->GetScene() != &scene || !c.Enabled() || !o->ActiveInHierarchy()) return false;
+  for (const Object* p = o->Parent(); p; p = p->Parent())
+    if (auto* above = p->GetComponent<Canvas>(); above && above->Enabled()) return false;
+  return true;
+}
+
+int Depth(const Object* o) {
+  int d = 0;
+  for (; o->Parent(); o = o->Parent()) ++d;
+  return d;
+}
+
+// Scene-tree order (parents before children, siblings in order) without building paths.
+bool TreeBefore(const Object* a, const Object* b) {
+  int da = Depth(a), db = Depth(b);
+  while (da > db) a = a->Parent(), --da;
+  while (db > da) b = b->Parent(), --db;
+  if (a == b) return false;  // one holds the other; drawn roots never nest
+  while (a->Parent() != b->Parent()) a = a->Parent(), b = b->Parent();
+  return a->SiblingIndex() < b->SiblingIndex();
+}
+
+bool DrawsBefore(const Canvas* a, const Canvas* b) {
+  if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+  return TreeBefore(a->GetObject(), b->GetObject());
 }
 }  // namespace
 
 void Canvas::CollectRootCanvases(const Scene& scene, std::vector<Canvas*>& out) {
   out.clear();
-  for (const auto& root : scene.Roots()) Collect(*root, out);
-  // Few canvases: an insertion sort keeps tree order among equals and needs no buffer.
+  for (Canvas* c : ComponentList<Canvas>::All())
+    if (DrawsAsRoot(*c, scene)) out.push_back(c);
+  // Few canvases: an insertion sort needs no buffer.
   for (std::size_t i = 1; i < out.size(); ++i)
-    for (std::size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j) std::swap(out[j], out[j - 1]);
+    for (std::size_t j = i; j > 0 && DrawsBefore(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
 }
 
 void Canvas::UpdateLayout(Scene& scene) {

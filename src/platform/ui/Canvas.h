@@ -3,6 +3,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/ComponentList.h"
 
 namespace sky {
 
@@ -23,8 +24,10 @@ class Canvas : public Component {
   float scaleFactor = 1.f;                   // canvas unit in pixels for ConstantPixelSize
   int sortingOrder = 0;                      // higher draws later (on top)
 
+  ~Canvas() override;
   void Fields(FieldVisitor& v) override;
   void Awake() override;
+  void OnDestroy() override;
 
   // Pixels per canvas unit at the current screen size.
   float ScaleFactor() const;
@@ -37,6 +40,12 @@ class Canvas : public Component {
   // Lays out every canvas of the current scene now.
   static void ForceUpdateCanvases();
   static void UpdateLayout(Scene& scene);
+
+  ComponentList<Canvas>::Slot& SlotOf() { return slot; }
+
+ private:
+  // Every canvas that came into being, active or not, so no frame walks the scene for them.
+  ComponentList<Canvas>::Slot slot;
 };
 
 }  // namespace sky

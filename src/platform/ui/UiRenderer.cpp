@@ -2,7 +2,6 @@
 
 #include "platform/render/GlProgram.h"
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <cstddef>
@@ -13,6 +12,7 @@
 
 #include "platform/render/ShaderSource.h"
 #include "platform/render/Texture.h"
+#include "platform/sdl/GlContext.h"
 
 namespace sky {
 
@@ -45,7 +45,7 @@ std::string UiRenderer::FragmentSource(bool es) { return Versioned(kFragmentBody
 UiRenderer::UiRenderer() = default;
 UiRenderer::~UiRenderer() {
   // Without a current context the GL objects went with it.
-  if (SDL_GL_GetCurrentContext()) Shutdown();
+  if (GlContext::IsCurrent()) Shutdown();
 }
 
 bool UiRenderer::Init() {

@@ -1,4 +1,4 @@
-#include "platform/audio/SdlAudioBackend.h"
+#include "platform/sdl/SdlAudioBackend.h"
 
 #include <SDL.h>
 

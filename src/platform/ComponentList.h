@@ -37,6 +37,8 @@ class ComponentList {
       items[i] = items.back();
       items[i]->SlotOf().index = static_cast<std::int32_t>(i);
       items.pop_back();
+      // After a large retire the list gives its room back; the slack keeps this rare.
+      if (items.capacity() > 256 && items.size() * 4 < items.capacity()) items.shrink_to_fit();
     }
     slot.index = -1;
   }

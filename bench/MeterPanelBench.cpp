@@ -1,0 +1,79 @@
+// One HUD frame with the velocity meter panel fed every frame: the sensor, the controller's
+// feed, the meter's easing and drawing, layout and the triangle batch, for each meter style.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "AllocationCount.h"
+#include "core/GalaxyManager.h"
+#include "core/UniverseManager.h"
+#include "hud/DisplayXYZ.h"
+#include "hud/MeterPanelManager.h"
+#include "platform/Object.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+#include "platform/render/VirtualCamera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/GlyphAtlas.h"
+#include "platform/ui/UiBatch.h"
+#include "scene/MeterPanelBuilder.h"
+#include "scene/UiBuilder.h"
+
+namespace sky {
+namespace {
+
+// Circles the origin, as a focused body would.
+class Orbiter : public Component {
+  SKY_COMPONENT(Orbiter)
+ public:
+  float angle = 0.f;
+  void Update() override {
+    angle += 0.02f;
+    GetObject()->SetPosition({3000.f * std::cos(angle), 100.f * std::sin(angle * 3.f), 3000.f * std::sin(angle)});
+  }
+};
+
+void BM_MeterPanelFrame(benchmark::State& state) {
+  Screen::SetSize(1920, 1080);
+  Time::Reset();
+  Scene scene;
+  Object* canvas = UiBuilder::CreateCanvas(scene, "Interface", 0);
+  Object* control = UiBuilder::CreateRect(scene, "Game Control Menu", canvas, UiBuilder::Stretch());
+  auto* um = scene.CreateObject("Universe")->AddComponent<UniverseManager>();
+  Object* anchor = scene.CreateObject("Camera Anchor");
+  anchor->AddComponent<Orbiter>();
+  auto* rig = scene.CreateObject("Follow Camera", anchor)->AddComponent<VirtualCamera>();
+  MeterPanelManager* panel = MeterPanelBuilder::Build(scene, *control, *um, *anchor, *rig);
+  scene.RunFrames(2);
+  for (int i = 0; i < state.range(0); ++i) panel->ProceedToNextMeter();
+  GlyphAtlas atlas;
+  UiBatch batch;
+  // Warm-up: first frames of the chosen meter, the atlas and the text layouts.
+  for (int i = 0; i < 3; ++i) {
+    scene.RunFrame(1.f / 60.f);
+    Canvas::UpdateLayout(scene);
+    batch.Build(scene, atlas);
+  }
+  const std::size_t before = BenchAllocationCount();
+  for (auto _ : state) {
+    scene.RunFrame(1.f / 60.f);
+    Canvas::UpdateLayout(scene);
+    EventSystem::Process(scene);
+    atlas.BeginFrame();
+    batch.Build(scene, atlas);
+    benchmark::DoNotOptimize(batch.Vertices().data());
+  }
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(BenchAllocationCount() - before) / static_cast<double>(state.iterations()));
+  state.counters["vertices"] = static_cast<double>(batch.Vertices().size());
+  state.SetLabel(um->xyzMeter ? std::string(um->xyzMeter->GetObject()->name) : "none");
+  EventSystem::Reset();
+  Screen::Reset();
+  Time::Reset();
+}
+BENCHMARK(BM_MeterPanelFrame)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace sky

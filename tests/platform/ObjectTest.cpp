@@ -1,0 +1,108 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Object.h"
+#include "support/SceneFixture.h"
+
+namespace sky {
+namespace {
+
+// The world placement worked out from scratch, by walking to the root.
+struct Walked {
+  Mat4 matrix{1.f};
+  Quat rotation = QuatIdentity();
+  Vec3 scale{1.f};
+};
+Walked Walk(const Object& o) {
+  Walked w;
+  w.matrix = TRS(o.LocalPosition(), o.LocalRotation(), o.LocalScale());
+  w.rotation = o.LocalRotation();
+  w.scale = o.LocalScale();
+  if (const Object* p = o.Parent()) {
+    Walked up = Walk(*p);
+    w.matrix = up.matrix * w.matrix;
+    w.rotation = up.rotation * w.rotation;
+    w.scale = up.scale * w.scale;
+  }
+  return w;
+}
+
+void ExpectPlacedAsWalked(const Object& o) {
+  Walked w = Walk(o);
+  const Mat4& m = o.LocalToWorldMatrix();
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) EXPECT_FLOAT_EQ(m[c][r], w.matrix[c][r]) << o.name << " [" << c << "][" << r << "]";
+  EXPECT_NEAR(glm::distance(o.Position(), Vec3(w.matrix[3])), 0.f, 1e-4f) << o.name;
+  EXPECT_NEAR(Angle(o.Rotation(), w.rotation), 0.f, 1e-2f) << o.name;
+  EXPECT_NEAR(glm::distance(o.LossyScale(), w.scale), 0.f, 1e-5f) << o.name;
+}
+
+using ObjectTransform = test::SceneFixture;
+
+// Each change is made while every placement below it has just been read, so a stale cached
+// placement anywhere in the chain shows.
+TEST_F(ObjectTransform, DescendantsFollowEveryChangeAboveThem) {
+  Object* root = scene->CreateObject("root");
+  Object* middle = scene->CreateObject("middle", root);
+  Object* leaf = scene->CreateObject("leaf", middle);
+  Object* other = scene->CreateObject("other");
+  leaf->SetLocalPosition({1, 2, 3});
+  middle->SetLocalPosition({0, 0, 10});
+  other->SetPosition({-50, 5, 0});
+  other->SetRotation(Euler(0, 45, 0));
+
+  struct Change {
+    std::string what;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"root moved", [&] { root->SetPosition({100, 0, 0}); }},
+      {"root turned", [&] { root->SetLocalEulerAngles({0, 90, 0}); }},
+      {"root scaled", [&] { root->SetLocalScale({2, 2, 2}); }},
+      {"middle turned about world axes", [&] { middle->Rotate(VecUp, 30.f, Space::World); }},
+      {"middle translated", [&] { middle->Translate({0, 1, 0}); }},
+      {"middle under another parent, local kept", [&] { middle->SetParent(other, false); }},
+      {"that parent moved", [&] { other->SetPosition({0, 0, -20}); }},
+      {"middle back under root, world kept", [&] { middle->SetParent(root, true); }},
+      {"middle made a root", [&] { middle->SetParent(nullptr, true); }},
+      {"middle under the leaf's old grandparent again", [&] { middle->SetParent(root, false); }},
+      {"root looks at a point", [&] { root->LookAt(Vec3(5, 5, 5)); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    for (Object* o : {root, middle, leaf, other}) (void)o->LocalToWorldMatrix();
+    c.apply();
+    for (Object* o : {root, middle, leaf, other}) ExpectPlacedAsWalked(*o);
+  }
+}
+
+TEST_F(ObjectTransform, ReparentWithWorldPlacementKeptLeavesTheGrandchildWhereItWas) {
+  Object* a = scene->CreateObject("a");
+  Object* b = scene->CreateObject("b");
+  b->SetPosition({0, 10, 0});
+  b->SetRotation(Euler(0, 0, 90));
+  Object* child = scene->CreateObject("child", a);
+  Object* grandchild = scene->CreateObject("grandchild", child);
+  grandchild->SetLocalPosition({3, 0, 0});
+  const Vec3 before = grandchild->Position();
+  child->SetParent(b, true);
+  EXPECT_NEAR(glm::distance(grandchild->Position(), before), 0.f, 1e-4f);
+  b->SetPosition({0, 20, 0});  // the grandchild now moves with its new grandparent
+  EXPECT_NEAR(glm::distance(grandchild->Position(), before + Vec3(0, 10, 0)), 0.f, 1e-4f);
+  ExpectPlacedAsWalked(*grandchild);
+}
+
+TEST_F(ObjectTransform, ACopyIsPlacedWhereItsParentPutsIt) {
+  Object* holder = scene->CreateObject("holder");
+  holder->SetPosition({7, 0, 0});
+  Object* original = scene->CreateObject("original");
+  scene->CreateObject("part", original)->SetLocalPosition({0, 1, 0});
+  (void)original->Child(0)->Position();
+  Object* copy = scene->Instantiate(*original, holder);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NEAR(glm::distance(copy->Child(0)->Position(), Vec3(7, 1, 0)), 0.f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace sky
