@@ -207,9 +207,9 @@ std::unique_ptr<Texture> AdArtwork::Paint(const AdCatalogue::Entry& e, int width
     Frame(c, Vec3(e.accent), std::max(2, height / 40));
   } else if (w >= h) {
     // Landscape: planet at the left half, the words at the right.
-    Planet(c, {w * 0.27f, h * 0.52f}, h * 0.22f, e.planet, e.accent);
-    const float cx = w * 0.71f;
-    const float room = w * 0.5f;
+    Planet(c, {w * 0.24f, h * 0.52f}, h * 0.2f, e.planet, e.accent);
+    const float cx = w * 0.72f;
+    const float room = w * 0.48f;
     Write(c, FontStyle::Bold, e.title, h * 0.15f, cx, h * 0.36f, room, Vec3(e.accent), true);
     Write(c, FontStyle::Normal, e.line, h * 0.062f, cx, h * 0.5f, room, textColor, true);
     Action(c, e, h * 0.058f, cx, h * 0.68f, true, room);

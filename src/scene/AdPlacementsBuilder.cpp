@@ -16,6 +16,7 @@
 #include "platform/Scene.h"
 #include "platform/render/TextureLibrary.h"
 #include "scene/AdArtwork.h"
+#include "scene/AdBannerDock.h"
 #include "scene/AdCatalogue.h"
 #include "scene/AdFrameLayout.h"
 #include "scene/ButtonShortcut.h"
@@ -38,7 +39,7 @@ Texture* Paint(const AdCatalogue::Entry& e, int w, int h, const std::string& nam
 
 Button* KeyButton(Scene& scene, const std::string& name, Object* parent, const UI::Place& place, const std::string& caption,
                   KeyCode key) {
-  UI::ButtonParts b = UI::CreateButton(scene, name, parent, place, caption, 28);
+  UI::ButtonParts b = UI::CreateButton(scene, name, parent, place, caption, 28, {0.16f, 0.30f, 0.52f, 1.f});
   b->GetObject()->AddComponent<ButtonShortcut>()->key = key;
   return b;
 }
@@ -65,11 +66,11 @@ Modal CreateModal(Scene& scene, const std::string& name, Object* canvas) {
   return m;
 }
 
-void BuildBanner(Scene& scene, Object* canvas, const AdCatalogue& catalogue) {
-  if (catalogue.banners.empty()) return;
-  // Bottom left, above the message log; the shares keep it clear of the start screen's buttons
-  // and of the controls in either orientation.
-  UI::Place place = UI::At({0.01f, 0.095f}, {0.f, 0.f}, {640.f, 100.f}, {0.f, 0.f});
+RectTransform* BuildBanner(Scene& scene, Object* canvas, const AdCatalogue& catalogue) {
+  if (catalogue.banners.empty()) return nullptr;
+  // Each screen docks it in a free spot of its own (AdBannerDock); the width share keeps it
+  // clear of the start screen's buttons and of the controls.
+  UI::Place place = UI::At({0.5f, 0.095f}, {0.f, 0.f}, {640.f, 100.f}, {0.5f, 0.f});
   Object* holder = UI::CreateRect(scene, "Ad Banner", canvas, place);
   auto* image = holder->AddComponent<Image>();
   auto* banner = canvas->AddComponent<SelfAdBanner>();
@@ -83,6 +84,7 @@ void BuildBanner(Scene& scene, Object* canvas, const AdCatalogue& catalogue) {
     const AdCatalogue::Entry& e = catalogue.banners[i];
     banner->bannerImageList.push_back({Paint(e, kBannerWidth, kBannerHeight, "Ad Banner " + std::to_string(i)), e.link});
   }
+  return holder->GetComponent<RectTransform>();
 }
 
 void BuildInterstitial(Scene& scene, Object* canvas, const AdCatalogue& catalogue) {
@@ -112,7 +114,8 @@ void BuildRewarded(Scene& scene, Object* canvas, const AdCatalogue& catalogue) {
                           "[Enter]  Skip", KeyCode::Return);
   ad->btnClose = KeyButton(scene, "Ad Rewarded Close Button", m.picture, UI::At({1.f, 1.f}, {0.f, 10.f}, {260.f, 64.f}, {1.f, 0.f}),
                            "[Enter]  Close", KeyCode::Return);
-  Image* badge = UI::CreatePanel(scene, "Ad Rewarded Countdown Badge", m.picture, UI::At({0.f, 1.f}, {0.f, 10.f}, {300.f, 64.f}, {0.f, 0.f}));
+  Image* badge = UI::CreatePanel(scene, "Ad Rewarded Countdown Badge", m.picture, UI::At({0.f, 1.f}, {0.f, 10.f}, {300.f, 64.f}, {0.f, 0.f}),
+                                UI::ModalPanelColor);
   UI::CreateText(scene, "Ad Rewarded Countdown Label", badge->GetObject(), UI::At({0.f, 0.5f}, {18.f, 0.f}, {200.f, 56.f}),
                  "Reward in", 28, TextAnchor::MiddleLeft);
   ad->txtCountdown = UI::CreateText(scene, "Ad Rewarded Countdown", badge->GetObject(), UI::At({1.f, 0.5f}, {-18.f, 0.f}, {80.f, 56.f}),
@@ -129,11 +132,23 @@ void BuildRewarded(Scene& scene, Object* canvas, const AdCatalogue& catalogue) {
   }
 }
 
-ShowBannerAds* BannerPlacement(Scene& scene, Object* parent, const char* name, const char* placement) {
+struct Dock {
+  Vec2 landscapeAnchor, landscapePivot, portraitAnchor, portraitPivot;
+};
+
+ShowBannerAds* BannerPlacement(Scene& scene, Object* parent, const char* name, const char* placement, RectTransform* holder,
+                               const Dock& dock) {
   if (!parent) return nullptr;
-  auto* trigger = scene.CreateObject(name, parent)->AddComponent<ShowBannerAds>();
+  Object* o = scene.CreateObject(name, parent);
+  auto* trigger = o->AddComponent<ShowBannerAds>();
   trigger->adUnitName = placement;
   trigger->checkOnStart = true;  // up as soon as its screen shows
+  auto* d = o->AddComponent<AdBannerDock>();
+  d->holder = holder;
+  d->landscapeAnchor = dock.landscapeAnchor;
+  d->landscapePivot = dock.landscapePivot;
+  d->portraitAnchor = dock.portraitAnchor;
+  d->portraitPivot = dock.portraitPivot;
   return trigger;
 }
 
@@ -148,14 +163,18 @@ AdPlacementsBuilder::Placements AdPlacementsBuilder::Build(Scene& scene, const S
   auto* c = canvas->GetComponent<Canvas>();
   c->uiScaleMode = Canvas::ScaleMode::ConstantPixelSize;
   c->scaleFactor = 1.f;
-  BuildBanner(scene, canvas, catalogue);
+  RectTransform* bannerHolder = BuildBanner(scene, canvas, catalogue);
   BuildInterstitial(scene, canvas, catalogue);
   BuildRewarded(scene, canvas, catalogue);
   // Last, so it finds the house ads on its object (and none it was not given).
   canvas->AddComponent<AdSystem>();
 
-  BannerPlacement(scene, where.startMenu, "Level Transit Banner", "Level Transit");
-  ShowBannerAds* gamePlaying = BannerPlacement(scene, where.controlMenu, "Game Playing Banner", "Game Playing");
+  // The start screen: bottom left, beside its buttons; in portrait below them. In play: bottom
+  // centre above the message log, between the side panels; in portrait at the top.
+  BannerPlacement(scene, where.startMenu, "Level Transit Banner", "Level Transit", bannerHolder,
+                  {{0.01f, 0.095f}, {0.f, 0.f}, {0.5f, 0.095f}, {0.5f, 0.f}});
+  ShowBannerAds* gamePlaying = BannerPlacement(scene, where.controlMenu, "Game Playing Banner", "Game Playing", bannerHolder,
+                                               {{0.5f, 0.095f}, {0.5f, 0.f}, {0.5f, 0.9f}, {0.5f, 1.f}});
 
   Object* placements = scene.CreateObject("Ad Placements");
   out.gameEnded = placements->AddComponent<ShowInterstitialAds>();

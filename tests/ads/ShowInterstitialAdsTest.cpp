@@ -66,7 +66,9 @@ TEST_F(ShowInterstitialAdsTest, CompletesAtOnceWhenNoInterstitialCanShow) {
     trigger->Show();
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(trigger->IsWaiting());
-    if (interstitial) EXPECT_FALSE(interstitial->IsShowing());
+    if (interstitial) {
+      EXPECT_FALSE(interstitial->IsShowing());
+    }
   }
 }
 

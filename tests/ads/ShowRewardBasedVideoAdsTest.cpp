@@ -85,7 +85,9 @@ TEST_F(ShowRewardBasedVideoAdsTest, WhereNoAdCanShowTheOutcomeComesAtOnce) {
     EXPECT_EQ(outcomes, std::vector<std::string>{r.outcome});
     EXPECT_EQ(Time::TimeScale(), 1.f);
     EXPECT_FALSE(trigger->IsWaiting());
-    if (rewarded) EXPECT_FALSE(rewarded->IsShowing());
+    if (rewarded) {
+      EXPECT_FALSE(rewarded->IsShowing());
+    }
   }
 }
 
