@@ -81,7 +81,7 @@ void BM_CaptureReadBack1080p(benchmark::State& state) {
 }
 BENCHMARK(BM_CaptureReadBack1080p)->Unit(benchmark::kMillisecond);
 
-// Ours: libpng at level 1 with the "sub" filter.
+// Ours: libdeflate at level 2 on "sub"-filtered rows.
 void BM_CapturePngEncode(benchmark::State& state) {
   const RgbImage& img = Frame();
   std::vector<std::uint8_t> png;

@@ -72,8 +72,8 @@ BENCHMARK(BM_RenderEngineSpheres)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(bench
 
 // The least GL can do for the same picture size: the same mesh and count, a static instance
 // buffer of offsets, a shader with one fixed light and no texture, one draw call, no scene.
-// Second argument: the mesh's slices (48: the finest level, 12: the coarsest, which spheres a
-// few pixels across get).
+// Second argument: the mesh's slices (48: the finest level, 8: the coarsest, which spheres a
+// few pixels across get; 12: the coarsest level the engine used before).
 void BM_RenderReferenceSpheres(benchmark::State& state) {
   auto* bw = bench::RenderBenchWindow::Get(kWidth, kHeight);
   if (!bw) {
@@ -158,7 +158,7 @@ void main() { fragColor = vec4(vec3(max(dot(normalize(vNormal), vec3(0.5, 0.7, -
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_RenderReferenceSpheres)
-    ->ArgsProduct({{1000, 10000, 50000}, {48, 12}})
+    ->ArgsProduct({{1000, 10000, 50000}, {48, 12, 8}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

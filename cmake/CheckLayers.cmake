@@ -1,6 +1,6 @@
 # Fails the build when game code (any folder of src/ but platform/) includes a library that only
 # the platform layer may use. Run as: cmake -DSOURCE_DIR=<repo> -P CheckLayers.cmake
-set(forbidden "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL|epoxy/|GL/|GLES|png\\.h|pngconf\\.h|curl/|qrencode\\.h|ft2build\\.h|freetype|stb_|stb/)")
+set(forbidden "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL|epoxy/|GL/|GLES|png\\.h|pngconf\\.h|libdeflate\\.h|curl/|qrencode\\.h|ft2build\\.h|freetype|stb_|stb/)")
 file(GLOB_RECURSE sources "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
 set(found "")
 foreach(source IN LISTS sources)

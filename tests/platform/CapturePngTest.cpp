@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "support/TempDir.h"
 
 #include <chrono>
@@ -142,6 +148,70 @@ TEST_F(CaptureToFile, UnwritablePathIsReportedAndLogged) {
   EXPECT_FALSE(std::filesystem::exists(path));
   // An empty path is refused at once.
   EXPECT_FALSE(ScreenCapture::CaptureScreenshot(""));
+}
+
+#if defined(__unix__) || defined(__APPLE__)
+// Opening a FIFO for writing waits for a reader, and a reader would be fed a PNG: both are
+// refused at once, with or without a reader on the other end.
+TEST_F(CaptureToFile, OnlyRegularFilesAreWritten) {
+  std::string fifo = (folder / "pipe.png").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::string path;
+    bool reader;
+  };
+  for (const Case& c : std::vector<Case>{{"FIFO, no reader", fifo, false},
+                                         {"FIFO with a reader", fifo, true},
+                                         {"folder", folder.string(), false}}) {
+    SCOPED_TRACE(c.name);
+    int reader = c.reader ? ::open(c.path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    bool called = false, ok = true;
+    ScreenCapture::CaptureScreenshot(c.path, [&](bool r, const std::string&) {
+      called = true;
+      ok = r;
+    });
+    Frames(1);
+    EXPECT_TRUE(ScreenCapture::Flush());
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(DevLog::Contains("not a regular file"));
+    if (reader >= 0) {
+      char byte;
+      EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing reaches the reader";
+      ::close(reader);
+    }
+    DevLog::Clear();
+  }
+  // A regular file already there is replaced whole.
+  std::string path = (folder / "old.png").string();
+  std::ofstream(path) << std::string(100000, 'x');
+  bool ok = false;
+  ScreenCapture::CaptureScreenshot(path, [&](bool r, const std::string&) { ok = r; });
+  Frames(1);
+  ScreenCapture::Flush();
+  EXPECT_TRUE(ok);
+  std::vector<std::uint8_t> bytes = ReadFile(path);
+  RgbImage back;
+  EXPECT_TRUE(PngCodec::Decode(bytes.data(), bytes.size(), back));
+}
+#endif
+
+// Flush gives up after its bound while the worker is still busy, and the file reports later.
+TEST_F(CaptureToFile, FlushWaitsNoLongerThanItsBound) {
+  Screen::SetSize(4096, 4096);
+  backend.SetFrame(Noise(4096, 4096, 4));  // noise encodes slowly
+  std::string path = (folder / "big.png").string();
+  bool called = false;
+  ScreenCapture::CaptureScreenshot(path, [&](bool, const std::string&) { called = true; });
+  Frames(1);
+  EXPECT_FALSE(ScreenCapture::Flush(0.0));
+  EXPECT_TRUE(DevLog::Contains("still being written"));
+  EXPECT_GE(ScreenCapture::PendingCount(), 1);
+  EXPECT_FALSE(called);
+  EXPECT_TRUE(ScreenCapture::Flush(120.0));
+  EXPECT_TRUE(called);
+  EXPECT_EQ(ScreenCapture::PendingCount(), 0);
 }
 
 TEST_F(CaptureToFile, ReadPixelsKeepsToTheScreen) {

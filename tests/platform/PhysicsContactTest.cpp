@@ -155,6 +155,35 @@ TEST(PhysicsBroadPhase, SweepFindsExactlyTheBruteForcePairs) {
     BroadPhase::BruteForce(spheres, slow);
     EXPECT_EQ(fast, slow);
   }
+  // Larger clouds: cells are sorted along a curve and searched through a bit filter, which
+  // only larger counts (many cells, several levels, negative coordinates) exercise.
+  for (int count : {3000, 8000}) {
+    SCOPED_TRACE(count);
+    std::uniform_real_distribution<float> pos(-60.f, 60.f), rad(0.05f, 4.f);
+    std::vector<BroadPhase::Sphere> spheres;
+    for (int i = 0; i < count; ++i) spheres.push_back({{pos(rng), pos(rng), pos(rng)}, rad(rng)});
+    std::vector<BroadPhase::Pair> fast, slow;
+    bp.FindPairs(spheres, fast);
+    BroadPhase::BruteForce(spheres, slow);
+    EXPECT_EQ(fast, slow);
+    EXPECT_GT(slow.size(), 100u);
+  }
+  // Cells a whole key period apart share a key: their spheres become candidates of each other
+  // and must still be told apart, and every true pair found once.
+  {
+    std::vector<BroadPhase::Sphere> spheres;
+    const float period = 4.f * static_cast<float>(1 << 19);  // radius 1: cells of 4 units
+    for (int i = -2; i <= 2; ++i) {
+      spheres.push_back({{period * static_cast<float>(i), 0.f, 0.f}, 1.f});
+      spheres.push_back({{period * static_cast<float>(i) + 1.5f, 0.5f, -period}, 1.f});
+      spheres.push_back({{period * static_cast<float>(i) + 1.5f, 0.5f, 0.f}, 1.f});
+    }
+    std::vector<BroadPhase::Pair> fast, slow;
+    bp.FindPairs(spheres, fast);
+    BroadPhase::BruteForce(spheres, slow);
+    EXPECT_EQ(fast, slow);
+    EXPECT_EQ(slow.size(), 5u);
+  }
   // All spheres in a column along Y: the sweep must pick that axis and still be exact.
   std::vector<BroadPhase::Sphere> column;
   for (int i = 0; i < 200; ++i) column.push_back({{0.f, static_cast<float>(i) * 0.9f, 0.f}, 0.5f});

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,6 +21,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureLibrary.h"
 #include "support/SceneFixture.h"
+#include "support/TempDir.h"
 
 namespace sky {
 namespace {
@@ -225,6 +228,41 @@ TEST_F(RenderGl, EmissiveStarTexturedPlanetAndParticlesShow) {
       sparks += c[2] > 60 && c[2] > c[0];
     }
   EXPECT_GT(sparks, 10);
+}
+
+// Read-backs finish frames after their request, while later frames (another colour each) are
+// drawn over the same back buffer: each file must still hold its own frame, also with two in
+// flight at once.
+TEST_F(RenderGl, DeferredCaptureHoldsTheFrameOfTheRequest) {
+  RenderSettings::SetStarCount(0);
+  const std::array<std::array<int, 3>, 6> colors{{{200, 0, 0}, {0, 200, 0}, {0, 0, 200}, {200, 200, 0}, {0, 200, 200}, {90, 40, 160}}};
+  struct Shot {
+    int frame;
+    std::string path;
+    bool ok = false;
+  };
+  const std::filesystem::path dir = test::UniqueTempDir("sky_deferred");
+  std::vector<Shot> shots{{1, (dir / "1.png").string()}, {2, (dir / "2.png").string()}, {4, (dir / "4.png").string()}};
+  for (int f = 0; f < static_cast<int>(colors.size()); ++f) {
+    camera->backgroundColor = Vec4(colors[f][0] / 255.f, colors[f][1] / 255.f, colors[f][2] / 255.f, 1.f);
+    for (Shot& s : shots)
+      if (s.frame == f) ScreenCapture::CaptureScreenshot(s.path, [&s](bool r, const std::string&) { s.ok = r; });
+    scene->RunFrame(1.f / 60.f);
+  }
+  ScreenCapture::Flush();
+  for (const Shot& s : shots) {
+    SCOPED_TRACE(s.path);
+    ASSERT_TRUE(s.ok);
+    std::ifstream in(s.path, std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    RgbImage img;
+    ASSERT_TRUE(PngCodec::Decode(bytes.data(), bytes.size(), img));
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{img.width - 1, img.height - 1}, std::pair{img.width / 3, img.height / 2}}) {
+      auto rgb = Rgb(img, x, y);
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(rgb[c], colors[s.frame][c], 2) << "pixel " << x << "," << y;
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

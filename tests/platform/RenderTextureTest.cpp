@@ -43,6 +43,34 @@ TEST(RenderTextures, BuiltInSphereMapsAreSeamlessVariedAndRepeatable) {
             std::vector<std::uint8_t>(c->Pixels(), c->Pixels() + c->ByteSize()));
 }
 
+// Sphere maps are painted on first use, so the first read, a write before any read and a resize
+// must each see (or drop) the painting correctly.
+TEST(RenderTextures, SphereMapsArePaintedOnFirstUse) {
+  auto painted = ProceduralTextures::IcyMoon(16, 5);
+  const std::vector<std::uint8_t> expected(painted->Pixels(), painted->Pixels() + painted->ByteSize());
+  EXPECT_FALSE(painted->PixelsPending());
+
+  auto lazy = ProceduralTextures::IcyMoon(16, 5);
+  EXPECT_TRUE(lazy->PixelsPending());
+  EXPECT_EQ(lazy->Width(), 32);
+  EXPECT_EQ(lazy->Height(), 16);
+  const std::uint32_t version = lazy->Version();
+  EXPECT_EQ(lazy->GetPixel(3, 4), painted->GetPixel(3, 4));
+  EXPECT_FALSE(lazy->PixelsPending());
+  EXPECT_EQ(lazy->Version(), version) << "the painting is the content the texture was made with";
+  EXPECT_EQ(std::vector<std::uint8_t>(lazy->Pixels(), lazy->Pixels() + lazy->ByteSize()), expected);
+
+  auto written = ProceduralTextures::IcyMoon(16, 5);
+  written->SetPixel(0, 0, Vec4(0.f, 0.f, 0.f, 1.f));
+  EXPECT_EQ(written->GetPixel(0, 0), Vec4(0.f, 0.f, 0.f, 1.f));
+  EXPECT_EQ(written->GetPixel(5, 5), painted->GetPixel(5, 5)) << "the rest is painted under the write";
+
+  auto resized = ProceduralTextures::IcyMoon(16, 5);
+  resized->Resize(8, 8);
+  EXPECT_FALSE(resized->PixelsPending());
+  EXPECT_EQ(resized->GetPixel(2, 2), Vec4(1.f));
+}
+
 TEST(RenderTextures, CircleIsClearOutsideAndSolidInside) {
   Texture* t = TextureLibrary::Get("Circle");
   ASSERT_NE(t, nullptr);

@@ -1,56 +1,53 @@
 #include "platform/capture/PngCodec.h"
 
+#include <libdeflate.h>
 #include <png.h>
 
-#include <csetjmp>
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace sky {
 
 namespace {
-struct WriteTarget {
-  std::vector<std::uint8_t>* out;
-  char message[256];
+// libdeflate at level 2 on "sub"-filtered rows: on rendered frames it is several times faster
+// than zlib's fastest level and still writes smaller files.
+constexpr int kLevel = 2;
+constexpr std::size_t kMaxChunk = std::size_t{1} << 30;  // PNG chunks hold less than 2^31 bytes
+
+struct CompressorDeleter {
+  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
-void OnWrite(png_structp png, png_bytep data, png_size_t length) {
-  auto* target = static_cast<WriteTarget*>(png_get_io_ptr(png));
-  target->out->insert(target->out->end(), data, data + length);
+void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  const std::uint8_t b[4] = {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+                             static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+  out.insert(out.end(), b, b + 4);
 }
-void OnFlush(png_structp) {}
-void OnError(png_structp png, png_const_charp msg) {
-  auto* target = static_cast<WriteTarget*>(png_get_error_ptr(png));
-  std::strncpy(target->message, msg ? msg : "unknown error", sizeof(target->message) - 1);
-  png_longjmp(png, 1);
-}
-void OnWarning(png_structp, png_const_charp) {}
 
-// Kept apart from Encode so that no C++ object lives in the frame that longjmp unwinds.
-bool EncodeRows(const RgbImage& image, WriteTarget& target) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &target, OnError, OnWarning);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(png, &target, OnWrite, OnFlush);
-  // Speed over size: level 1 with the cheap "sub" filter compresses a rendered frame well enough.
-  png_set_compression_level(png, 1);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-  png_write_info(png, info);
+// Length, type, data, then the CRC of type and data.
+void PutChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uint8_t* data, std::size_t size) {
+  PutBigEndian(out, static_cast<std::uint32_t>(size));
+  const std::size_t typeAt = out.size();
+  out.insert(out.end(), type, type + 4);
+  if (size) out.insert(out.end(), data, data + size);
+  PutBigEndian(out, libdeflate_crc32(0, out.data() + typeAt, size + 4));
+}
+
+// Each row is its filter byte (1: "sub") and the differences to the pixel on the left.
+void FilterRows(const RgbImage& image, std::vector<std::uint8_t>& rows) {
   const std::size_t stride = static_cast<std::size_t>(image.width) * 3u;
-  for (int y = 0; y < image.height; ++y)
-    png_write_row(png, const_cast<png_bytep>(image.pixels.data() + stride * static_cast<std::size_t>(y)));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  rows.resize((stride + 1) * static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    const std::uint8_t* src = image.pixels.data() + stride * static_cast<std::size_t>(y);
+    std::uint8_t* dst = rows.data() + (stride + 1) * static_cast<std::size_t>(y);
+    dst[0] = 1;
+    ++dst;
+    dst[0] = src[0];
+    dst[1] = src[1];
+    dst[2] = src[2];
+    for (std::size_t i = 3; i < stride; ++i) dst[i] = static_cast<std::uint8_t>(src[i] - src[i - 3]);
+  }
 }
 }  // namespace
 
@@ -61,13 +58,35 @@ bool PngCodec::Encode(const RgbImage& image, std::vector<std::uint8_t>& png, std
     if (error) *error = "empty or short image";
     return false;
   }
-  png.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-  WriteTarget target{&png, {}};
-  if (!EncodeRows(image, target)) {
-    if (error) *error = target.message[0] ? target.message : "libpng could not start";
-    png.clear();
+  // Kept per thread: the compressor's tables are large, and the screenshot worker encodes often.
+  thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor{libdeflate_alloc_compressor(kLevel)};
+  thread_local std::vector<std::uint8_t> rows, packed;
+  if (!compressor) {
+    if (error) *error = "no memory for the compressor";
     return false;
   }
+  FilterRows(image, rows);
+  packed.resize(libdeflate_zlib_compress_bound(compressor.get(), rows.size()));
+  const std::size_t packedSize = libdeflate_zlib_compress(compressor.get(), rows.data(), rows.size(), packed.data(), packed.size());
+  if (packedSize == 0) {
+    if (error) *error = "compression failed";
+    return false;
+  }
+
+  static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  png.reserve(packedSize + 128);
+  png.insert(png.end(), signature, signature + 8);
+  std::uint8_t header[13] = {};
+  for (int i = 0; i < 4; ++i) {
+    header[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(image.width) >> (24 - 8 * i));
+    header[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(image.height) >> (24 - 8 * i));
+  }
+  header[8] = 8;  // bits per channel
+  header[9] = 2;  // RGB; compression, filter method and interlace stay 0
+  PutChunk(png, "IHDR", header, sizeof header);
+  for (std::size_t at = 0; at < packedSize; at += kMaxChunk)
+    PutChunk(png, "IDAT", packed.data() + at, std::min(kMaxChunk, packedSize - at));
+  PutChunk(png, "IEND", nullptr, 0);
   return true;
 }
 

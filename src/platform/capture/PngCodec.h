@@ -7,11 +7,11 @@
 
 namespace sky {
 
-// PNG through libpng. Encoding uses fast settings (speed over size): screenshots are large and
-// written while the game waits.
+// PNG files. Encoding compresses with libdeflate at a fast level (speed over size: screenshots
+// are large); decoding goes through libpng and reads any PNG.
 class PngCodec {
  public:
-  // False (and `error` set) on an empty image or a libpng failure.
+  // False (and `error` set) on an empty image or a compression failure.
   static bool Encode(const RgbImage& image, std::vector<std::uint8_t>& png, std::string* error = nullptr);
   // Any PNG libpng reads, converted to 8-bit RGB.
   static bool Decode(const std::uint8_t* data, std::size_t size, RgbImage& image, std::string* error = nullptr);

@@ -1,13 +1,16 @@
 #include "platform/capture/ScreenCapture.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <memory>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/DevLog.h"
+#include "platform/RegularFile.h"
 #include "platform/Screen.h"
 #include "platform/capture/NullCaptureBackend.h"
 #include "platform/capture/PngCodec.h"
@@ -15,10 +18,14 @@
 namespace sky {
 
 namespace {
+// A read-back in flight is taken once the backend says it is done, or after this many frames
+// whatever it says (the take then waits).
+constexpr int kMaxFramesInFlight = 3;
+
 struct Job {
   std::uint64_t id;
   std::string path;
-  RgbImage image;
+  FrameBytes frame;
 };
 struct Result {
   std::uint64_t id;
@@ -27,8 +34,8 @@ struct Result {
   std::string error;
 };
 
-// One thread that encodes and writes screenshots, so the frame never waits for the disk.
-// It reports back through a queue that the main thread empties; it never logs by itself.
+// One thread that converts, encodes and writes screenshots, so the frame never waits for the
+// disk. It reports back through a queue that the main thread empties; it never logs by itself.
 class Worker {
  public:
   ~Worker() {
@@ -63,14 +70,25 @@ class Worker {
     return busy;
   }
 
-  void WaitIdle() {
+  // False when the worker was still busy after `seconds`.
+  bool WaitIdle(double seconds) {
     std::unique_lock lock(mutex);
-    idle.wait(lock, [this] { return busy == 0; });
+    return idle.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return busy == 0; });
+  }
+
+  // A buffer a finished job left behind, so a 1080p read-back need not allocate every time.
+  std::vector<std::uint8_t> SpareBuffer() {
+    std::lock_guard lock(mutex);
+    if (spare.empty()) return {};
+    std::vector<std::uint8_t> b = std::move(spare.back());
+    spare.pop_back();
+    return b;
   }
 
  private:
   void Loop() {
     std::vector<std::uint8_t> png;
+    RgbImage image;
     for (;;) {
       Job job;
       {
@@ -81,19 +99,17 @@ class Worker {
         jobs.pop_front();
       }
       Result r{job.id, job.path, false, {}};
-      if (!PngCodec::Encode(job.image, png, &r.error)) {
+      if (!job.frame.ToRgb(image)) {
+        r.error = "the read-back was short";
+      } else if (!PngCodec::Encode(image, png, &r.error)) {
         r.error = "PNG encoding failed: " + r.error;
-      } else if (std::FILE* f = std::fopen(job.path.c_str(), "wb")) {
-        bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-        bool closed = std::fclose(f) == 0;
-        r.ok = written && closed;
-        if (!r.ok) r.error = "write failed";
       } else {
-        r.error = "cannot open the file for writing";
+        r.ok = RegularFile::Write(job.path, png.data(), png.size(), &r.error);
       }
       {
         std::lock_guard lock(mutex);
         results.push_back(std::move(r));
+        if (spare.size() < 2) spare.push_back(std::move(job.frame.bytes));
         --busy;
       }
       idle.notify_all();
@@ -104,6 +120,7 @@ class Worker {
   std::condition_variable wake, idle;
   std::deque<Job> jobs;
   std::deque<Result> results;
+  std::vector<std::vector<std::uint8_t>> spare;
   int busy = 0;
   bool stopping = false;
   std::thread thread;
@@ -113,15 +130,29 @@ struct Request {
   std::uint64_t id;
   std::string path;
 };
+struct Reading {
+  std::uint64_t id;
+  std::string path;
+  std::uint32_t ticket;
+  CaptureBackend* backend;
+  int frames;  // end-of-frame points passed since the read-back started
+};
 
 struct State {
+  State() : worker(std::make_unique<Worker>()) {}
+  ~State() {
+    // A worker stuck in the file system must not hold the process at exit: it is left to run
+    // (and leak) rather than joined.
+    if (!worker->WaitIdle(2.0)) (void)worker.release();
+  }
   NullCaptureBackend nullBackend;
   CaptureBackend* backend = nullptr;
-  std::vector<Request> requests;                                // waiting for the end of the frame
+  std::vector<Request> requests;  // waiting for the end of the frame
+  std::vector<Reading> reading;   // read-backs in flight
   std::vector<std::pair<std::uint64_t, ScreenCapture::Done>> callbacks;
   std::vector<Result> finished;
   std::uint64_t nextId = 1;
-  Worker worker;  // last: joined before the rest goes
+  std::unique_ptr<Worker> worker;  // last: stopped before the rest goes
 };
 State& S() {
   static State s;
@@ -139,9 +170,31 @@ void Finish(const Result& r) {
     return;
   }
 }
+
+// Hands read-backs over to the worker: the ready ones, the old ones, or (force) all.
+void TakeReadBacks(bool force) {
+  State& s = S();
+  for (std::size_t i = 0; i < s.reading.size();) {
+    Reading& r = s.reading[i];
+    if (!force && r.frames < kMaxFramesInFlight && !r.backend->Ready(r.ticket)) {
+      ++i;
+      continue;
+    }
+    Job job{r.id, std::move(r.path), {}};
+    job.frame.bytes = s.worker->SpareBuffer();
+    if (r.backend->Take(r.ticket, job.frame))
+      s.worker->Push(std::move(job));
+    else
+      s.finished.push_back({job.id, job.path, false, "the screen could not be read"});
+    s.reading.erase(s.reading.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
 }  // namespace
 
-void ScreenCapture::SetBackend(CaptureBackend* backend) { S().backend = backend; }
+void ScreenCapture::SetBackend(CaptureBackend* backend) {
+  if (backend != S().backend) TakeReadBacks(true);  // tickets belong to the backend that gave them
+  S().backend = backend;
+}
 CaptureBackend& ScreenCapture::Backend() { return S().backend ? *S().backend : S().nullBackend; }
 
 bool ScreenCapture::ReadPixels(int x, int y, int width, int height, RgbImage& out) {
@@ -168,35 +221,47 @@ bool ScreenCapture::CaptureScreenshot(const std::string& path, Done done) {
   return true;
 }
 
-int ScreenCapture::PendingCount() { return static_cast<int>(S().requests.size()) + S().worker.Busy(); }
+int ScreenCapture::PendingCount() {
+  return static_cast<int>(S().requests.size() + S().reading.size()) + S().worker->Busy();
+}
 
 void ScreenCapture::ProcessEndOfFrame() {
   State& s = S();
+  for (Reading& r : s.reading) ++r.frames;
+  TakeReadBacks(false);
   if (s.requests.empty()) return;
   std::vector<Request> requests;
   requests.swap(s.requests);
+  CaptureBackend& backend = Backend();
+  const int w = Screen::Width(), h = Screen::Height();
   for (Request& r : requests) {
-    Job job{r.id, std::move(r.path), {}};
-    if (!ReadScreen(job.image)) {
-      s.finished.push_back({job.id, job.path, false, "the screen could not be read"});
+    std::uint32_t ticket = w > 0 && h > 0 ? backend.StartRead(0, 0, w, h) : 0;
+    if (ticket == 0) {
+      s.finished.push_back({r.id, std::move(r.path), false, "the screen could not be read"});
       continue;
     }
-    s.worker.Push(std::move(job));
+    s.reading.push_back({r.id, std::move(r.path), ticket, &backend, 0});
   }
+  TakeReadBacks(false);  // a backend that reads at once is done already
 }
 
 void ScreenCapture::DeliverResults() {
   State& s = S();
-  s.worker.TakeResults(s.finished);
+  s.worker->TakeResults(s.finished);
   if (s.finished.empty()) return;
   std::vector<Result> done;
   done.swap(s.finished);
   for (const Result& r : done) Finish(r);
 }
 
-void ScreenCapture::Flush() {
-  S().worker.WaitIdle();
+bool ScreenCapture::Flush(double maxSeconds) {
+  TakeReadBacks(true);
+  bool idle = S().worker->WaitIdle(maxSeconds);
+  if (!idle)
+    DevLog::Write("Screen capture: " + std::to_string(S().worker->Busy()) +
+                  " screenshot(s) still being written; going on without waiting for them");
   DeliverResults();
+  return idle;
 }
 
 }  // namespace sky

@@ -19,14 +19,17 @@ class ScreenCapture {
   static bool ReadPixels(int x, int y, int width, int height, RgbImage& out);
   static bool ReadScreen(RgbImage& out);  // the whole screen
 
-  // At the end of this frame the screen is read and handed to a worker thread that encodes and
-  // writes the PNG, so the file appears at a later frame. Returns false (and logs) at once when
-  // the path is empty.
+  // At the end of this frame a read-back of the screen starts; a frame or two later its bytes
+  // go to a worker thread that encodes and writes the PNG, so the file appears at a later frame
+  // and still shows the frame of the request. Only a regular file is written (a FIFO or device
+  // under that name is refused). Returns false (and logs) at once when the path is empty.
   static bool CaptureScreenshot(const std::string& path, Done done = nullptr);
   // Requests waiting for the end of the frame plus files being written.
   static int PendingCount();
-  // Blocks until every file asked for so far is written and delivers their results (tests, exit).
-  static void Flush();
+  // Waits until every file asked for so far is written, at most `maxSeconds` for the worker,
+  // and delivers the results that are in (tests, exit). False (and logged) when the worker was
+  // still busy; its files then report at a later frame.
+  static bool Flush(double maxSeconds = 5.0);
 
   // Frame driver side (the CaptureSystem calls these).
   static void ProcessEndOfFrame();

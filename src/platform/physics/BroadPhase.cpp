@@ -18,6 +18,28 @@ std::int64_t CellCoord(double v, double size) {
   return static_cast<std::int64_t>(std::clamp(std::floor(v / size), -kCoordLimit, kCoordLimit));
 }
 
+// The low 19 bits of v spread to every third bit.
+std::uint64_t Spread(std::uint64_t v) {
+  v &= 0x7ffff;
+  v = (v | v << 32) & 0x1f00000000ffffull;
+  v = (v | v << 16) & 0x1f0000ff0000ffull;
+  v = (v | v << 8) & 0x100f00f00f00f00full;
+  v = (v | v << 4) & 0x10c30c30c30c30c3ull;
+  v = (v | v << 2) & 0x1249249249249249ull;
+  return v;
+}
+
+// The bits of each axis in a key, below the level.
+constexpr std::uint64_t kAxisX = 0x1249249249249249ull & ((std::uint64_t{1} << 57) - 1);
+constexpr std::uint64_t kAxisY = kAxisX << 1;
+constexpr std::uint64_t kAxisZ = kAxisX << 2;
+
+// One step along one axis of a Morton code, wrapping as the coordinates do.
+std::uint64_t Step(std::uint64_t code, std::uint64_t axis, std::int64_t dir) {
+  std::uint64_t along = dir > 0 ? ((code | ~axis) + 1) & axis : ((code & axis) - 1) & axis;
+  return along;
+}
+
 std::uint64_t Mix(std::uint64_t h) {
   h ^= h >> 33;
   h *= 0xff51afd7ed558ccdull;
@@ -40,16 +62,42 @@ BroadPhase::Coords BroadPhase::CellOf(Vec3 p, int level) const {
 }
 
 std::uint64_t BroadPhase::Key(std::int64_t x, std::int64_t y, std::int64_t z, int level) {
-  constexpr std::uint64_t m = (1u << 19) - 1;
-  return (static_cast<std::uint64_t>(level) << 57) | ((static_cast<std::uint64_t>(x) & m) << 38) |
-         ((static_cast<std::uint64_t>(y) & m) << 19) | (static_cast<std::uint64_t>(z) & m);
+  return static_cast<std::uint64_t>(level) << 57 | Spread(static_cast<std::uint64_t>(x)) |
+         Spread(static_cast<std::uint64_t>(y)) << 1 | Spread(static_cast<std::uint64_t>(z)) << 2;
 }
 
-std::int32_t BroadPhase::Find(std::uint64_t key) const {
-  for (std::size_t s = Mix(key) & mask;; s = (s + 1) & mask) {
+const BroadPhase::Slot* BroadPhase::Find(std::uint64_t key) const {
+  const std::uint64_t h = Mix(key);
+  // Most neighbour cells are empty: a bit per cell, small enough to stay in the cache, says so
+  // without touching the table.
+  const std::uint64_t bit = (h >> 40) & bitMask;
+  if (!(occupied[bit >> 6] >> (bit & 63) & 1)) return nullptr;
+  for (std::size_t s = h & mask;; s = (s + 1) & mask) {
     const Slot& slot = table[s];
-    if (slot.key == key) return slot.head;
-    if (slot.key == kEmpty) return -1;
+    if (slot.key == key) return &slot;
+    if (slot.key == kEmpty) return nullptr;
+  }
+}
+
+// Least significant digit first, 11 bits a pass; a pass whose digit is the same everywhere (the
+// level bits, mostly) is skipped.
+void BroadPhase::SortByCell() {
+  constexpr int kBits = 11;
+  constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+  std::size_t counts[kBuckets];
+  orderSwap.resize(order.size());
+  for (int shift = 0; shift < 64; shift += kBits) {
+    std::fill(counts, counts + kBuckets, std::size_t{0});
+    for (const Order& o : order) ++counts[(o.sortKey >> shift) & (kBuckets - 1)];
+    if (counts[(order.front().sortKey >> shift) & (kBuckets - 1)] == order.size()) continue;
+    std::size_t sum = 0;
+    for (std::size_t& c : counts) {
+      std::size_t n = c;
+      c = sum;
+      sum += n;
+    }
+    for (const Order& o : order) orderSwap[counts[(o.sortKey >> shift) & (kBuckets - 1)]++] = o;
+    order.swap(orderSwap);
   }
 }
 
@@ -77,50 +125,57 @@ void BroadPhase::FindPairs(const std::vector<Sphere>& spheres, std::vector<Pair>
   cellSize.resize(kMaxLevels);
   for (int l = 0; l < kMaxLevels; ++l) cellSize[static_cast<std::size_t>(l)] = base * std::ldexp(1.0, l);
 
-  std::size_t capacity = 16;
-  while (capacity < n * 2) capacity <<= 1;
-  table.assign(capacity, Slot{kEmpty, -1, 0});
-  mask = capacity - 1;
-  next.assign(n, -1);
-  levelOf.assign(n, -1);
+  order.clear();
   std::uint64_t used = 0;
-
   for (std::size_t i = 0; i < n; ++i) {
     const Sphere& s = spheres[i];
     if (!Finite(s)) continue;
     double d = 4.0 * std::abs(static_cast<double>(s.radius));
     int level = d <= base ? 0 : std::clamp(static_cast<int>(std::ceil(std::log2(d / base))), 0, kMaxLevels - 1);
     while (level + 1 < kMaxLevels && cellSize[static_cast<std::size_t>(level)] < d) ++level;  // rounding
-    levelOf[i] = static_cast<std::int8_t>(level);
     used |= std::uint64_t{1} << level;
     Coords c = CellOf(s.center, level);
-    std::uint64_t key = Key(c.x, c.y, c.z, level);
-    for (std::size_t slot = Mix(key) & mask;; slot = (slot + 1) & mask) {
-      Slot& cell = table[slot];
-      if (cell.key == kEmpty) {
-        cell = {key, static_cast<std::int32_t>(i), 0};
-        break;
-      }
-      if (cell.key == key) {
-        next[i] = cell.head;
-        cell.head = static_cast<std::int32_t>(i);
-        break;
-      }
-    }
+    const std::uint64_t key = Key(c.x, c.y, c.z, level);
+    order.push_back({key, key, static_cast<std::uint32_t>(i), level});
+  }
+  SortByCell();
+  members.resize(order.size());
+  std::size_t cells = 0;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const Order& o = order[k];
+    const Sphere& s = spheres[o.index];
+    members[k] = {s.center, s.radius, o.index, o.level};
+    if (k == 0 || order[k - 1].sortKey != o.sortKey) ++cells;
+  }
+  std::size_t capacity = 16;
+  while (capacity < cells * 2) capacity <<= 1;
+  table.assign(capacity, Slot{kEmpty, 0, 0});
+  mask = capacity - 1;
+  occupied.assign(capacity / 8, 0);  // 4 bits a slot, 8 a cell
+  bitMask = capacity * 4 - 1;
+  for (std::size_t k = 0; k < order.size();) {
+    std::size_t end = k + 1;
+    while (end < order.size() && order[end].sortKey == order[k].sortKey) ++end;
+    const std::uint64_t key = order[k].key;
+    const std::uint64_t h = Mix(key);
+    occupied[((h >> 40) & bitMask) >> 6] |= std::uint64_t{1} << (((h >> 40) & bitMask) & 63);
+    std::size_t slot = h & mask;
+    while (table[slot].key != kEmpty) slot = (slot + 1) & mask;  // each cell goes in once
+    table[slot] = {key, static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(end - k)};
+    k = end;
   }
   levels.clear();
   for (int l = 0; l < kMaxLevels; ++l)
     if (used & (std::uint64_t{1} << l)) levels.push_back(l);
 
   // Each pair is found from its finer sphere (and, on a shared level, from the lower index).
+  // Walking in cell order keeps the cells just searched in the cache for the next sphere.
   bool sharedKeys = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    int own = levelOf[i];
-    if (own < 0) continue;
-    const Sphere& a = spheres[i];
-    const auto ui = static_cast<std::uint32_t>(i);
+  for (const Member& a : members) {
+    const int ownLevel = a.level;
+    const std::uint32_t ui = a.index;
     for (int level : levels) {
-      if (level < own) continue;
+      if (level < ownLevel) continue;
       double size = cellSize[static_cast<std::size_t>(level)];
       Coords c = CellOf(a.center, level);
       // The neighbour on the side of the half of the cell the centre is in, per axis.
@@ -130,18 +185,27 @@ void BroadPhase::FindPairs(const std::vector<Sphere>& spheres, std::vector<Pair>
       const std::int64_t sx = side(a.center.x, c.x), sy = side(a.center.y, c.y), sz = side(a.center.z, c.z);
       std::uint64_t seen[8];
       int keys = 0;
+      const std::uint64_t own = Key(c.x, c.y, c.z, level);
+      const std::uint64_t top = own & ~(kAxisX | kAxisY | kAxisZ);
+      const std::uint64_t ax[2] = {own & kAxisX, Step(own, kAxisX, sx)};
+      const std::uint64_t ay[2] = {own & kAxisY, Step(own, kAxisY, sy)};
+      const std::uint64_t az[2] = {own & kAxisZ, Step(own, kAxisZ, sz)};
       for (int k = 0; k < 8; ++k) {
-        std::uint64_t key = Key(c.x + ((k & 1) ? sx : 0), c.y + ((k & 2) ? sy : 0), c.z + ((k & 4) ? sz : 0), level);
+        const std::uint64_t key = top | ax[k & 1] | ay[(k >> 1) & 1] | az[(k >> 2) & 1];
         // Wrapped coordinates can make two neighbours one key: visit it once.
         if (std::find(seen, seen + keys, key) != seen + keys) {
           sharedKeys = true;
           continue;
         }
         seen[keys++] = key;
-        for (std::int32_t j = Find(key); j >= 0; j = next[static_cast<std::size_t>(j)]) {
-          auto uj = static_cast<std::uint32_t>(j);
-          if (level == own && uj <= ui) continue;
-          if (Overlap(a, spheres[uj])) out.emplace_back(std::min(ui, uj), std::max(ui, uj));
+        const Slot* cell = Find(key);
+        if (!cell) continue;
+        for (const Member* b = members.data() + cell->first, *last = b + cell->count; b != last; ++b) {
+          const std::uint32_t uj = b->index;
+          if (level == ownLevel && uj <= ui) continue;
+          Vec3 dv = a.center - b->center;
+          float r = std::abs(a.radius) + std::abs(b->radius);
+          if (glm::dot(dv, dv) <= r * r) out.emplace_back(std::min(ui, uj), std::max(ui, uj));
         }
       }
     }

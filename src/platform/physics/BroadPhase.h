@@ -9,9 +9,11 @@ namespace sky {
 
 // Finds every pair of overlapping spheres with a hierarchy of uniform grids: each sphere sits in
 // the cell of its centre on the level whose cells are at least twice its diameter, and looks
-// for partners in the 8 nearest cells of its own and every coarser occupied level. The cost
-// grows about linearly with the number of spheres, whatever their mix of sizes. Buffers are
-// kept between calls, so a steady scene allocates nothing per step. Spheres with a non-finite
+// for partners in the 8 nearest cells of its own and every coarser occupied level. The spheres
+// are copied into cell order (cells along a Morton curve, sorted by radix), so a cell's members
+// and its neighbours lie close together in memory and the cost stays about linear with the
+// number of spheres even past the caches, whatever their mix of sizes. Buffers are kept
+// between calls, so a steady scene allocates nothing per step. Spheres with a non-finite
 // centre or radius touch nothing.
 class BroadPhase {
  public:
@@ -28,12 +30,25 @@ class BroadPhase {
   static bool Overlap(const Sphere& a, const Sphere& b);
 
  private:
-  // A cell's key packs its level and its coordinates modulo 2^19. Cells far apart may share
-  // a key; that only adds candidates, which the exact overlap test throws out.
+  // A cell's key packs its level and the Morton code of its coordinates modulo 2^19. Cells far
+  // apart may share a key; that only adds candidates, which the exact overlap test throws out.
   struct Slot {
     std::uint64_t key;
-    std::int32_t head;  // first sphere in the cell; -1: empty slot
-    std::int32_t unused;
+    std::uint32_t first;  // the cell's first sphere in `members`
+    std::uint32_t count;  // 0: empty slot
+  };
+  // A sphere in cell order, with what the search reads of it side by side.
+  struct Member {
+    Vec3 center;
+    float radius;
+    std::uint32_t index;  // into the caller's spheres
+    std::int32_t level;
+  };
+  struct Order {
+    std::uint64_t sortKey;  // level, then the cell's Morton code: one value per cell
+    std::uint64_t key;      // the cell's key
+    std::uint32_t index;
+    std::int32_t level;
   };
   struct Coords {
     std::int64_t x, y, z;
@@ -41,15 +56,18 @@ class BroadPhase {
 
   Coords CellOf(Vec3 p, int level) const;
   static std::uint64_t Key(std::int64_t x, std::int64_t y, std::int64_t z, int level);
-  std::int32_t Find(std::uint64_t key) const;
+  const Slot* Find(std::uint64_t key) const;
+  void SortByCell();
 
   std::vector<Slot> table;             // open addressing, size a power of two
-  std::vector<std::int32_t> next;      // next sphere in the same cell
-  std::vector<std::int8_t> levelOf;    // -1: left out
+  std::vector<Order> order, orderSwap; // radix sort buffers
+  std::vector<Member> members;         // spheres in cell order
   std::vector<int> levels;             // occupied levels, ascending
   std::vector<double> cellSize;        // per level
   std::vector<float> scratch;
+  std::vector<std::uint64_t> occupied;  // a bit per hashed cell: may hold one, or surely not
   std::size_t mask = 0;
+  std::uint64_t bitMask = 0;
 };
 
 }  // namespace sky

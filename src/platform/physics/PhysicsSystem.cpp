@@ -38,10 +38,12 @@ void PhysicsSystem::Integrate(Scene& scene, float dt) {
 
 void PhysicsSystem::FindContacts(Scene& scene) {
   colliders.clear();
+  bodies.clear();
   spheres.clear();
   for (SphereCollider* c : SphereCollider::All()) {
     if (c->GetScene() != &scene || !c->IsActiveAndEnabled()) continue;
     colliders.push_back(c);
+    bodies.push_back(c->AttachedRigidbody());
     spheres.push_back({c->WorldCenter(), c->WorldRadius()});
   }
   broadPhase.FindPairs(spheres, pairs);
@@ -51,8 +53,8 @@ void PhysicsSystem::FindContacts(Scene& scene) {
   for (const auto& [ia, ib] : pairs) {
     SphereCollider* a = colliders[ia];
     SphereCollider* b = colliders[ib];
-    Rigidbody* ra = a->AttachedRigidbody();
-    Rigidbody* rb = b->AttachedRigidbody();
+    Rigidbody* ra = bodies[ia];
+    Rigidbody* rb = bodies[ib];
     if (!ra && !rb) continue;     // two fixed colliders never meet
     if (ra && ra == rb) continue;  // parts of one body
     std::uint64_t ka = Pack(a->GetHandle()), kb = Pack(b->GetHandle());

@@ -9,6 +9,7 @@
 
 namespace sky {
 
+class Rigidbody;
 class SphereCollider;
 
 // The physics step: moves non-kinematic bodies, then finds touching sphere colliders and calls
@@ -42,6 +43,7 @@ class PhysicsSystem : public EngineSystem {
   BroadPhase broadPhase;
   std::vector<BroadPhase::Sphere> spheres;
   std::vector<SphereCollider*> colliders;
+  std::vector<Rigidbody*> bodies;  // each collider's rigid body, found while its object is in the cache
   std::vector<BroadPhase::Pair> pairs;
   std::vector<Key> contacts;  // sorted
   std::vector<Key> current;   // sorted

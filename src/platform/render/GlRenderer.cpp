@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -41,11 +42,13 @@ GLuint Link(std::string_view vertName, std::string_view fragName, bool es) {
 
 GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
-// Grows a stream buffer to hold `bytes`, or orphans it so the driver need not wait for the
-// previous frame's draws.
+// Binds a stream buffer, grown to hold `bytes`. Each frame writes the next buffer of a ring,
+// whose last use is frames old: the driver need not wait for it, and unlike orphaning nothing
+// is allocated (and faulted in) again every frame.
 void StreamInto(GLuint vbo, std::size_t& capacity, std::size_t bytes) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  if (bytes > capacity) capacity = std::max(bytes, capacity + capacity / 2);
+  if (bytes <= capacity) return;
+  capacity = std::max(bytes, capacity + capacity / 2);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
 }
 
@@ -77,7 +80,9 @@ bool GlRenderer::Init() {
   // Three levels of detail in one buffer; indices already point at their level's vertices,
   // since OpenGL ES 3.0 has no base-vertex draws.
   SphereMesh mesh;
-  const int detail[3][2] = {{48, 24}, {24, 12}, {12, 6}};
+  // The coarsest is for spheres at most 6 pixels in radius: its octagon outline strays from the
+  // circle by under half a pixel there.
+  const int detail[3][2] = {{48, 24}, {24, 12}, {8, 4}};
   for (int level = 0; level < 3; ++level) {
     SphereMesh part = SphereMesh::Make(detail[level][0], detail[level][1]);
     auto base = static_cast<std::uint32_t>(mesh.vertices.size() / 8);
@@ -89,7 +94,7 @@ bool GlRenderer::Init() {
   glGenVertexArrays(1, &sphereVao);
   glGenBuffers(1, &sphereVbo);
   glGenBuffers(1, &sphereIbo);
-  glGenBuffers(1, &instanceVbo);
+  glGenBuffers(kStreamBuffers, instanceVbo);
   glBindVertexArray(sphereVao);
   glBindBuffer(GL_ARRAY_BUFFER, sphereVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(float)), mesh.vertices.data(),
@@ -104,7 +109,7 @@ bool GlRenderer::Init() {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sphereIbo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo[0]);
   for (GLuint loc = 3; loc <= 9; ++loc) {
     glEnableVertexAttribArray(loc);
     glVertexAttribDivisor(loc, 1);
@@ -116,13 +121,13 @@ bool GlRenderer::Init() {
   static const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
   glGenVertexArrays(1, &particleVao);
   glGenBuffers(1, &quadVbo);
-  glGenBuffers(1, &particleVbo);
+  glGenBuffers(kStreamBuffers, particleVbo);
   glBindVertexArray(particleVao);
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
   glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), reinterpret_cast<void*>(0));
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo[0]);
   for (GLuint loc = 1; loc <= 2; ++loc) {
     glEnableVertexAttribArray(loc);
     glVertexAttribDivisor(loc, 1);
@@ -145,14 +150,24 @@ void GlRenderer::Shutdown() {
     if (p) glDeleteProgram(p);
   GLuint vaos[] = {sphereVao, starVao, particleVao};
   glDeleteVertexArrays(3, vaos);
-  GLuint vbos[] = {sphereVbo, sphereIbo, instanceVbo, starVbo, quadVbo, particleVbo};
-  glDeleteBuffers(6, vbos);
+  GLuint vbos[] = {sphereVbo, sphereIbo, starVbo, quadVbo};
+  glDeleteBuffers(4, vbos);
+  glDeleteBuffers(kStreamBuffers, instanceVbo);
+  glDeleteBuffers(kStreamBuffers, particleVbo);
   for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
   textures.clear();
+  for (PixelRead& r : pixelReads) {
+    if (r.fence) glDeleteSync(static_cast<GLsync>(r.fence));
+    glDeleteBuffers(1, &r.buffer);
+  }
+  pixelReads.clear();
   sphereProgram = starProgram = particleProgram = 0;
   sphereVao = starVao = particleVao = 0;
-  sphereVbo = sphereIbo = instanceVbo = starVbo = quadVbo = particleVbo = 0;
-  instanceCapacity = particleCapacity = 0;
+  sphereVbo = sphereIbo = starVbo = quadVbo = 0;
+  for (int i = 0; i < kStreamBuffers; ++i) {
+    instanceVbo[i] = particleVbo[i] = 0;
+    instanceCapacity[i] = particleCapacity[i] = 0;
+  }
   builtStarCount = -1;
   ready = false;
 }
@@ -295,7 +310,7 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
     if (onlyCamera ? !r->IsVisible() : !camera.SeesSphere(center, radius)) continue;
     float ahead = glm::dot(center - camPos, camForward);
     float pixels = ahead > radius ? radius * pixelsPerUnitAtOne / ahead : 1e9f;
-    int detail = pixels > 48.f ? 0 : (pixels > 10.f ? 1 : 2);
+    int detail = pixels > 48.f ? 0 : (pixels > 6.f ? 1 : 2);
     const Material& m = r->material;
     Handle tex = m.texture ? m.texture.GetRefHandle() : Handle{};
     Bucket* bucket = nullptr;
@@ -400,7 +415,8 @@ void GlRenderer::DrawSpheres(const Mat4& viewProjection) {
   glUniform1f(U(sphereProgram, "uDepthScale"), depthScale);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(sphereVao);
-  StreamInto(instanceVbo, instanceCapacity, total * sizeof(float));
+  const std::size_t ring = frames % kStreamBuffers;
+  StreamInto(instanceVbo[ring], instanceCapacity[ring], total * sizeof(float));
   std::size_t offset = 0;
   const GLsizei stride = kInstanceFloats * sizeof(float);
   for (const Bucket& b : buckets) {
@@ -434,7 +450,8 @@ void GlRenderer::DrawParticles(const Mat4& viewProjection, Vec3 right, Vec3 up) 
   glUniform1f(U(particleProgram, "uDepthScale"), depthScale);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(particleVao);
-  StreamInto(particleVbo, particleCapacity, total * sizeof(float));
+  const std::size_t ring = frames % kStreamBuffers;
+  StreamInto(particleVbo[ring], particleCapacity[ring], total * sizeof(float));
   std::size_t offset = 0;
   const GLsizei stride = kParticleFloats * sizeof(float);
   for (const ParticleBucket& b : particleBuckets) {
@@ -486,6 +503,83 @@ bool GlRenderer::ReadPixels(int x, int y, int width, int height, RgbImage& out) 
     }
   }
   return true;
+}
+
+std::uint32_t GlRenderer::StartRead(int x, int y, int width, int height) {
+  if (!ready || width <= 0 || height <= 0) return 0;
+  auto it = std::find_if(pixelReads.begin(), pixelReads.end(), [](const PixelRead& r) { return r.ticket == 0; });
+  if (it == pixelReads.end()) {
+    pixelReads.emplace_back();
+    it = pixelReads.end() - 1;
+    glGenBuffers(1, &it->buffer);
+  }
+  PixelRead& r = *it;
+  GLint readFramebuffer = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+  if (readFramebuffer == 0) glReadBuffer(GL_BACK);  // the frame just drawn, before it is shown
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  // RGBA is the format every driver (and OpenGL ES) copies into a buffer without a detour
+  // through the CPU; the worker drops the alpha.
+  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, r.buffer);
+  if (r.capacity < bytes) {
+    glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_READ);
+    r.capacity = bytes;
+  }
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  if (glGetError() != GL_NO_ERROR) {
+    DevLog::Write("Renderer: the frame could not be read back");
+    return 0;
+  }
+  r.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();  // so the fence is reached even if nothing else is drawn
+  if (++lastTicket == 0) ++lastTicket;
+  r.ticket = lastTicket;
+  r.width = width;
+  r.height = height;
+  return r.ticket;
+}
+
+bool GlRenderer::Ready(std::uint32_t ticket) {
+  for (PixelRead& r : pixelReads) {
+    if (r.ticket != ticket || ticket == 0) continue;
+    if (!r.fence) return true;
+    GLenum state = glClientWaitSync(static_cast<GLsync>(r.fence), 0, 0);
+    return state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
+  }
+  return true;  // unknown: Take says so at once
+}
+
+bool GlRenderer::Take(std::uint32_t ticket, FrameBytes& out) {
+  auto it = std::find_if(pixelReads.begin(), pixelReads.end(), [&](const PixelRead& r) { return ticket != 0 && r.ticket == ticket; });
+  if (it == pixelReads.end() || !ready) return false;
+  PixelRead& r = *it;
+  r.ticket = 0;
+  if (r.fence) {
+    // Bounded: a lost context must not hang the frame; mapping then waits or fails by itself.
+    glClientWaitSync(static_cast<GLsync>(r.fence), GL_SYNC_FLUSH_COMMANDS_BIT, 2'000'000'000ull);
+    glDeleteSync(static_cast<GLsync>(r.fence));
+    r.fence = nullptr;
+  }
+  const std::size_t bytes = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4u;
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, r.buffer);
+  const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_READ_BIT);
+  bool ok = mapped != nullptr;
+  if (ok) {
+    out.width = r.width;
+    out.height = r.height;
+    out.channels = 4;
+    out.bottomUp = true;
+    out.bytes.resize(bytes);
+    std::memcpy(out.bytes.data(), mapped, bytes);
+    ok = glUnmapBuffer(GL_PIXEL_PACK_BUFFER) == GL_TRUE;
+  }
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  if (!ok) DevLog::Write("Renderer: the frame read back could not be mapped");
+  return ok;
 }
 
 }  // namespace sky

@@ -39,6 +39,10 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
 
   void DrawFrame(Scene& scene) override;
   bool ReadPixels(int x, int y, int width, int height, RgbImage& out) override;
+  // Through pixel buffer objects: the copy runs behind the frame and Take maps it later.
+  std::uint32_t StartRead(int x, int y, int width, int height) override;
+  bool Ready(std::uint32_t ticket) override;
+  bool Take(std::uint32_t ticket, FrameBytes& out) override;
   const Stats& LastStats() const { return stats; }
 
  private:
@@ -56,6 +60,13 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   struct MeshRange {
     int firstIndex = 0;
     int indexCount = 0;
+  };
+  struct PixelRead {
+    unsigned buffer = 0;     // GL_PIXEL_PACK_BUFFER
+    void* fence = nullptr;   // GLsync, set once the read is queued
+    std::uint32_t ticket = 0;  // 0: free
+    int width = 0, height = 0;
+    std::size_t capacity = 0;  // bytes
   };
   struct ParticleBucket {
     Handle texture;
@@ -76,19 +87,24 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   bool ready = false;
   bool es = false;
   unsigned sphereProgram = 0, starProgram = 0, particleProgram = 0;
-  unsigned sphereVao = 0, sphereVbo = 0, sphereIbo = 0, instanceVbo = 0;
+  static constexpr int kStreamBuffers = 3;  // per-frame instance data rings
+  unsigned sphereVao = 0, sphereVbo = 0, sphereIbo = 0;
+  unsigned instanceVbo[kStreamBuffers] = {};
   MeshRange sphereMeshes[3];
   unsigned starVao = 0, starVbo = 0;
   int starCount = 0;
   int builtStarCount = -1;
   std::uint32_t builtStarSeed = 0;
-  unsigned particleVao = 0, quadVbo = 0, particleVbo = 0;
-  std::size_t instanceCapacity = 0, particleCapacity = 0;
+  unsigned particleVao = 0, quadVbo = 0;
+  unsigned particleVbo[kStreamBuffers] = {};
+  std::size_t instanceCapacity[kStreamBuffers] = {}, particleCapacity[kStreamBuffers] = {};
 
   std::vector<Bucket> buckets;
   std::vector<ParticleBucket> particleBuckets;
   std::unordered_map<std::uint64_t, GpuTexture> textures;
   std::vector<std::uint8_t> readback;
+  std::vector<PixelRead> pixelReads;
+  std::uint32_t lastTicket = 0;
   std::uint64_t frames = 0;
   float depthScale = 1.f;
   Stats stats;

@@ -46,21 +46,23 @@ Vec3 Ramp(float t, const Vec3* colors, int count) {
   return glm::mix(colors[i], colors[i + 1], t - static_cast<float>(i));
 }
 
-// Fills an equirectangular map: `shade` gets the unit direction and the latitude (-pi/2..pi/2).
+// An equirectangular map, painted when first used: `shade` gets the unit direction and the
+// latitude (-pi/2..pi/2).
 template <class Shade>
 std::unique_ptr<Texture> SphereMap(const char* name, int height, Shade shade) {
   height = std::max(4, height);
   auto tex = std::make_unique<Texture>(name, height * 2, height);
-  int w = tex->Width();
-  for (int y = 0; y < height; ++y) {
-    float lat = ((static_cast<float>(y) + 0.5f) / static_cast<float>(height) - 0.5f) * kPi;
-    for (int x = 0; x < w; ++x) {
-      float lon = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * 2.f * kPi;
-      Vec3 dir(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
-      tex->SetPixel(x, y, Vec4(shade(dir, lat), 1.f));
+  tex->DeferPixels([shade](Texture& t) {
+    const int w = t.Width(), h = t.Height();
+    for (int y = 0; y < h; ++y) {
+      float lat = ((static_cast<float>(y) + 0.5f) / static_cast<float>(h) - 0.5f) * kPi;
+      for (int x = 0; x < w; ++x) {
+        float lon = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * 2.f * kPi;
+        Vec3 dir(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
+        t.SetPixel(x, y, Vec4(shade(dir, lat), 1.f));
+      }
     }
-  }
-  tex->MarkChanged();
+  });
   return tex;
 }
 }  // namespace
@@ -116,7 +118,7 @@ std::unique_ptr<Texture> ProceduralTextures::SoftParticle(int size) {
 
 std::unique_ptr<Texture> ProceduralTextures::Star(int height, std::uint32_t seed) {
   static const Vec3 ramp[] = {{1.f, 0.62f, 0.25f}, {1.f, 0.85f, 0.5f}, {1.f, 0.97f, 0.85f}};
-  return SphereMap("Star", height, [&](Vec3 d, float) {
+  return SphereMap("Star", height, [seed](Vec3 d, float) {
     float granules = SphereNoise(d, 24.f, 3, seed);
     float spots = SphereNoise(d, 4.f, 2, seed + 101u);
     float t = 0.35f + 0.6f * granules - (spots > 0.72f ? (spots - 0.72f) * 2.f : 0.f);
@@ -126,7 +128,7 @@ std::unique_ptr<Texture> ProceduralTextures::Star(int height, std::uint32_t seed
 
 std::unique_ptr<Texture> ProceduralTextures::RockyPlanet(int height, std::uint32_t seed) {
   static const Vec3 ramp[] = {{0.22f, 0.18f, 0.15f}, {0.45f, 0.36f, 0.28f}, {0.62f, 0.52f, 0.4f}, {0.78f, 0.74f, 0.68f}};
-  return SphereMap("Rocky Planet", height, [&](Vec3 d, float) {
+  return SphereMap("Rocky Planet", height, [seed](Vec3 d, float) {
     float terrain = SphereNoise(d, 3.f, 6, seed);
     float detail = SphereNoise(d, 28.f, 2, seed + 53u);
     // Crater-like pits where a mid-frequency layer peaks.
@@ -138,7 +140,7 @@ std::unique_ptr<Texture> ProceduralTextures::RockyPlanet(int height, std::uint32
 
 std::unique_ptr<Texture> ProceduralTextures::GasPlanet(int height, std::uint32_t seed) {
   static const Vec3 ramp[] = {{0.55f, 0.38f, 0.24f}, {0.85f, 0.7f, 0.5f}, {0.95f, 0.9f, 0.78f}, {0.7f, 0.45f, 0.3f}};
-  return SphereMap("Gas Planet", height, [&](Vec3 d, float lat) {
+  return SphereMap("Gas Planet", height, [seed](Vec3 d, float lat) {
     float warp = SphereNoise(d, 5.f, 4, seed) - 0.5f;
     float bands = 0.5f + 0.5f * std::sin(lat * 14.f + warp * 3.f);
     float storm = SphereNoise(d, 12.f, 2, seed + 11u);
@@ -148,7 +150,7 @@ std::unique_ptr<Texture> ProceduralTextures::GasPlanet(int height, std::uint32_t
 
 std::unique_ptr<Texture> ProceduralTextures::IcyMoon(int height, std::uint32_t seed) {
   static const Vec3 ramp[] = {{0.62f, 0.72f, 0.82f}, {0.85f, 0.91f, 0.96f}, {0.97f, 0.98f, 1.f}};
-  return SphereMap("Icy Moon", height, [&](Vec3 d, float) {
+  return SphereMap("Icy Moon", height, [seed](Vec3 d, float) {
     float base = SphereNoise(d, 4.f, 4, seed);
     // Cracks: thin lines where a noise layer crosses its middle value.
     float c = std::abs(SphereNoise(d, 7.f, 3, seed + 31u) - 0.5f);

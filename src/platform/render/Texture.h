@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,20 @@ class Texture : public Tracked {
   const std::string& Name() const { return name; }
   int Width() const { return width; }
   int Height() const { return height; }
-  std::uint8_t* Pixels() { return pixels.data(); }
-  const std::uint8_t* Pixels() const { return pixels.data(); }
+  std::uint8_t* Pixels() {
+    MakePixels();
+    return pixels.data();
+  }
+  const std::uint8_t* Pixels() const {
+    MakePixels();
+    return pixels.data();
+  }
   std::size_t ByteSize() const { return pixels.size(); }
+
+  // The pixels are painted by `paint` when first read or written, not now: a run that never
+  // draws (headless) never pays for them. They count as this version's content. Resize drops it.
+  void DeferPixels(std::function<void(Texture&)> paint) { pendingPaint = std::move(paint); }
+  bool PixelsPending() const { return static_cast<bool>(pendingPaint); }
 
   // Out-of-range coordinates are ignored (set) or clamped (get). Colours are 0..1.
   void SetPixel(int x, int y, Vec4 rgba);
@@ -46,8 +58,11 @@ class Texture : public Tracked {
   std::string name;
   int width = 1;
   int height = 1;
+  void MakePixels() const;
+
   std::vector<std::uint8_t> pixels;
   std::uint32_t version = 1;
+  mutable std::function<void(Texture&)> pendingPaint;
 };
 
 }  // namespace sky

@@ -6,10 +6,9 @@ precision highp float;
 in vec3 vPosition;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vEmission;
-in vec4 vSurface;
-in float vDepth;
+flat in vec4 vColor;
+flat in vec4 vEmission;  // rgb: emission times its strength; a: specular
+flat in vec2 vSurface;   // shininess, unlit
 
 uniform sampler2D uTexture;
 uniform vec3 uAmbient;
@@ -23,7 +22,7 @@ out vec4 fragColor;
 void main() {
   vec4 base = texture(uTexture, vUv) * vColor;
   vec3 color = base.rgb;
-  if (vSurface.z < 0.5) {
+  if (vSurface.y < 0.5) {
     vec3 n = normalize(vNormal);
     vec3 v = normalize(-vPosition);
     vec3 diffuse = uAmbient;
@@ -45,14 +44,15 @@ void main() {
       diffuse += uLightColor[i].rgb * ndl * attenuation;
       if (ndl > 0.0) {
         vec3 h = normalize(l + v);
-        highlight += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), max(vSurface.y, 1.0)) * vSurface.x * attenuation;
+        highlight += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), max(vSurface.x, 1.0)) * vEmission.a * attenuation;
       }
     }
     color = base.rgb * diffuse + highlight;
   }
-  color += vEmission.rgb * vEmission.a;
+  color += vEmission.rgb;
   fragColor = vec4(color, base.a);
-  gl_FragDepth = log2(max(vDepth, 1e-6) + 1.0) * uDepthScale;
+  // gl_FragCoord.w is 1 / clip w, and clip w is the distance along the view axis.
+  gl_FragDepth = log2(max(1.0 / gl_FragCoord.w, 1e-6) + 1.0) * uDepthScale;
 }
 #ifdef __cplusplus
 )GLSL"

@@ -16,13 +16,14 @@ layout(location = 9) in vec4 iSurface;  // specular, shininess, unlit, unused
 
 uniform mat4 uViewProjection;
 
+// Per-instance values are flat: nothing to interpolate across the triangle. The depth is
+// read back from gl_FragCoord.w, so it needs no varying either.
 out vec3 vPosition;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vEmission;
-out vec4 vSurface;
-out float vDepth;
+flat out vec4 vColor;
+flat out vec4 vEmission;  // rgb: emission already times its strength; a: specular
+flat out vec2 vSurface;   // shininess, unlit
 
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -33,10 +34,9 @@ void main() {
   vPosition = world.xyz;
   vUv = aUv;
   vColor = iColor;
-  vEmission = iEmission;
-  vSurface = iSurface;
+  vEmission = vec4(iEmission.rgb * iEmission.a, iSurface.x);
+  vSurface = iSurface.yz;
   gl_Position = uViewProjection * world;
-  vDepth = gl_Position.w;
 }
 #ifdef __cplusplus
 )GLSL"
