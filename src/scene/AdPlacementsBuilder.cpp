@@ -1,5 +1,6 @@
 #include "scene/AdPlacementsBuilder.h"
 
+#include <functional>
 #include <string>
 
 #include "ads/AdSystem.h"
@@ -33,8 +34,16 @@ using UI = UiBuilder;
 constexpr int kBannerWidth = 1024, kBannerHeight = 160;
 constexpr int kWide = 1024, kNarrow = 576;
 
+// Painting takes a few milliseconds a picture: a scene built again in the same run (a new game,
+// the tests) finds the pictures of the same entries already painted.
 Texture* Paint(const AdCatalogue::Entry& e, int w, int h, const std::string& name) {
-  return TextureLibrary::Add(AdArtwork::Paint(e, w, h, name));
+  std::string key = e.title + '\x1f' + e.line + '\x1f' + e.action;
+  for (Vec4 c : {e.top, e.bottom, e.accent, e.planet})
+    for (int i = 0; i < 3; ++i) key += std::to_string(static_cast<int>(c[i] * 255.f + 0.5f)) + ',';
+  const std::string fullName = name + " " + std::to_string(w) + "x" + std::to_string(h) + " #" +
+                               std::to_string(std::hash<std::string>{}(key));
+  if (Texture* painted = TextureLibrary::Find(fullName)) return painted;
+  return TextureLibrary::Add(AdArtwork::Paint(e, w, h, fullName));
 }
 
 Button* KeyButton(Scene& scene, const std::string& name, Object* parent, const UI::Place& place, const std::string& caption,
