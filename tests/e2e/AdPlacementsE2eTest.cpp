@@ -118,6 +118,24 @@ TEST_F(AdPlacementsE2e, OnAndroidTheWayBackShowsTheInterstitialUntilItsCloseButt
   EXPECT_EQ(closed["timeScale"], 1.0) << "the interstitial never pauses the game";
 }
 
+TEST_F(AdPlacementsE2e, WhileTheInterstitialIsUpKeysReachOnlyItsCloseButton) {
+  const std::string script = "5 tap Sol Button\n"
+                             "30 tap Start Screen Button\n"
+                             "35 key 1 down\n"
+                             "36 key 1 up\n"
+                             "40 dump " + File("blocked.json") + "\n"
+                             "45 key Return down\n"
+                             "46 key Return up\n"
+                             "50 dump " + File("closed.json") + "\n"
+                             "51 quit\n";
+  ASSERT_EQ(Play(script, "android"), 0);
+  json blocked = Dump("blocked.json"), closed = Dump("closed.json");
+  EXPECT_TRUE(Active(blocked, "Ads/Ad Interstitial"));
+  EXPECT_TRUE(Active(blocked, "Interface/Galaxy Selection Menu")) << "1 did not reach the Sol button behind the ad";
+  EXPECT_FALSE(Active(closed, "Ads/Ad Interstitial"));
+  EXPECT_TRUE(Active(closed, "Interface/Galaxy Selection Menu"));
+}
+
 TEST_F(AdPlacementsE2e, OnTheDesktopTheWayBackShowsNoInterstitial) {
   const std::string script = "5 tap Sol Button\n"
                              "30 tap Start Screen Button\n"
