@@ -27,7 +27,8 @@ void AdFrameLayout::Compute(int width, int height, Vec2& anchorMin, Vec2& anchor
   const Vec2 lo = areaMin * Vec2(w, h), hi = areaMax * Vec2(w, h);
   const Vec2 area = glm::max(hi - lo, Vec2(1e-3f));  // never a division by zero, even on a 1 x 1 screen
   Vec2 size = area.x / area.y > aspect ? Vec2(area.y * aspect, area.y) : Vec2(area.x, area.x / aspect);
-  const Vec2 centre = (lo + hi) * 0.5f;
+  // Centred across, at the top of the share: a portrait picture stays clear of a bottom banner.
+  const Vec2 centre((lo.x + hi.x) * 0.5f, hi.y - size.y * 0.5f);
   anchorMin = (centre - size * 0.5f) / Vec2(w, h);
   anchorMax = (centre + size * 0.5f) / Vec2(w, h);
 }

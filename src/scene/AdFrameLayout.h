@@ -5,7 +5,7 @@
 namespace sky {
 
 // Lays a modal ad's picture out in pixels: the largest rect of the picture's proportions inside
-// a share of the screen, centred there. The share leaves the right and the bottom of the screen
+// a share of the screen, centred across it and at its top. The share leaves the right and the bottom of the screen
 // free, where the controls' Fire button and the message log are, in portrait and landscape alike.
 class AdFrameLayout : public Component {
   SKY_COMPONENT(AdFrameLayout)
