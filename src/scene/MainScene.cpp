@@ -36,6 +36,7 @@
 #include "platform/render/VirtualCamera.h"
 #include "scene/AdPlacementsBuilder.h"
 #include "scene/ButtonShortcut.h"
+#include "scene/CameraGesturesBuilder.h"
 #include "scene/GalaxyTemplates.h"
 #include "scene/MeterPanelBuilder.h"
 #include "scene/StartupPrimer.h"
@@ -670,6 +671,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     BuildAboutMenu(scene, settings, parts);
     BuildController(scene, parts);
     BindCameraSliders(parts);
+    CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
     const AdPlacementsBuilder::Placements ads = AdPlacementsBuilder::Build(
         scene, settings, {parts.um, parts.menuSelection->GetObject(), parts.menuControl->GetObject(), parts.pausePanel});
     Transitions go = MakeTransitions(parts);
