@@ -12,6 +12,7 @@
 #include "ads/ShowRewardBasedVideoAds.h"
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
+#include "damage/LaunchPad.h"
 #include "damage/RefillReward.h"
 #include "platform/AssetReader.h"
 #include "platform/Scene.h"
@@ -192,6 +193,12 @@ AdPlacementsBuilder::Placements AdPlacementsBuilder::Build(Scene& scene, const S
   out.refill->adUnitName = "Refill Health and Ammo";
   out.reward = placements->AddComponent<RefillReward>();
   out.reward->universeManager = where.universe;
+  if (where.launchPad) {
+    Ref<LaunchPad> pad = where.launchPad;
+    out.reward->RefillMissiles.Add([pad] {
+      if (pad) pad->RefillMissiles();
+    });
+  }
 
   if (UniverseManager* um = where.universe) {
     um->bannerGamePlaying = gamePlaying;
@@ -209,9 +216,9 @@ AdPlacementsBuilder::Placements AdPlacementsBuilder::Build(Scene& scene, const S
     if (auto* rt = panel->GetComponent<RectTransform>()) rt->sizeDelta.y += 100.f;
     ShowRewardBasedVideoAds* refill = out.refill;
     UI::ButtonParts b = UI::CreateButton(scene, "Refill Button", panel, UI::At({0.5f, 1.f}, {0.f, -474.f}, {820.f, 76.f}, {0.5f, 1.f}),
-                                         "[F]  Refill Health and Ammo", 30, {0.2f, 0.42f, 0.3f, 0.95f});
+                                         "[E]  Refill Health and Ammo", 30, {0.2f, 0.42f, 0.3f, 0.95f});
     b->onClick.Add([refill] { refill->Show(); });
-    b->GetObject()->AddComponent<ButtonShortcut>()->key = KeyCode::F;
+    b->GetObject()->AddComponent<ButtonShortcut>()->key = KeyCode::E;
   }
   return out;
 }

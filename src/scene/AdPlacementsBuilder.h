@@ -3,6 +3,7 @@
 
 namespace sky {
 
+class LaunchPad;
 class Object;
 class RefillReward;
 class Scene;
@@ -21,6 +22,7 @@ class AdPlacementsBuilder {
     Object* startMenu = nullptr;    // the start screen: its banner placement lives here
     Object* controlMenu = nullptr;  // the game controls: the game-playing banner lives here
     Object* pausePanel = nullptr;   // the pause menu's panel: the refill button goes here
+    LaunchPad* launchPad = nullptr;  // refilled by the reward
   };
   struct Placements {
     ShowInterstitialAds* gameEnded = nullptr;          // shown on the way back to the start screen
