@@ -96,10 +96,11 @@ GalaxyListMenu* GalaxyListBuilder::Build(Scene& scene, const Where& where) {
                                      UI::At({1.f, 0.f}, {-24.f, 66.f}, {860.f, 80.f}, {1.f, 0.f}), "", 22,
                                      TextAnchor::LowerRight, {1.f, 0.6f, 0.5f, 1.f});
 
-  // Over the view just above the message line: the corners hold the missile and camera panels.
+  // Over the view above the game's banner and the message line: the corners hold the missile
+  // and camera panels.
   Object* keep = Add(
                      scene, "Keep System Button", where.gameControl,
-                     UI::At({0.5f, 0.f}, {0.f, 96.f}, {340.f, 64.f}, {0.5f, 0.f}), "[S]  Keep System", KeyCode::S,
+                     UI::At({0.5f, 0.f}, {0.f, 220.f}, {340.f, 64.f}, {0.5f, 0.f}), "[S]  Keep System", KeyCode::S,
                      [list] { list->KeepSystem(); }, 28, kQuietColor)
                      ->GetObject();
   keep->SetActive(false);

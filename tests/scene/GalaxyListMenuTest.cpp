@@ -124,7 +124,7 @@ TEST_F(GalaxyListMenuTest, ABadFileIsNamedOnTheStartScreenAndTheRestStillLoad) {
 }
 
 // Keep System shows over the game's own controls only while a random system is on show; it must
-// not cover any of them at the usual landscape sizes.
+// not cover any of them, nor be covered by the banner, at the usual landscape sizes.
 TEST_F(GalaxyListMenuTest, KeepSystemCoversNoOtherControl) {
   const struct {
     int width, height;
@@ -147,8 +147,14 @@ TEST_F(GalaxyListMenuTest, KeepSystemCoversNoOtherControl) {
     Screen::SetSize(size.width, size.height);
     Frames(2);
     const Rect k = screenRect(keep);
-    for (Image* image : control->GetComponentsInChildren<Image>()) {
-      Object* other = image->GetObject();
+    std::vector<Object*> others;
+    for (Image* image : control->GetComponentsInChildren<Image>()) others.push_back(image->GetObject());
+    // The game's banner is drawn over every menu.
+    Object* banner = scene->Find("Ads/Ad Banner");
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(banner->ActiveInHierarchy());
+    others.push_back(banner);
+    for (Object* other : others) {
       if (other == keep || other->IsChildOf(keep) || keep->IsChildOf(other)) continue;
       const Rect o = screenRect(other);
       const bool overlaps = k.xMin() < o.xMax() && o.xMin() < k.xMax() && k.yMin() < o.yMax() && o.yMin() < k.yMax();
