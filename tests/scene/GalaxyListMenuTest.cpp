@@ -164,7 +164,8 @@ TEST_F(GalaxyListMenuTest, KeepSystemCoversNoOtherControl) {
 }
 
 // The line naming a skipped file sits on the start screen with a full page of systems and the
-// pager on show; it must cover none of them, and its text must fit its box.
+// pager on show; it must cover none of them, and its text must fit its box. The banner over the
+// start screen hides none of it.
 TEST_F(GalaxyListMenuTest, TheSkippedFileLineCoversNoControlOfTheStartScreen) {
   for (int i = 0; i < 8; ++i) Add("s" + std::to_string(i) + ".json", "System " + std::to_string(i));
   std::ofstream(dir / "galaxies" / "bad.json")
@@ -199,6 +200,17 @@ TEST_F(GalaxyListMenuTest, TheSkippedFileLineCoversNoControlOfTheStartScreen) {
       const Rect o = screenRect(other);
       const bool overlaps = p.xMin() < o.xMax() && o.xMin() < p.xMax() && p.yMin() < o.yMax() && o.yMin() < p.yMax();
       EXPECT_FALSE(overlaps) << "the skipped-file line covers " << other->name;
+    }
+    // The start screen's banner, drawn over every menu, hides none of it either.
+    Object* banner = scene->Find("Ads/Ad Banner");
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(banner->ActiveInHierarchy());
+    const Rect b = screenRect(banner);
+    others.push_back(problems->GetObject());
+    for (Object* other : others) {
+      const Rect o = screenRect(other);
+      const bool overlaps = b.xMin() < o.xMax() && o.xMin() < b.xMax() && b.yMin() < o.yMax() && o.yMin() < b.yMax();
+      EXPECT_FALSE(overlaps) << "the banner covers " << other->name;
     }
   }
 }
