@@ -12,6 +12,38 @@ namespace sky {
 
 namespace {
 Vec3 VelocityOf(const Rigidbody* rb) { return rb && !rb->isKinematic ? rb->velocity : Vec3(0.f); }
+
+// Least significant digit first, 11 bits a pass; a pass whose digit is the same everywhere (the
+// high bits of handle slots, mostly) is skipped. Small lists go to std::sort.
+void SortKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spare) {
+  if (keys.size() < 256) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
+  constexpr int kBits = 11;
+  constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+  std::uint64_t all = 0, any = ~std::uint64_t{0};
+  for (std::uint64_t k : keys) {
+    all |= k;
+    any &= k;
+  }
+  const std::uint64_t varying = all ^ any;  // bits that differ somewhere
+  std::size_t counts[kBuckets];
+  spare.resize(keys.size());
+  for (int shift = 0; shift < 64; shift += kBits) {
+    if (!((varying >> shift) & (kBuckets - 1))) continue;
+    std::fill(counts, counts + kBuckets, std::size_t{0});
+    for (std::uint64_t k : keys) ++counts[(k >> shift) & (kBuckets - 1)];
+    std::size_t sum = 0;
+    for (std::size_t& c : counts) {
+      const std::size_t n = c;
+      c = sum;
+      sum += n;
+    }
+    for (std::uint64_t k : keys) spare[counts[(k >> shift) & (kBuckets - 1)]++] = k;
+    keys.swap(spare);
+  }
+}
 }  // namespace
 
 void PhysicsSystem::OnFixedStep(Scene& scene, float dt) {
@@ -26,7 +58,7 @@ void PhysicsSystem::OnSceneChange(Scene&) {
 }
 
 std::size_t PhysicsSystem::ReservedBytes() const {
-  return (contacts.capacity() + current.capacity()) * sizeof(Key) + seen.capacity() * sizeof(Seen);
+  return (contacts.capacity() + current.capacity() + spare.capacity()) * sizeof(Key) + seen.capacity() * sizeof(Seen);
 }
 
 void PhysicsSystem::Integrate(Scene& scene, float dt) {
@@ -81,7 +113,7 @@ void PhysicsSystem::FindContacts(Scene& scene) {
   // scenery) are no contact and are never held.
   current.clear();
   broadPhase.ForEachPair(spheres, &PhysicsSystem::OnPair, this);
-  std::sort(current.begin(), current.end());
+  SortKeys(current, spare);
   current.erase(std::unique(current.begin(), current.end()), current.end());
 
   // A contact starts when the last step did not have it, or had it between other colliders
@@ -93,20 +125,21 @@ void PhysicsSystem::FindContacts(Scene& scene) {
     const Seen& a = seen[key >> 32];
     const Seen& b = seen[key & 0xffffffffu];
     if (last != contacts.end() && *last == key && !fresh[a.position] && !fresh[b.position]) continue;
-    starts.push_back({std::min(a.position, b.position), std::max(a.position, b.position)});
+    starts.push_back(std::uint64_t{std::min(a.position, b.position)} << 32 | std::max(a.position, b.position));
   }
   contacts.swap(current);
-  std::sort(starts.begin(), starts.end());
+  SortKeys(starts, spare);
   started = starts.size();
 
   calls.clear();
-  for (const Start& s : starts) {
-    Vec3 ca = spheres[s.first].center, cb = spheres[s.second].center;
+  for (const Start s : starts) {
+    const std::uint32_t first = static_cast<std::uint32_t>(s >> 32), second = static_cast<std::uint32_t>(s);
+    Vec3 ca = spheres[first].center, cb = spheres[second].center;
     Vec3 d = cb - ca;
     float len = glm::length(d);
-    Vec3 point = len > 1e-12f ? ca + d / len * spheres[s.first].radius : ca;
-    calls.push_back({colliders[s.first]->GetObject()->GetHandle(), colliders[s.second]->GetObject()->GetHandle(), point,
-                     VelocityOf(bodies[s.first]) - VelocityOf(bodies[s.second])});
+    Vec3 point = len > 1e-12f ? ca + d / len * spheres[first].radius : ca;
+    calls.push_back({colliders[first]->GetObject()->GetHandle(), colliders[second]->GetObject()->GetHandle(), point,
+                     VelocityOf(bodies[first]) - VelocityOf(bodies[second])});
   }
   if (seen.size() > 4 * (std::size_t{topSlot} + 1) + 1024) seen.resize(std::size_t{topSlot} + 1);
   Trim();
@@ -125,6 +158,10 @@ void PhysicsSystem::Trim() {
   if (current.capacity() > 4 * contacts.size() + 1024) {
     current.clear();
     current.shrink_to_fit();
+  }
+  if (spare.capacity() > 4 * contacts.size() + 1024) {
+    spare.clear();
+    spare.shrink_to_fit();
   }
   Memory::ShrinkIfSparse(seen);
   Memory::ShrinkIfSparse(spheres);

@@ -39,10 +39,8 @@ class PhysicsSystem : public EngineSystem {
     std::uint32_t generation = 0;
     std::uint32_t position = 0;
   };
-  struct Start {
-    std::uint32_t first, second;  // positions in `colliders`, first < second
-    auto operator<=>(const Start&) const = default;
-  };
+  // Positions in `colliders` of a new contact's two sides, lower one in the high half.
+  using Start = std::uint64_t;
   struct Call {
     Handle objectA, objectB;
     Vec3 point, relativeVelocity;
@@ -62,6 +60,7 @@ class PhysicsSystem : public EngineSystem {
   std::vector<Seen> seen;             // by handle slot
   std::vector<Key> contacts;  // sorted
   std::vector<Key> current;   // sorted
+  std::vector<std::uint64_t> spare;  // room for sorting
   std::vector<Start> starts;
   std::vector<Call> calls;
   std::size_t started = 0;

@@ -348,10 +348,9 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
       bucket = &particleBuckets.back();
     }
     for (const ParticleSystem::Particle& p : ps->Particles()) {
-      float t = std::clamp(p.age / p.lifetime, 0.f, 1.f);
       Vec3 pos = ps->ToWorld(p.position) - camPos;
-      float size = p.size * glm::mix(1.f, ps->endSizeFactor, t);
-      Vec4 c = glm::mix(p.color, ps->endColor, t);
+      float size = ps->SizeOf(p);
+      Vec4 c = ps->ColorOf(p);
       bucket->data.insert(bucket->data.end(), {pos.x, pos.y, pos.z, size, c.x, c.y, c.z, c.w});
       ++bucket->count;
     }
