@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,6 +22,25 @@ bool Files::CreateDirectories(const std::string& path) {
   fs::create_directories(fs::u8path(path), ec);
   if (ec || !fs::is_directory(fs::u8path(path), ec)) {
     DevLog::Write("Cannot create folder '" + path + "': " + (ec ? ec.message() : "not a folder"));
+    return false;
+  }
+  return true;
+}
+
+bool Files::Copy(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::u8path(from), ec)) {
+    DevLog::Write("Cannot copy '" + from + "': not a file");
+    return false;
+  }
+  // Only a regular file is replaced: a FIFO or device under that name would block or leak.
+  if (fs::exists(fs::u8path(to), ec) && !fs::is_regular_file(fs::u8path(to), ec)) {
+    DevLog::Write("Cannot copy to '" + to + "': something other than a file is there");
+    return false;
+  }
+  fs::copy_file(fs::u8path(from), fs::u8path(to), fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    DevLog::Write("Cannot copy '" + from + "' to '" + to + "': " + ec.message());
     return false;
   }
   return true;
@@ -83,6 +103,25 @@ std::string Files::Join(std::string_view folder, std::string_view name) {
   }
   auto joined = (fs::u8path(std::string(folder)) / fs::u8path(std::string(name))).u8string();
   return std::string(joined.begin(), joined.end());
+}
+
+std::vector<std::string> Files::ListFiles(const std::string& folder, std::string_view suffix) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  const fs::path dir = fs::u8path(folder);
+  if (folder.empty() || !fs::is_directory(dir, ec)) return names;
+  fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    auto u8 = it->path().filename().u8string();
+    std::string name(u8.begin(), u8.end());
+    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      names.push_back(std::move(name));
+  }
+  if (ec) DevLog::Write("Cannot list folder '" + folder + "': " + ec.message());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace sky
