@@ -142,7 +142,6 @@ void PhysicsSystem::FindContacts(Scene& scene) {
                      VelocityOf(bodies[first]) - VelocityOf(bodies[second])});
   }
   if (seen.size() > 4 * (std::size_t{topSlot} + 1) + 1024) seen.resize(std::size_t{topSlot} + 1);
-  Trim();
 
   // Called after the bookkeeping: the moment may destroy or move colliders.
   for (const Call& c : calls) {
@@ -150,27 +149,30 @@ void PhysicsSystem::FindContacts(Scene& scene) {
     auto* ob = static_cast<Object*>(Tracked::Resolve(c.objectB));
     if (oa && ob) scene.NotifyCollision(*oa, *ob, c.point, c.relativeVelocity);
   }
+  Trim();
 }
 
 void PhysicsSystem::Trim() {
+  // Starts come in bursts: the step's buffers follow the contacts live now, not the last
+  // step's count, so a burst leaves room behind rather than reallocating at every swing.
+  const std::size_t live = contacts.size();
+  auto releaseBeyond = [live](auto& v) {
+    if (v.capacity() > 4 * live + 1024) {
+      v.clear();
+      v.shrink_to_fit();
+    }
+  };
   Memory::ShrinkIfSparse(contacts);
-  // The spare buffer is refilled next step; its room follows what touches now.
-  if (current.capacity() > 4 * contacts.size() + 1024) {
-    current.clear();
-    current.shrink_to_fit();
-  }
-  if (spare.capacity() > 4 * contacts.size() + 1024) {
-    spare.clear();
-    spare.shrink_to_fit();
-  }
+  releaseBeyond(current);
+  releaseBeyond(spare);
+  releaseBeyond(starts);
+  releaseBeyond(calls);
   Memory::ShrinkIfSparse(seen);
   Memory::ShrinkIfSparse(spheres);
   Memory::ShrinkIfSparse(colliders);
   Memory::ShrinkIfSparse(bodies);
   Memory::ShrinkIfSparse(slots);
   Memory::ShrinkIfSparse(fresh);
-  Memory::ShrinkIfSparse(starts);
-  Memory::ShrinkIfSparse(calls);
   broadPhase.Trim();
 }
 
