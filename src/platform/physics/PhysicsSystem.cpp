@@ -109,8 +109,8 @@ void PhysicsSystem::FindContacts(Scene& scene) {
     spheres.push_back({c->WorldCenter(), c->WorldRadius()});
   }
 
-  // Pairs are taken as they are found: most candidate pairs (a body's own colliders, fixed
-  // scenery) are no contact and are never held.
+  // Pairs go straight into the contact keys as the broad phase finds them: they are never
+  // held as a list of their own.
   current.clear();
   broadPhase.ForEachPair(spheres, &PhysicsSystem::OnPair, this);
   SortKeys(current, spare);
