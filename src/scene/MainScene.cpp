@@ -37,6 +37,7 @@
 #include "scene/GalaxyTemplates.h"
 #include "scene/MeterPanelBuilder.h"
 #include "scene/StartupPrimer.h"
+#include "scene/SystemOverlayBuilder.h"
 #include "scene/UiBuilder.h"
 
 namespace sky {
@@ -672,6 +673,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     BindStartScreenButtons(scene, parts, go);
     BindActionButtons(scene, parts, go);
     BindPauseButtons(scene, settings, parts, go);
+    SystemOverlayBuilder::Build(scene, *parts.canvas, *parts.menuControl->GetObject(), *parts.um);
   }
   return parts.um;
 }

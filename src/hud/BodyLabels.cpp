@@ -1,0 +1,211 @@
+#include "hud/BodyLabels.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/GalaxyManager.h"
+#include "core/UniverseManager.h"
+#include "orbits/CelestialObject.h"
+#include "platform/Object.h"
+#include "platform/Prefs.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace sky {
+
+void BodyLabels::Fields(FieldVisitor& v) {
+  v("universe", universe);
+  v("hudPanels", hudPanels);
+  v("fontSize", fontSize);
+  v("maxLabels", maxLabels);
+  v("gap", gap);
+  v("fadeInSeconds", fadeInSeconds);
+  v("labelColor", labelColor);
+  v("focusLabelColor", focusLabelColor);
+  v("shown", shown);
+}
+
+void BodyLabels::Awake() {
+  shown = Prefs::GetFloat(PREFS_KEY, shown ? 1.f : 0.f) > 0.5f;
+  if (!beforeDraw.added) {
+    beforeDraw.token = RenderSystem::CamerasPlaced().Add([this](Scene& scene) {
+      if (&scene == GetScene() && IsActiveAndEnabled()) PlaceLabels();
+    });
+    beforeDraw.added = true;
+  }
+}
+
+void BodyLabels::Start() { CreateSlots(); }
+
+void BodyLabels::OnDestroy() {
+  if (beforeDraw.added) RenderSystem::CamerasPlaced().Remove(beforeDraw.token);
+  beforeDraw.added = false;
+}
+
+BodyLabels::~BodyLabels() { OnDestroy(); }
+
+void BodyLabels::SetShown(bool value) {
+  shown = value;
+  Prefs::SetFloat(PREFS_KEY, shown ? 1.f : 0.f);
+  Prefs::Save();
+  if (!shown) HideAll();
+}
+
+void BodyLabels::CreateSlots() {
+  Scene* scene = GetScene();
+  if (!scene || !slots.empty()) return;
+  const int count = std::clamp(maxLabels, 0, 1024);
+  slots.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    Object* o = scene->CreateObject("Body Label " + std::to_string(i + 1), GetObject());
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0.f, 0.f};
+    rt->pivot = {0.f, 0.5f};
+    auto* text = o->AddComponent<Text>();
+    text->fontSize = fontSize;
+    text->alignment = TextAnchor::MiddleLeft;
+    text->horizontalOverflow = HorizontalWrapMode::Overflow;
+    text->verticalOverflow = VerticalWrapMode::Overflow;
+    text->SetEnabled(false);
+    slots.push_back({text, {}, {}, 0.f});
+  }
+  candidates.reserve(slots.size() * 4);
+  candidateBodies.reserve(slots.size() * 4);
+  slotOf.reserve(slots.size() * 4);
+  order.reserve(slots.size() * 4);
+}
+
+void BodyLabels::HideAll() {
+  for (Slot& s : slots) {
+    s.body = nullptr;
+    s.alpha = 0.f;
+    if (Text* t = s.text.Get()) t->SetEnabled(false);
+  }
+}
+
+Vec2 BodyLabels::LabelSize(const std::string& name, float canvasScale) {
+  if (measuredFontSize != fontSize || widths.size() > 4096) {
+    widths.clear();
+    measuredFontSize = fontSize;
+  }
+  const Font& font = Font::ForStyle(FontStyle::Normal);
+  const float size = static_cast<float>(fontSize);
+  auto it = widths.find(name);
+  if (it == widths.end()) {
+    TextLayout::DecodeUtf8(name, decoded);
+    float width = 0.f;
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+      width += font.Advance(decoded[i], size);
+      if (i + 1 < decoded.size()) width += font.Kerning(decoded[i], decoded[i + 1], size);
+    }
+    it = widths.emplace(name, width).first;
+  }
+  return Vec2(it->second, font.LineHeight(size)) * canvasScale;
+}
+
+void BodyLabels::PlaceLabels() {
+  const Camera* camera = Camera::Main();
+  auto* area = GetObject()->GetComponent<RectTransform>();
+  const Canvas* canvas = area ? area->RootCanvas() : nullptr;
+  if (!shown || !camera || !canvas || slots.empty()) {
+    HideAll();
+    return;
+  }
+  const float scale = canvas->ScaleFactor();
+  const float width = static_cast<float>(Screen::Width()), height = static_cast<float>(Screen::Height());
+  const Mat4 worldToCamera = camera->WorldToCameraMatrix();
+  const float tanHalf = std::tan(std::clamp(camera->fieldOfView, 0.01f, 179.f) * 0.5f * Deg2Rad);
+  const float pixelsPerUnitAtOne = height * 0.5f / tanHalf;
+  const float nearClip = std::max(camera->nearClipPlane, 1e-4f);
+  const CelestialObject* focus = universe ? universe->GetCurrentCO() : nullptr;
+
+  candidates.clear();
+  candidateBodies.clear();
+  for (CelestialObject* co : CelestialObject::All()) {
+    if (co->GetScene() != GetScene() || !co->IsActiveAndEnabled()) continue;
+    const Object* body = co->GetObject();
+    const Vec3 p = Vec3(worldToCamera * Vec4(body->Position(), 1.f));
+    if (p.z <= nearClip) continue;
+    const float sx = (p.x / (p.z * tanHalf * width / height) + 1.f) * 0.5f * width;
+    const float sy = (p.y / (p.z * tanHalf) + 1.f) * 0.5f * height;
+    if (sx < 0.f || sx > width || sy < 0.f || sy > height) continue;
+    const float radius = std::abs(co->GetDiameter()) * 0.5f * pixelsPerUnitAtOne / p.z;
+    const Vec2 size = LabelSize(body->name, scale);
+    LabelPlacer::Label label;
+    label.rect = {sx + radius + gap * scale, sy - size.y * 0.5f, size.x, size.y};
+    // Larger on screen wins; at equal size the nearer one.
+    label.priority = co == focus ? 1e30f : radius + 1e-6f / p.z;
+    candidates.push_back(label);
+    candidateBodies.push_back(co);
+  }
+
+  panelRects.clear();
+  for (const Ref<RectTransform>& panel : hudPanels) {
+    RectTransform* rt = panel.Get();
+    if (!rt || !rt->GetObject()->ActiveInHierarchy()) continue;
+    Vec3 c[4];
+    rt->GetWorldCorners(c);
+    const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    panelRects.push_back({x0, y0, x1 - x0, y1 - y0});
+  }
+  LabelPlacer::Place(candidates, panelRects, static_cast<int>(slots.size()), order);
+
+  // A body keeps the slot it had, so its fade goes on; the newly shown take the free slots.
+  slotOf.assign(candidates.size(), -1);
+  for (std::size_t s = 0; s < slots.size(); ++s) {
+    const CelestialObject* had = slots[s].body.Get();
+    bool kept = false;
+    for (std::size_t i = 0; had && i < candidates.size() && !kept; ++i) {
+      if (candidates[i].shown && candidateBodies[i] == had && slotOf[i] < 0) {
+        slotOf[i] = static_cast<int>(s);
+        kept = true;
+      }
+    }
+    if (!kept) {
+      slots[s].body = nullptr;
+      slots[s].alpha = 0.f;
+    }
+  }
+  std::size_t nextFree = 0;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (!candidates[i].shown || slotOf[i] >= 0) continue;
+    while (nextFree < slots.size() && slots[nextFree].body) ++nextFree;
+    if (nextFree == slots.size()) break;
+    slots[nextFree].body = candidateBodies[i];
+    slotOf[i] = static_cast<int>(nextFree);
+  }
+
+  const float step = fadeInSeconds > 0.f ? Time::UnscaledDeltaTime() / fadeInSeconds : 1.f;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (slotOf[i] < 0) continue;
+    Slot& slot = slots[static_cast<std::size_t>(slotOf[i])];
+    Text* text = slot.text.Get();
+    if (!text) continue;
+    const Object* body = candidateBodies[i]->GetObject();
+    slot.rect = candidates[i].rect;
+    slot.alpha = std::min(1.f, slot.alpha + step);
+    if (text->text != body->name) text->text = body->name;
+    text->fontSize = fontSize;
+    Vec4 color = candidateBodies[i] == focus ? focusLabelColor : labelColor;
+    color.w *= slot.alpha;
+    text->color = color;
+    if (auto* rt = text->GetObject()->GetComponent<RectTransform>()) {
+      rt->anchoredPosition = {slot.rect.x / scale, slot.rect.Center().y / scale};
+      rt->sizeDelta = {slot.rect.width / scale, slot.rect.height / scale};
+    }
+    text->SetEnabled(true);
+  }
+  for (Slot& s : slots)
+    if (!s.body)
+      if (Text* t = s.text.Get()) t->SetEnabled(false);
+}
+
+}  // namespace sky
