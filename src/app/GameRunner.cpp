@@ -2,16 +2,19 @@
 
 #include <chrono>
 #include <cstdio>
+#include <tuple>
 
 #include "hud/ScrollingMessageController.h"
 #include "platform/Application.h"
 #include "platform/DevLog.h"
 #include "platform/FramePacer.h"
 #include "platform/Input.h"
+#include "platform/QuitSignals.h"
 #include "platform/KeyCode.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneDump.h"
+#include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/sdl/EngineBackends.h"
@@ -37,6 +40,7 @@ int MouseButtonIndex(const std::string& name) { return name == "right" ? 1 : nam
 }  // namespace
 
 int GameRunner::Run() {
+  QuitSignals::Install();
   DevLog::SetEcho(true);
   ScrollingMessageController::SetEcho([](const std::string& message) {
     std::printf("log: %s\n", message.c_str());
@@ -50,6 +54,7 @@ int GameRunner::Run() {
   if (!options.script.empty()) {
     std::string error;
     if (!script.Load(options.script, error)) {
+      if (QuitSignals::Pending()) return QuitSignals::ExitStatus();
       std::fprintf(stderr, "skyloom: %s: %s\n", options.script.c_str(), error.c_str());
       return 2;
     }
@@ -61,8 +66,10 @@ int GameRunner::Run() {
   Scene scene;
   EngineBackends::Options backendOptions;
   backendOptions.headless = options.headless;
+  if (options.size) std::tie(backendOptions.width, backendOptions.height) = *options.size;
   EngineBackends backends(scene, backendOptions);
   const bool windowed = backends.Windowed();
+  if (!windowed && options.size) Screen::SetSize(options.size->first, options.size->second);
   MainScene::Build(scene);
 
   // A window runs at the display's pace (or --fps); headless runs at a fixed step, unpaced.
@@ -84,6 +91,7 @@ int GameRunner::Run() {
   bool quit = false;
   int status = 0;
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+    if (QuitSignals::Pending()) break;
     if (!ApplyScript(scene, frame, quit)) {
       status = 2;
       break;
@@ -96,22 +104,32 @@ int GameRunner::Run() {
       last = now;
     }
     scene.RunFrame(dt);
-    if (Application::QuitRequested()) break;
+    Application::ReapChildren();
+    if (Application::QuitRequested() || QuitSignals::Pending()) break;
     if (pacer) pacer->EndFrame(backends.Window()->Hidden());
   }
   if (pacer) LogPacing(*pacer);
+  // Ended by a signal: nothing more is written, the files open so far are closed on return.
+  if (QuitSignals::Pending()) {
+    std::fprintf(stderr, "skyloom: stopped by signal %d\n", QuitSignals::Pending());
+    ScrollingMessageController::SetEcho(nullptr);
+    return QuitSignals::ExitStatus();
+  }
   if (status == 0 && !options.screenshot.empty() && windowed) {
     bool ok = false;
     ScreenCapture::CaptureScreenshot(options.screenshot, [&](bool done, const std::string&) { ok = done; });
     scene.RunFrame(options.FrameLength());  // the capture reads a finished frame
     ScreenCapture::Flush();
     ScreenCapture::DeliverResults();
-    if (!ok) {
+    if (QuitSignals::Pending()) {
+      status = QuitSignals::ExitStatus();
+    } else if (!ok) {
       std::fprintf(stderr, "skyloom: could not write the screenshot '%s'\n", options.screenshot.c_str());
       status = 1;
     }
   }
   if (status == 0 && !options.dumpScene.empty() && !SceneDump::WriteFile(scene, options.dumpScene)) status = 1;
+  if (QuitSignals::Pending()) status = QuitSignals::ExitStatus();
   ScrollingMessageController::SetEcho(nullptr);
   return status;
 }
@@ -173,6 +191,9 @@ bool GameRunner::ApplyScript(Scene& scene, int frame, bool& quit) {
       case ScenarioScript::Verb::Mouse:
         in.SetMousePosition({c.x, c.y});
         if (c.action != "move") in.SetMouseButton(MouseButtonIndex(c.mouseButton), down);
+        break;
+      case ScenarioScript::Verb::Wheel:
+        in.AddMouseScroll({0.f, c.y});
         break;
       case ScenarioScript::Verb::Touch: {
         auto id = static_cast<std::int64_t>(c.touchId);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +10,7 @@ namespace sky {
 // '#' starts a comment.
 class ScenarioScript {
  public:
-  enum class Verb { Key, Button, Mouse, Touch, Tap, Dump, Screenshot, Quit };
+  enum class Verb { Key, Button, Mouse, Touch, Tap, Dump, Screenshot, Quit, Wheel };
   struct Command {
     int frame = 0;
     Verb verb = Verb::Quit;
@@ -17,11 +18,15 @@ class ScenarioScript {
     std::string action;  // down, up, move, began, moved, stationary, ended, canceled
     std::string mouseButton = "left";
     int touchId = 0;
-    float x = 0.f, y = 0.f;
+    float x = 0.f, y = 0.f;  // pixels; for the wheel, y is the notches turned
     int line = 0;
   };
 
-  // False with `error` set to "line N: ..." on the first malformed line.
+  // Larger scripts are refused whole.
+  static constexpr std::size_t kMaxBytes = 4 * 1024 * 1024;
+
+  // False with `error` set to "line N: ..." on the first malformed line; every line, key names
+  // included, is checked here, so a bad one stops a run before its first frame.
   bool Parse(std::string_view text, std::string& error);
   bool Load(const std::string& path, std::string& error);
   const std::vector<Command>& Commands() const { return commands; }

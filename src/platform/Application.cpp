@@ -28,6 +28,7 @@ struct State {
   bool quit = false;
   std::function<bool(std::string_view)> opener;
   std::string assets, persistent, cache;
+  std::vector<long> openers;  // link openers started and not yet reaped
 };
 State& S() {
   static State s;
@@ -75,8 +76,8 @@ bool LaunchOpener(const std::string& url) {
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, tool, nullptr, nullptr, argv.data(), environ);
   if (rc != 0) return false;
-  // The opener hands the link over and exits; reap it without blocking the frame.
-  waitpid(pid, nullptr, WNOHANG);
+  // The opener hands the link over and exits later; the frame loop reaps it (ReapChildren).
+  S().openers.push_back(static_cast<long>(pid));
   return true;
 #else
   (void)url;
@@ -113,13 +114,39 @@ bool Application::QuitRequested() { return S().quit; }
 void Application::ClearQuit() { S().quit = false; }
 
 bool Application::IsOpenableUrl(std::string_view url) {
-  auto starts = [&](std::string_view p) { return url.substr(0, p.size()) == p; };
-  if (!(starts("https://") || starts("http://") || starts("market://"))) return false;
-  // Control characters have no place in a link and could confuse an opener.
-  for (unsigned char c : url)
+  std::size_t rest = 0;
+  for (std::string_view scheme : {"https://", "http://", "market://"})
+    if (url.substr(0, scheme.size()) == scheme) rest = scheme.size();
+  // A scheme alone names nothing to open.
+  if (rest == 0 || rest == url.size()) return false;
+  // Control characters have no place in a link and could confuse an opener or a log: ASCII ones,
+  // C1 ones (U+0080..U+009F, NEL among them) and the Unicode line and paragraph separators.
+  for (std::size_t i = 0; i < url.size(); ++i) {
+    auto c = static_cast<unsigned char>(url[i]);
     if (c < 0x20 || c == 0x7f) return false;
+    auto next = [&](std::size_t k) { return i + k < url.size() ? static_cast<unsigned char>(url[i + k]) : 0; };
+    if (c == 0xc2 && next(1) >= 0x80 && next(1) <= 0x9f) return false;
+    if (c == 0xe2 && next(1) == 0x80 && (next(2) == 0xa8 || next(2) == 0xa9)) return false;
+  }
   return true;
 }
+
+int Application::ReapChildren() {
+  int reaped = 0;
+#if defined(__linux__) || defined(__APPLE__)
+  // Only the openers this class started: other children of the process are not ours to reap.
+  std::erase_if(S().openers, [&](long pid) {
+    int status = 0;
+    pid_t r = waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
+    if (r == 0) return false;
+    ++reaped;
+    return true;  // reaped, or gone already (ECHILD)
+  });
+#endif
+  return reaped;
+}
+
+std::size_t Application::UnreapedChildren() { return S().openers.size(); }
 
 bool Application::OpenURL(std::string_view url) {
   if (!IsOpenableUrl(url)) {
@@ -127,6 +154,7 @@ bool Application::OpenURL(std::string_view url) {
     return false;
   }
   if (S().opener) return S().opener(url);
+  ReapChildren();
   if (!LaunchOpener(std::string(url))) {
     DevLog::Write("Could not start the link opener for '" + std::string(url) + "'");
     return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ class Application {
   // argument (never through a shell). Anything else is refused and logged.
   static bool OpenURL(std::string_view url);
   static bool IsOpenableUrl(std::string_view url);
+  // Collects the link openers that have exited (without waiting for the others); the frame loop
+  // calls it so no opener is left a zombie. Returns how many were collected.
+  static int ReapChildren();
+  static std::size_t UnreapedChildren();
   // Tests and the headless runner route links here instead of the opener.
   static void SetUrlOpener(std::function<bool(std::string_view)> opener);
 

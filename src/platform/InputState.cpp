@@ -1,6 +1,8 @@
 #include "platform/InputState.h"
 
 #include <algorithm>
+#include <cmath>
+#include <bit>
 
 #include "platform/DevLog.h"
 #include "platform/Screen.h"
@@ -29,6 +31,12 @@ void InputState::SetMouseButton(int button, bool down) {
 
 void InputState::SetMousePosition(Vec2 pixels) { mousePosition = pixels; }
 
+void InputState::AddMouseScroll(Vec2 notches) {
+  // A driver's bogus value must not stick as an endless zoom.
+  if (!std::isfinite(notches.x) || !std::isfinite(notches.y)) return;
+  mouseScroll += notches;
+}
+
 void InputState::SetGamepadButton(GamepadButton button, bool down) {
   auto i = static_cast<std::size_t>(button);
   if (i >= pad.size()) return;
@@ -54,10 +62,10 @@ InputState::TouchSlot* InputState::FindTouch(std::int64_t sourceId) {
 }
 
 int InputState::FreeFingerId() const {
-  for (int id = 0;; ++id) {
-    bool used = std::any_of(touches.begin(), touches.end(), [id](const TouchSlot& t) { return t.touch.fingerId == id; });
-    if (!used) return id;
-  }
+  // Ids stay below kMaxTouches, so one bit each tells the lowest free one.
+  std::uint32_t used = 0;
+  for (const TouchSlot& t : touches) used |= std::uint32_t{1} << t.touch.fingerId;
+  return std::countr_one(used);
 }
 
 void InputState::TouchDown(std::int64_t sourceId, Vec2 pixels) {
@@ -67,6 +75,7 @@ void InputState::TouchDown(std::int64_t sourceId, Vec2 pixels) {
     (void)t;
     return;
   }
+  if (static_cast<int>(touches.size()) >= kMaxTouches) return;
   TouchSlot slot;
   slot.sourceId = sourceId;
   slot.touch.fingerId = FreeFingerId();
@@ -133,6 +142,7 @@ void InputState::EndFrame() {
 
   for (Edge& e : keys) e.EndFrame();
   for (Edge& e : mouse) e.EndFrame();
+  mouseScroll = Vec2(0.f);
   for (Edge& e : pad) e.EndFrame();
   for (VirtualHold& h : holds) h.edge.EndFrame();
   std::erase_if(holds, [](const VirtualHold& h) { return !h.edge.held; });
@@ -169,6 +179,7 @@ void InputState::Reset() {
   heldAtLastEnd.clear();
   touches.clear();
   mousePosition = Vec2(0.f);
+  mouseScroll = Vec2(0.f);
   orientationOverride.reset();
   lastEndFrame = ~std::uint64_t{0};
 }

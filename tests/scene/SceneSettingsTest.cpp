@@ -45,6 +45,7 @@ TEST(SceneSettingsTest, EachFaultIsNamedWhereItIs) {
       {"an array, not an object", "[1, 2]", "not a JSON object but array"},
       {"links as a string", R"({"links": "https://x"})", "'links' is string, not an object of links"},
       {"links as a list", R"({"links": ["https://x"]})", "'links' is array, not an object of links"},
+      {"a number past a double's range", R"({"title": "T", "n": -40E777777})", "number overflow"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.label);
