@@ -20,6 +20,10 @@
 
 namespace sky {
 
+namespace {
+constexpr std::size_t kMaxOccluders = 16;
+}
+
 void BodyLabels::Fields(FieldVisitor& v) {
   v("universe", universe);
   v("hudPanels", hudPanels);
@@ -74,12 +78,14 @@ void BodyLabels::CreateSlots() {
     text->horizontalOverflow = HorizontalWrapMode::Overflow;
     text->verticalOverflow = VerticalWrapMode::Overflow;
     text->SetEnabled(false);
-    slots.push_back({text, {}, {}, 0.f});
+    slots.push_back({text, rt, {}, {}, 0.f});
   }
   candidates.reserve(slots.size() * 4);
   candidateBodies.reserve(slots.size() * 4);
+  depths.reserve(slots.size() * 4);
   slotOf.reserve(slots.size() * 4);
-  order.reserve(slots.size() * 4);
+  occluders.reserve(slots.size() * 4);
+  winners.reserve(slots.size());
 }
 
 void BodyLabels::HideAll() {
@@ -112,7 +118,7 @@ Vec2 BodyLabels::LabelSize(const std::string& name, float canvasScale) {
 
 void BodyLabels::PlaceLabels() {
   const Camera* camera = Camera::Main();
-  auto* area = GetObject()->GetComponent<RectTransform>();
+  if (!area) area = GetObject()->GetComponent<RectTransform>();
   const Canvas* canvas = area ? area->RootCanvas() : nullptr;
   if (!shown || !camera || !canvas || slots.empty()) {
     HideAll();
@@ -128,6 +134,8 @@ void BodyLabels::PlaceLabels() {
 
   candidates.clear();
   candidateBodies.clear();
+  depths.clear();
+  occluders.clear();
   for (CelestialObject* co : CelestialObject::All()) {
     if (co->GetScene() != GetScene() || !co->IsActiveAndEnabled()) continue;
     const Object* body = co->GetObject();
@@ -144,6 +152,27 @@ void BodyLabels::PlaceLabels() {
     label.priority = co == focus ? 1e30f : radius + 1e-6f / p.z;
     candidates.push_back(label);
     candidateBodies.push_back(co);
+    if (radius >= 4.f) occluders.push_back(static_cast<int>(depths.size()));
+    depths.push_back({sx, sy, p.z, radius});
+  }
+  // A body hidden behind a nearer disc (a moon behind its planet, a planet behind its star) gets
+  // no label: it would name the disc in front. The largest discs are the ones that hide much.
+  if (occluders.size() > kMaxOccluders) {
+    std::nth_element(occluders.begin(), occluders.begin() + kMaxOccluders, occluders.end(),
+                     [&](int a, int b) { return depths[static_cast<std::size_t>(a)].w > depths[static_cast<std::size_t>(b)].w; });
+    occluders.resize(kMaxOccluders);
+  }
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    for (int j : occluders) {
+      const Vec4& a = depths[i];
+      const Vec4& b = depths[static_cast<std::size_t>(j)];
+      if (static_cast<std::size_t>(j) == i || b.z >= a.z) continue;
+      const float dx = a.x - b.x, dy = a.y - b.y;
+      if (dx * dx + dy * dy < b.w * b.w) {
+        candidates[i].rect.width = 0.f;  // never placed
+        break;
+      }
+    }
   }
 
   panelRects.clear();
@@ -156,15 +185,19 @@ void BodyLabels::PlaceLabels() {
     const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
     panelRects.push_back({x0, y0, x1 - x0, y1 - y0});
   }
-  LabelPlacer::Place(candidates, panelRects, static_cast<int>(slots.size()), order);
+  LabelPlacer::Place(candidates, panelRects, static_cast<int>(slots.size()), placement);
 
   // A body keeps the slot it had, so its fade goes on; the newly shown take the free slots.
+  winners.clear();
+  for (std::size_t i = 0; i < candidates.size(); ++i)
+    if (candidates[i].shown) winners.push_back(static_cast<int>(i));
   slotOf.assign(candidates.size(), -1);
   for (std::size_t s = 0; s < slots.size(); ++s) {
     const CelestialObject* had = slots[s].body.Get();
     bool kept = false;
-    for (std::size_t i = 0; had && i < candidates.size() && !kept; ++i) {
-      if (candidates[i].shown && candidateBodies[i] == had && slotOf[i] < 0) {
+    for (std::size_t w = 0; had && w < winners.size() && !kept; ++w) {
+      const auto i = static_cast<std::size_t>(winners[w]);
+      if (candidateBodies[i] == had && slotOf[i] < 0) {
         slotOf[i] = static_cast<int>(s);
         kept = true;
       }
@@ -175,8 +208,9 @@ void BodyLabels::PlaceLabels() {
     }
   }
   std::size_t nextFree = 0;
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    if (!candidates[i].shown || slotOf[i] >= 0) continue;
+  for (int w : winners) {
+    const auto i = static_cast<std::size_t>(w);
+    if (slotOf[i] >= 0) continue;
     while (nextFree < slots.size() && slots[nextFree].body) ++nextFree;
     if (nextFree == slots.size()) break;
     slots[nextFree].body = candidateBodies[i];
@@ -184,7 +218,8 @@ void BodyLabels::PlaceLabels() {
   }
 
   const float step = fadeInSeconds > 0.f ? Time::UnscaledDeltaTime() / fadeInSeconds : 1.f;
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
+  for (int w : winners) {
+    const auto i = static_cast<std::size_t>(w);
     if (slotOf[i] < 0) continue;
     Slot& slot = slots[static_cast<std::size_t>(slotOf[i])];
     Text* text = slot.text.Get();
@@ -197,7 +232,7 @@ void BodyLabels::PlaceLabels() {
     Vec4 color = candidateBodies[i] == focus ? focusLabelColor : labelColor;
     color.w *= slot.alpha;
     text->color = color;
-    if (auto* rt = text->GetObject()->GetComponent<RectTransform>()) {
+    if (RectTransform* rt = slot.place.Get()) {
       rt->anchoredPosition = {slot.rect.x / scale, slot.rect.Center().y / scale};
       rt->sizeDelta = {slot.rect.width / scale, slot.rect.height / scale};
     }

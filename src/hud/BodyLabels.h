@@ -20,7 +20,7 @@ class UniverseManager;
 // focus) beside its disc, in screen space at a fixed readable size. Where labels would overlap,
 // the body in focus wins, then the one that looks larger (the nearer or bigger one); the other
 // label is not drawn, and a label that wins its place fades in. No label lies over a shown HUD
-// panel. Placed each frame from the main camera once it is placed, so labels never trail their
+// panel, and a body hidden behind a nearer disc gets none. Placed each frame from the main camera once it is placed, so labels never trail their
 // bodies; headless runs place them the same way. This object is a rect over the whole canvas,
 // first among its siblings so every other widget draws over it.
 class BodyLabels : public Component {
@@ -41,6 +41,7 @@ class BodyLabels : public Component {
   // One label widget and what it shows.
   struct Slot {
     Ref<Text> text;
+    Ref<RectTransform> place;   // the text's
     Ref<CelestialObject> body;  // none: unused this frame
     Rect rect;                  // screen pixels
     float alpha = 0.f;          // fade-in progress, 0 .. 1
@@ -69,9 +70,13 @@ class BodyLabels : public Component {
   std::vector<Slot> slots;
   std::vector<LabelPlacer::Label> candidates;
   std::vector<CelestialObject*> candidateBodies;
+  std::vector<Vec4> depths;  // per candidate: screen x, y, distance ahead, disc radius in pixels
   std::vector<Rect> panelRects;
-  std::vector<int> order;
+  LabelPlacer::Scratch placement;
   std::vector<int> slotOf;  // per candidate: its slot, or -1
+  std::vector<int> occluders;  // candidates whose disc is large enough to hide another body
+  std::vector<int> winners;    // candidates shown this frame
+  Ref<RectTransform> area;     // this object's
   std::unordered_map<std::string, float> widths;  // canvas units per name at fontSize
   std::u32string decoded;
   int measuredFontSize = -1;

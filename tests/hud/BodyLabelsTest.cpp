@@ -83,6 +83,7 @@ TEST_F(BodyLabelsTest, NamesSitBesideTheirBodiesAndTheLargerWinsACrowd) {
   Body("Far Moon", {0.f, 30.f, 0.f}, 1.f);          // apart from both
   Body("Behind", {0.f, 0.f, -200.f}, 50.f);         // behind the camera
   Body("Off Screen", {5000.f, 0.f, 0.f}, 50.f);
+  Body("Hidden Moon", {-3.f, -3.5f, 20.f}, 1.f);    // behind the giant's disc; its label would be free
   Frames(3);
   EXPECT_EQ(ShownNames(labels), (std::vector<std::string>{"Far Moon", "Giant"}));
 

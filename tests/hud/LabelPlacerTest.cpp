@@ -38,7 +38,7 @@ TEST(LabelPlacerTest, HigherPriorityWinsAndPanelsHide) {
        {false, true, true}},
       {"an empty rect never shows", {{{0, 0, 0, 20}, 1.f}}, {}, 10, {false}},
   };
-  std::vector<int> scratch;
+  LabelPlacer::Scratch scratch;
   for (Case c : cases) {
     SCOPED_TRACE(c.name);
     LabelPlacer::Place(c.labels, c.panels, c.maxShown, scratch);
@@ -52,7 +52,7 @@ TEST(LabelPlacerTest, ACrowdKeepsTheRules) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> pos(0.f, 1000.f), size(20.f, 160.f), prio(0.f, 100.f);
   const std::vector<Rect> panels = {{0, 900, 1000, 100}, {800, 0, 200, 900}};
-  std::vector<int> scratch;
+  LabelPlacer::Scratch scratch;
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     std::vector<Label> labels(300);
