@@ -16,7 +16,9 @@
 #include "platform/SceneDump.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
+#include "platform/capture/PrintingShareSheet.h"
 #include "platform/capture/ScreenCapture.h"
+#include "platform/capture/ShareSheet.h"
 #include "platform/sdl/EngineBackends.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/ui/RectTransform.h"
@@ -62,6 +64,18 @@ int GameRunner::Run() {
   if (options.headless && !options.screenshot.empty()) {
     std::fprintf(stderr, "skyloom: --screenshot needs a window; it is ignored with --headless\n");
   }
+
+  // Played as the phone, a share request is printed as a "share: " line instead of a chooser.
+  // It outlives the engine's backends, whose shutdown delivers the screenshots still being written.
+  struct SheetInUse {
+    PrintingShareSheet sheet;
+    SheetInUse() {
+      if (Application::Platform() == RuntimePlatform::Android) ShareSheet::SetCurrent(&sheet);
+    }
+    ~SheetInUse() {
+      if (ShareSheet::Current() == &sheet) ShareSheet::SetCurrent(nullptr);
+    }
+  } printedShares;
 
   Scene scene;
   EngineBackends::Options backendOptions;

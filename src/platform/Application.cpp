@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/DevLog.h"
+#include "platform/Files.h"
 
 #if defined(__linux__) || defined(__APPLE__)
 #include <ifaddrs.h>
@@ -27,7 +28,7 @@ struct State {
   std::optional<RuntimePlatform> platformOverride;
   bool quit = false;
   std::function<bool(std::string_view)> opener;
-  std::string assets, persistent, cache;
+  std::string assets, persistent, cache, pictures;
   std::vector<long> openers;  // link openers started and not yet reaped
 };
 State& S() {
@@ -204,5 +205,59 @@ std::string Application::TemporaryCachePath() {
 void Application::SetAssetFolder(std::string path) { S().assets = std::move(path); }
 void Application::SetPersistentDataPath(std::string path) { S().persistent = std::move(path); }
 void Application::SetTemporaryCachePath(std::string path) { S().cache = std::move(path); }
+
+void Application::SetPicturesFolder(std::string path) { S().pictures = std::move(path); }
+
+std::string Application::PicturesFromUserDirs(std::string_view text, std::string_view home) {
+  constexpr std::string_view key = "XDG_PICTURES_DIR=";
+  std::string found;
+  for (const std::string& raw : Files::SplitLines(text)) {
+    std::string_view line = raw;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (line.substr(0, key.size()) != key) continue;
+    line.remove_prefix(key.size());
+    // The value is quoted and either absolute or relative to $HOME.
+    if (line.size() < 2 || line.front() != '"') return {};
+    std::size_t close = line.find('"', 1);
+    if (close == std::string_view::npos) return {};
+    std::string_view value = line.substr(1, close - 1);
+    std::string path;
+    if (value.substr(0, 5) == "$HOME") {
+      if (home.empty()) return {};
+      path = std::string(home) + std::string(value.substr(5));
+    } else if (!value.empty() && value.front() == '/') {
+      path = std::string(value);
+    } else {
+      return {};
+    }
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    std::string h(home);
+    while (h.size() > 1 && h.back() == '/') h.pop_back();
+    found = path == h ? std::string() : path;  // the last entry wins, as xdg-user-dir reads it
+  }
+  return found;
+}
+
+std::string Application::PicturesFolder() {
+  if (!S().pictures.empty()) return S().pictures;
+#ifdef _WIN32
+  std::string profile = Env("USERPROFILE");
+  return profile.empty() ? std::string() : (fs::path(profile) / "Pictures").string();
+#else
+  std::string home = Env("HOME");
+  std::string config = Env("XDG_CONFIG_HOME");
+  if (config.empty() && !home.empty()) config = home + "/.config";
+  if (!config.empty()) {
+    std::string text;
+    std::error_code ec;
+    const std::string dirs = config + "/user-dirs.dirs";
+    if (fs::is_regular_file(dirs, ec) && fs::file_size(dirs, ec) < 64 * 1024 && Files::ReadAllText(dirs, text)) {
+      std::string path = PicturesFromUserDirs(text, home);
+      if (!path.empty()) return path;
+    }
+  }
+  return home.empty() ? std::string() : home + "/Pictures";
+#endif
+}
 
 }  // namespace sky

@@ -45,6 +45,13 @@ class Application {
   static void SetAssetFolder(std::string path);
   static void SetPersistentDataPath(std::string path);
   static void SetTemporaryCachePath(std::string path);
+  // The user's pictures folder: the XDG pictures directory (user-dirs.dirs), else ~/Pictures;
+  // %USERPROFILE%\\Pictures on Windows. Empty when there is no home to put it in.
+  static std::string PicturesFolder();
+  static void SetPicturesFolder(std::string path);  // empty: look it up again
+  // The XDG_PICTURES_DIR entry of a user-dirs.dirs text with $HOME replaced; empty when the
+  // entry is missing, malformed or names the home folder itself (the pictures folder is off).
+  static std::string PicturesFromUserDirs(std::string_view text, std::string_view home);
 
  private:
   Application() = delete;

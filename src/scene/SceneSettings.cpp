@@ -55,6 +55,10 @@ SceneSettings SceneSettings::FromJsonText(const std::string& text, const std::st
   }
   take(doc, "shareChooserTitle", s.shareChooserTitle);
   take(doc, "shareSubject", s.shareSubject);
+  take(doc, "shareStoreLabel", s.shareStoreLabel);
+  take(doc, "shareStoreLink", s.shareStoreLink);
+  take(doc, "shareChannelLabel", s.shareChannelLabel);
+  take(doc, "shareChannelLink", s.shareChannelLink);
   take(doc, "aboutTitle", s.aboutTitle);
   take(doc, "aboutButton", s.aboutButton);
   take(doc, "aboutText", s.aboutText);

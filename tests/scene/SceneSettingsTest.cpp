@@ -31,6 +31,16 @@ TEST(SceneSettingsTest, ReadsEntriesAndKeepsBuiltInsForBadOnes) {
   EXPECT_EQ(missing.aboutTitle, "ABOUT");
 }
 
+TEST(SceneSettingsTest, ShareLinksAndLabelsAreRead) {
+  SceneSettings s = SceneSettings::FromJsonText(
+      R"({"shareStoreLabel": "Get:", "shareStoreLink": "https://store", "shareChannelLabel": "", "shareChannelLink": ""})",
+      "test");
+  EXPECT_EQ(s.shareStoreLabel, "Get:");
+  EXPECT_EQ(s.shareStoreLink, "https://store");
+  EXPECT_EQ(s.shareChannelLabel, "");
+  EXPECT_EQ(s.shareChannelLink, "") << "an empty channel link is kept: it drops the channel line";
+}
+
 TEST(SceneSettingsTest, EachFaultIsNamedWhereItIs) {
   struct Case {
     std::string label;
