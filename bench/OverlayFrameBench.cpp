@@ -78,20 +78,22 @@ struct ChaosGame {
   }
   ~ChaosGame() { scene.RemoveSystem(&audio); }
   // Without writing the player's preferences.
-  void Show(bool on) {
-    if (paths) paths->shown = on;
-    if (labels) labels->shown = on;
+  void Show(bool showPaths, bool showLabels) {
+    if (paths) paths->shown = showPaths;
+    if (labels) labels->shown = showLabels;
   }
 };
 
 void BM_OverlayFrame(benchmark::State& state) {
-  const bool window = state.range(0) != 0, on = state.range(1) != 0;
+  // shown: 0 neither, 1 both, 2 the paths alone, 3 the labels alone.
+  const bool window = state.range(0) != 0;
+  const long shown = state.range(1);
   ChaosGame game(window);
   if (window && !game.backends.Gl()) {
     state.SkipWithError("no display");
     return;
   }
-  game.Show(on);
+  game.Show(shown == 1 || shown == 2, shown == 1 || shown == 3);
   game.scene.RunFrames(10);
   for (auto _ : state) game.scene.RunFrame(1.f / 60.f);
   state.counters["loops"] = game.paths && game.paths->lines ? static_cast<double>(game.paths->lines->loops.size()) : 0.0;
@@ -102,7 +104,7 @@ void BM_OverlayFrame(benchmark::State& state) {
   state.counters["bodies"] = static_cast<double>(CelestialObject::All().size());
 }
 BENCHMARK(BM_OverlayFrame)
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
     ->ArgNames({"gl", "shown"})
     ->Unit(benchmark::kMicrosecond);
 

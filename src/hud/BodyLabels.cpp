@@ -77,7 +77,7 @@ void BodyLabels::CreateSlots() {
     text->alignment = TextAnchor::MiddleLeft;
     text->horizontalOverflow = HorizontalWrapMode::Overflow;
     text->verticalOverflow = VerticalWrapMode::Overflow;
-    text->SetEnabled(false);
+    o->SetActive(false);  // inactive, not just unseen: the pointer's hit search skips it
     slots.push_back({text, rt, {}, {}, 0.f});
   }
   candidates.reserve(slots.size() * 4);
@@ -92,8 +92,13 @@ void BodyLabels::HideAll() {
   for (Slot& s : slots) {
     s.body = nullptr;
     s.alpha = 0.f;
-    if (Text* t = s.text.Get()) t->SetEnabled(false);
+    Show(s, false);
   }
+}
+
+void BodyLabels::Show(Slot& slot, bool on) {
+  if (Text* t = slot.text.Get())
+    if (t->GetObject()->ActiveSelf() != on) t->GetObject()->SetActive(on);
 }
 
 Vec2 BodyLabels::LabelSize(const std::string& name, float canvasScale) {
@@ -236,11 +241,11 @@ void BodyLabels::PlaceLabels() {
       rt->anchoredPosition = {slot.rect.x / scale, slot.rect.Center().y / scale};
       rt->sizeDelta = {slot.rect.width / scale, slot.rect.height / scale};
     }
-    text->SetEnabled(true);
+    Show(slot, true);
   }
   for (Slot& s : slots)
     if (!s.body)
-      if (Text* t = s.text.Get()) t->SetEnabled(false);
+      Show(s, false);
 }
 
 }  // namespace sky

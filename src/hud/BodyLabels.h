@@ -31,7 +31,7 @@ class BodyLabels : public Component {
   Ref<UniverseManager> universe;              // for the body in focus; none: no label is first
   std::vector<Ref<RectTransform>> hudPanels;  // kept clear of labels while they are shown
   int fontSize = 22;                          // canvas units
-  int maxLabels = 64;                         // labels on screen at once
+  int maxLabels = 48;                         // labels on screen at once
   float gap = 6.f;                            // canvas units between a body's disc and its label
   float fadeInSeconds = 0.3f;                 // real seconds
   Vec4 labelColor{0.82f, 0.88f, 1.f, 0.9f};
@@ -66,6 +66,7 @@ class BodyLabels : public Component {
  private:
   void CreateSlots();
   void HideAll();
+  static void Show(Slot& slot, bool on);
 
   std::vector<Slot> slots;
   std::vector<LabelPlacer::Label> candidates;

@@ -60,7 +60,7 @@ class BodyLabelsTest : public test::SceneFixture {
   std::vector<std::string> ShownNames(const BodyLabels* l) {
     std::vector<std::string> names;
     for (const BodyLabels::Slot& s : l->Slots())
-      if (s.body && s.text->Enabled()) names.push_back(s.text->text);
+      if (s.body && s.text->GetObject()->ActiveInHierarchy()) names.push_back(s.text->text);
     std::sort(names.begin(), names.end());
     return names;
   }
