@@ -1,6 +1,7 @@
-// Orbit paths and body labels in a random system at the chaos maxima with 200 satellites round
-// its host: one full frame of the real main scene with both shown beside both hidden, headless
-// (the data is built, nothing drawn) and with a window (GL; run under xvfb-run).
+// Orbit paths and body labels in a random system at the chaos maxima with satellites round its
+// host: one full frame of the real main scene with both shown beside both hidden, headless (the
+// data is built, nothing drawn) and with a window (GL; run under xvfb-run). 199 satellites is the
+// most whose paths are drawn, 200 the first count without them.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -60,7 +61,7 @@ struct ChaosGame {
   OrbitPaths* paths = nullptr;
   BodyLabels* labels = nullptr;
 
-  explicit ChaosGame(bool window) : backends(scene, Backends(window)) {
+  ChaosGame(bool window, int satellites) : backends(scene, Backends(window)) {
     Time::Reset();
     Random::Seed(11);
     scene.AddSystem(&audio);
@@ -71,7 +72,7 @@ struct ChaosGame {
     if (Object* random = FindNamed(scene, "Random System Button"))
       if (auto* b = random->GetComponent<Button>()) b->Press();
     scene.RunFrames(3);
-    for (int i = 0; i < 200; ++i) um->Fire();
+    for (int i = 0; i < satellites; ++i) um->Fire();
     scene.RunFrames(3);
     if (Object* o = FindNamed(scene, "Orbit Paths")) paths = o->GetComponent<OrbitPaths>();
     if (Object* o = FindNamed(scene, "Body Labels")) labels = o->GetComponent<BodyLabels>();
@@ -88,7 +89,7 @@ void BM_OverlayFrame(benchmark::State& state) {
   // shown: 0 neither, 1 both, 2 the paths alone, 3 the labels alone.
   const bool window = state.range(0) != 0;
   const long shown = state.range(1);
-  ChaosGame game(window);
+  ChaosGame game(window, static_cast<int>(state.range(2)));
   if (window && !game.backends.Gl()) {
     state.SkipWithError("no display");
     return;
@@ -104,8 +105,8 @@ void BM_OverlayFrame(benchmark::State& state) {
   state.counters["bodies"] = static_cast<double>(CelestialObject::All().size());
 }
 BENCHMARK(BM_OverlayFrame)
-    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
-    ->ArgNames({"gl", "shown"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}, {199, 200}})
+    ->ArgNames({"gl", "shown", "satellites"})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -24,7 +24,7 @@ class OrbitPaths : public Component {
 
   Ref<LineBatch> lines;          // where the loops go; this object's own when empty at creation
   Ref<UniverseManager> universe;  // for the body in focus; none: no orbit is highlighted
-  int satellitePathLimit = 250;  // satellites on orbits below which their paths show
+  int satellitePathLimit = 200;  // satellites on orbits below which their paths show
   std::string satelliteTag = "Satellite";
   Vec4 pathColor{0.42f, 0.62f, 0.95f, 0.5f};
   Vec4 satelliteColor{0.55f, 0.85f, 0.7f, 0.3f};
