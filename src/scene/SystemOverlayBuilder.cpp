@@ -1,6 +1,7 @@
 #include "scene/SystemOverlayBuilder.h"
 
 #include <string_view>
+#include <vector>
 
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
@@ -26,6 +27,18 @@ Object* FindBelow(Object& root, std::string_view name) {
     if (Object* found = FindBelow(*child, name)) return found;
   }
   return nullptr;
+}
+
+// Pieces anchored at a point are panels; a stretched rect is a layer over the screen, whose own
+// pieces are looked at instead.
+void CollectPanels(Object& holder, const Object* skip, std::vector<Ref<RectTransform>>& out) {
+  for (const auto& child : holder.Children()) {
+    if (child.get() == skip) continue;
+    auto* rt = child->GetComponent<RectTransform>();
+    if (!rt) continue;
+    if (rt->anchorMin == rt->anchorMax) out.emplace_back(rt);
+    else CollectPanels(*child, skip, out);
+  }
 }
 
 const char* Caption(bool orbits, bool on) {
@@ -54,13 +67,13 @@ SystemOverlayBuilder::Parts SystemOverlayBuilder::Build(Scene& scene, Object& ca
   parts.labels->universe = &um;
   parts.labels->shown = Prefs::GetFloat(BodyLabels::PREFS_KEY, 1.f) > 0.5f;
 
-  // Above the camera panel, on the left.
-  Image* panel = UI::CreatePanel(scene, "View Panel", &controlMenu, UI::At({0.f, 0.5f}, {20.f, 195.f}, {420.f, 158.f}, {0.f, 0.f}));
+  // Along the top, between the names on the left and the clock on the right.
+  Image* panel = UI::CreatePanel(scene, "View Panel", &controlMenu, UI::At({1.f, 1.f}, {-340.f, -12.f}, {560.f, 68.f}, {1.f, 1.f}));
   Object* view = panel->GetObject();
   OrbitPaths* paths = parts.paths;
   BodyLabels* labels = parts.labels;
   UiBuilder::ButtonParts orbitsButton = UI::CreateButton(
-      scene, "Orbits Button", view, UI::At({0.5f, 1.f}, {0.f, -14.f}, {392.f, 60.f}, {0.5f, 1.f}), Caption(true, paths->shown), 28);
+      scene, "Orbits Button", view, UI::At({0.f, 0.5f}, {8.f, 0.f}, {268.f, 54.f}, {0.f, 0.5f}), Caption(true, paths->shown), 26);
   orbitsButton->GetObject()->AddComponent<ButtonShortcut>()->key = KeyCode::O;
   Text* orbitsText = orbitsButton.caption;
   orbitsButton->onClick.Add([paths, orbitsText] {
@@ -68,7 +81,7 @@ SystemOverlayBuilder::Parts SystemOverlayBuilder::Build(Scene& scene, Object& ca
     orbitsText->text = Caption(true, paths->IsShown());
   });
   UiBuilder::ButtonParts labelsButton = UI::CreateButton(
-      scene, "Labels Button", view, UI::At({0.5f, 1.f}, {0.f, -84.f}, {392.f, 60.f}, {0.5f, 1.f}), Caption(false, labels->shown), 28);
+      scene, "Labels Button", view, UI::At({1.f, 0.5f}, {-8.f, 0.f}, {268.f, 54.f}, {1.f, 0.5f}), Caption(false, labels->shown), 26);
   labelsButton->GetObject()->AddComponent<ButtonShortcut>()->key = KeyCode::L;
   Text* labelsText = labelsButton.caption;
   labelsButton->onClick.Add([labels, labelsText] {
@@ -76,12 +89,10 @@ SystemOverlayBuilder::Parts SystemOverlayBuilder::Build(Scene& scene, Object& ca
     labelsText->text = Caption(false, labels->IsShown());
   });
 
-  // Everything of the HUD that stays on screen in play; labels keep off it while it is shown.
-  const char* panels[] = {"Galaxy Text", "Body Text", "Clock Text", "Camera Panel", "Action Panel", "Meter Panel",
-                          "View Panel", "Message Log Text", "Show Controls Button"};
-  for (const char* name : panels)
-    if (Object* o = FindBelow(canvas, name))
-      if (auto* rt = o->GetComponent<RectTransform>()) parts.labels->hudPanels.emplace_back(rt);
+  // Everything the HUD, the control menu and the snapshot overlay put on screen; labels keep off
+  // each piece while it is shown. Pieces other branches add are found the same way.
+  for (Object* holder : {hud, &controlMenu, FindBelow(canvas, "Snapshot Overlay")})
+    if (holder) CollectPanels(*holder, layer, parts.labels->hudPanels);
   return parts;
 }
 

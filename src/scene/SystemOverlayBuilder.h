@@ -17,7 +17,8 @@ class SystemOverlayBuilder {
     OrbitPaths* paths = nullptr;
     BodyLabels* labels = nullptr;
   };
-  // Call once the HUD and the control menu are built: their panels are looked up by name.
+  // Call once the HUD, the control menu and the snapshot overlay are complete: every piece on
+  // them is a panel the labels keep off.
   static Parts Build(Scene& scene, Object& canvas, Object& controlMenu, UniverseManager& um);
 
  private:
