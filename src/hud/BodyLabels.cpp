@@ -15,6 +15,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -188,7 +189,18 @@ void BodyLabels::PlaceLabels() {
     rt->GetWorldCorners(c);
     const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
     const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
-    panelRects.push_back({x0, y0, x1 - x0, y1 - y0});
+    Rect box{x0, y0, x1 - x0, y1 - y0};
+    // A bare text covers only its letters, not the room its rect leaves for longer ones.
+    if (Text* t = rt->GetObject()->GetComponent<Text>(); t && !rt->GetObject()->GetComponent<Image>()) {
+      if (t->text.empty()) continue;
+      const float w = std::min(box.width, t->PreferredWidth() * scale), h = std::min(box.height, t->PreferredHeight() * scale);
+      const int column = static_cast<int>(t->alignment) % 3, row = static_cast<int>(t->alignment) / 3;
+      box.x += (box.width - w) * (column == 0 ? 0.f : (column == 1 ? 0.5f : 1.f));
+      box.y += (box.height - h) * (row == 0 ? 1.f : (row == 1 ? 0.5f : 0.f));
+      box.width = w;
+      box.height = h;
+    }
+    panelRects.push_back(box);
   }
   LabelPlacer::Place(candidates, panelRects, static_cast<int>(slots.size()), placement);
 

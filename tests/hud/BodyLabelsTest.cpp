@@ -125,6 +125,26 @@ TEST_F(BodyLabelsTest, ALabelOverAShownPanelIsHidden) {
   panel->SetActive(false);  // a hidden panel blocks nothing
   Frames(1);
   EXPECT_EQ(ShownNames(labels), std::vector<std::string>{"Planet"});
+
+  // A bare text blocks only where its letters are: its rect spans the label, its one letter
+  // sits at the rect's left end, away from it.
+  Object* note = scene->CreateObject("Note", canvas);
+  auto* noteRect = note->AddComponent<RectTransform>();
+  noteRect->anchorMin = noteRect->anchorMax = {0.f, 0.f};
+  noteRect->pivot = {0.f, 0.f};
+  noteRect->anchoredPosition = {where.x / scale - 200.f, where.y / scale};
+  noteRect->sizeDelta = {600.f, 30.f};
+  auto* noteText = note->AddComponent<Text>();
+  noteText->text = "x";
+  noteText->fontSize = 20;
+  noteText->alignment = TextAnchor::MiddleLeft;
+  labels->hudPanels.emplace_back(noteRect);
+  Frames(1);
+  EXPECT_EQ(ShownNames(labels), std::vector<std::string>{"Planet"});
+  noteText->alignment = TextAnchor::MiddleCenter;  // now the letter lies over the label
+  noteRect->anchoredPosition = {where.x / scale - 300.f + 15.f, where.y / scale};
+  Frames(1);
+  EXPECT_TRUE(ShownNames(labels).empty());
 }
 
 TEST_F(BodyLabelsTest, ToggleHidesTheLabelsAndTheChoiceOutlivesTheRun) {
