@@ -27,7 +27,6 @@ class ComponentList {
     auto& items = Items();
     slot.index = static_cast<std::int32_t>(items.size());
     items.push_back(item);
-    ++Counter();
   }
   // Swap-and-pop: the order of the list is not meaningful.
   static void Remove(T* item, Slot& slot) {
@@ -42,17 +41,10 @@ class ComponentList {
       if (items.capacity() > 256 && items.size() * 4 < items.capacity()) items.shrink_to_fit();
     }
     slot.index = -1;
-    ++Counter();
   }
   static const std::vector<T*>& All() { return Items(); }
-  // Grows whenever a component joins or leaves: a cheap test for "has the set changed?".
-  static std::uint64_t Changes() { return Counter(); }
 
  private:
-  static std::uint64_t& Counter() {
-    static std::uint64_t changes = 0;
-    return changes;
-  }
   static std::vector<T*>& Items() {
     static std::vector<T*> items;
     return items;
