@@ -66,8 +66,10 @@ TEST_F(ScreenShotShareTest, ShareTextHasTheDateAnEmptyLineAndTheLinks) {
 
 TEST_F(ScreenShotShareTest, ScreenShotButtonSharesAndLeavesTheGameRunning) {
   Time::SetTimeScale(0.3f);
-  Press();
+  // The frame of the press: the picture cannot be in before the next one.
+  FrameWithKey(true);
   EXPECT_TRUE(share->sharingInProgress);
+  FrameWithKey(false);
   ASSERT_TRUE(FramesUntil([&] { return photos == 1; }));
   EXPECT_FALSE(share->sharingInProgress);
   EXPECT_EQ(Time::TimeScale(), 1.f) << "whatever it was before";
@@ -76,8 +78,12 @@ TEST_F(ScreenShotShareTest, ScreenShotButtonSharesAndLeavesTheGameRunning) {
 }
 
 TEST_F(ScreenShotShareTest, ScreenShotButtonIsIgnoredWhileAShareIsInProgress) {
-  Press();
+  // Checked in the frame of the press: from the next frame on the writer may already be done.
+  FrameWithKey(true);
   ASSERT_TRUE(share->sharingInProgress);
+  FrameWithKey(false);
+  // The first picture is in, so nothing late can clear the flag set below.
+  ASSERT_TRUE(FramesUntil([&] { return photos == 1; }));
   // Held open as a slow writer would: the next press finds the share still under way.
   share->sharingInProgress = true;
   FrameWithKey(true);
