@@ -2,10 +2,15 @@
 #include <fstream>
 #include <string>
 
+#include "ads/AdSystem.h"
+#include "ads/SelfAdBanner.h"
+#include "ads/ShowBannerAds.h"
 #include "platform/Input.h"
 #include "platform/InputState.h"
 #include "platform/KeyCode.h"
 #include "platform/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "support/ShareFixture.h"
 
 namespace sky {
@@ -99,6 +104,42 @@ TEST_F(ScreenShotShareTest, ListedObjectsAreBackOnWhenThePictureIsTaken) {
   EXPECT_TRUE(hud->ActiveSelf());
   ASSERT_TRUE(FramesUntil([&] { return photos == 1; }));
   EXPECT_TRUE(onInPicture);
+}
+
+TEST_F(ScreenShotShareTest, ListedBannersComeBackOnlyIfTheyWereUp) {
+  Object* ads = scene->CreateObject("Ads");
+  auto* banner = ads->AddComponent<SelfAdBanner>();
+  Object* holder = scene->CreateObject("Banner Holder", ads);
+  holder->AddComponent<RectTransform>();
+  banner->imageHolder = holder->AddComponent<Image>();
+  ads->AddComponent<AdSystem>();
+  auto* trigger = scene->CreateObject("Game Playing")->AddComponent<ShowBannerAds>();
+  trigger->adUnitName = "Game Playing";
+  trigger->checkPeriod = 1000.f;  // no check of its own during the test
+  share->bannerAdList = {nullptr, trigger};
+  Frames(1);
+  bool inPicture = false;
+  capture->PhotoTaken.Add([&] { inPicture = banner->IsShowing(); });
+  for (bool up : {true, false}) {
+    SCOPED_TRACE(up ? "banner up" : "banner down, not paused");
+    if (up) {
+      trigger->CheckShowBanner();
+    } else {
+      trigger->RemoveBanner();
+    }
+    ASSERT_EQ(banner->IsShowing(), up);
+    ASSERT_FALSE(trigger->IsPaused());
+    const int before = photos;
+    inPicture = !up;
+    share->SetupAndShareScreen();
+    EXPECT_EQ(trigger->IsPaused(), !up) << "one that was down stays paused";
+    EXPECT_EQ(banner->IsShowing(), up);
+    ASSERT_TRUE(FramesUntil([&] { return photos == before + 1; }));
+    EXPECT_EQ(inPicture, up);
+    ASSERT_EQ(share->bannerAdOriginalStatus.size(), 1u);
+    EXPECT_EQ(share->bannerAdOriginalStatus[0].second, up);
+    trigger->paused = false;
+  }
 }
 
 TEST_F(ScreenShotShareTest, AFailedPictureFreesTheButtonAndRestartsTime) {
