@@ -45,6 +45,7 @@
 #include "scene/MissileBuilder.h"
 #include "scene/ShareBuilder.h"
 #include "scene/StartupPrimer.h"
+#include "scene/SystemOverlayBuilder.h"
 #include "scene/UiBuilder.h"
 
 namespace sky {
@@ -668,6 +669,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     BindStartScreenButtons(scene, parts);
     BindActionButtons(scene, parts, go);
     BindPauseButtons(scene, settings, parts, go);
+    SystemOverlayBuilder::Build(scene, *parts.canvas, *parts.menuControl->GetObject(), *parts.um);
   }
   return parts.um;
 }
