@@ -67,13 +67,13 @@ SystemOverlayBuilder::Parts SystemOverlayBuilder::Build(Scene& scene, Object& ca
   parts.labels->universe = &um;
   parts.labels->shown = Prefs::GetFloat(BodyLabels::PREFS_KEY, 1.f) > 0.5f;
 
-  // Along the top, between the names on the left and the clock on the right.
-  Image* panel = UI::CreatePanel(scene, "View Panel", &controlMenu, UI::At({1.f, 1.f}, {-340.f, -12.f}, {560.f, 68.f}, {1.f, 1.f}));
+  // Along the top, between the pulsing clock at the centre and the time at the right.
+  Image* panel = UI::CreatePanel(scene, "View Panel", &controlMenu, UI::At({1.f, 1.f}, {-230.f, -12.f}, {520.f, 68.f}, {1.f, 1.f}));
   Object* view = panel->GetObject();
   OrbitPaths* paths = parts.paths;
   BodyLabels* labels = parts.labels;
   UiBuilder::ButtonParts orbitsButton = UI::CreateButton(
-      scene, "Orbits Button", view, UI::At({0.f, 0.5f}, {8.f, 0.f}, {268.f, 54.f}, {0.f, 0.5f}), Caption(true, paths->shown), 26);
+      scene, "Orbits Button", view, UI::At({0.f, 0.5f}, {8.f, 0.f}, {248.f, 54.f}, {0.f, 0.5f}), Caption(true, paths->shown), 26);
   orbitsButton->GetObject()->AddComponent<ButtonShortcut>()->key = KeyCode::O;
   Text* orbitsText = orbitsButton.caption;
   orbitsButton->onClick.Add([paths, orbitsText] {
@@ -81,7 +81,7 @@ SystemOverlayBuilder::Parts SystemOverlayBuilder::Build(Scene& scene, Object& ca
     orbitsText->text = Caption(true, paths->IsShown());
   });
   UiBuilder::ButtonParts labelsButton = UI::CreateButton(
-      scene, "Labels Button", view, UI::At({1.f, 0.5f}, {-8.f, 0.f}, {268.f, 54.f}, {1.f, 0.5f}), Caption(false, labels->shown), 26);
+      scene, "Labels Button", view, UI::At({1.f, 0.5f}, {-8.f, 0.f}, {248.f, 54.f}, {1.f, 0.5f}), Caption(false, labels->shown), 26);
   labelsButton->GetObject()->AddComponent<ButtonShortcut>()->key = KeyCode::L;
   Text* labelsText = labelsButton.caption;
   labelsButton->onClick.Add([labels, labelsText] {
