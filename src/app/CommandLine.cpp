@@ -19,6 +19,7 @@ std::string CommandLine::Usage() {
          "  --script FILE          scenario script of timed input\n"
          "  --dump-scene FILE      write the scene tree as JSON after the last frame\n"
          "  --screenshot FILE      write the last frame as PNG (needs a window)\n"
+         "  --size WxH             window size in points, or the headless screen in pixels (default 1280x720)\n"
          "  --platform NAME        android or desktop: take that platform's branches (default: this one)\n"
          "  --version              print the version and exit\n"
          "  --help                 print this help and exit\n";
@@ -90,6 +91,23 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       if (!value(dumpScene)) return false;
     } else if (a == "--screenshot") {
       if (!value(screenshot)) return false;
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      // WxH: both whole numbers from 1 to 16384, so a typo never asks for an absurd window.
+      std::size_t x = v.find('x');
+      int w = 0, h = 0;
+      bool ok = x != std::string::npos;
+      if (ok) {
+        auto [pw, ew] = std::from_chars(v.data(), v.data() + x, w);
+        auto [ph, eh] = std::from_chars(v.data() + x + 1, v.data() + v.size(), h);
+        ok = ew == std::errc() && pw == v.data() + x && eh == std::errc() && ph == v.data() + v.size() && w >= 1 &&
+             h >= 1 && w <= 16384 && h <= 16384;
+      }
+      if (!ok) {
+        error = "--size needs WIDTHxHEIGHT in pixels (1 to 16384 each), not '" + v + "'";
+        return false;
+      }
+      size = std::make_pair(w, h);
     } else if (a == "--platform") {
       if (!value(v)) return false;
       if (v == "android") {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Application.h"
@@ -20,6 +21,8 @@ struct CommandLine {
   bool help = false, version = false;
   // Which platform branches the game takes; unset: the one it runs on.
   std::optional<RuntimePlatform> platform;
+  // Window size in points, or the screen's size in pixels when headless.
+  std::optional<std::pair<int, int>> size;
 
   // False with `error` set when an option is unknown or its value is missing or malformed.
   bool Parse(const std::vector<std::string>& args, std::string& error);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <tuple>
 
 #include "hud/ScrollingMessageController.h"
 #include "platform/Application.h"
@@ -12,6 +13,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneDump.h"
+#include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/sdl/EngineBackends.h"
@@ -61,8 +63,10 @@ int GameRunner::Run() {
   Scene scene;
   EngineBackends::Options backendOptions;
   backendOptions.headless = options.headless;
+  if (options.size) std::tie(backendOptions.width, backendOptions.height) = *options.size;
   EngineBackends backends(scene, backendOptions);
   const bool windowed = backends.Windowed();
+  if (!windowed && options.size) Screen::SetSize(options.size->first, options.size->second);
   MainScene::Build(scene);
 
   // A window runs at the display's pace (or --fps); headless runs at a fixed step, unpaced.
@@ -173,6 +177,9 @@ bool GameRunner::ApplyScript(Scene& scene, int frame, bool& quit) {
       case ScenarioScript::Verb::Mouse:
         in.SetMousePosition({c.x, c.y});
         if (c.action != "move") in.SetMouseButton(MouseButtonIndex(c.mouseButton), down);
+        break;
+      case ScenarioScript::Verb::Wheel:
+        in.AddMouseScroll({0.f, c.y});
         break;
       case ScenarioScript::Verb::Touch: {
         auto id = static_cast<std::int64_t>(c.touchId);

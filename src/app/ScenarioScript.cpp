@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "platform/Files.h"
@@ -68,6 +69,10 @@ bool ScenarioScript::Parse(std::string_view text, std::string& error) {
         return fail("expected: <frame> touch <id> <x> <y> began|moved|stationary|ended|canceled");
       c.verb = Verb::Touch;
       c.action = w[5];
+    } else if (verb == "wheel") {
+      if (n != 3 || !ToFloat(w[2], c.y) || !std::isfinite(c.y))
+        return fail("expected: <frame> wheel <notches, away from the player positive>");
+      c.verb = Verb::Wheel;
     } else if (verb == "tap" || verb == "dump" || verb == "screenshot") {
       if (n < 3) return fail("expected: <frame> " + verb + " <" + (verb == "tap" ? "object name" : "file") + ">");
       c.verb = verb == "tap" ? Verb::Tap : verb == "dump" ? Verb::Dump : Verb::Screenshot;

@@ -33,6 +33,7 @@ bool Input::GetMouseButton(int button) { return State().GetMouseButton(button); 
 bool Input::GetMouseButtonDown(int button) { return State().GetMouseButtonDown(button); }
 bool Input::GetMouseButtonUp(int button) { return State().GetMouseButtonUp(button); }
 Vec2 Input::MousePosition() { return State().MousePosition(); }
+Vec2 Input::MouseScrollDelta() { return State().MouseScrollDelta(); }
 int Input::TouchCount() { return State().TouchCount(); }
 Touch Input::GetTouch(int index) { return State().GetTouch(index); }
 ::sky::DeviceOrientation Input::DeviceOrientation() { return State().Orientation(); }

@@ -1,6 +1,7 @@
 #include "platform/InputState.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/DevLog.h"
 #include "platform/Screen.h"
@@ -28,6 +29,12 @@ void InputState::SetMouseButton(int button, bool down) {
 }
 
 void InputState::SetMousePosition(Vec2 pixels) { mousePosition = pixels; }
+
+void InputState::AddMouseScroll(Vec2 notches) {
+  // A driver's bogus value must not stick as an endless zoom.
+  if (!std::isfinite(notches.x) || !std::isfinite(notches.y)) return;
+  mouseScroll += notches;
+}
 
 void InputState::SetGamepadButton(GamepadButton button, bool down) {
   auto i = static_cast<std::size_t>(button);
@@ -133,6 +140,7 @@ void InputState::EndFrame() {
 
   for (Edge& e : keys) e.EndFrame();
   for (Edge& e : mouse) e.EndFrame();
+  mouseScroll = Vec2(0.f);
   for (Edge& e : pad) e.EndFrame();
   for (VirtualHold& h : holds) h.edge.EndFrame();
   std::erase_if(holds, [](const VirtualHold& h) { return !h.edge.held; });
@@ -169,6 +177,7 @@ void InputState::Reset() {
   heldAtLastEnd.clear();
   touches.clear();
   mousePosition = Vec2(0.f);
+  mouseScroll = Vec2(0.f);
   orientationOverride.reset();
   lastEndFrame = ~std::uint64_t{0};
 }

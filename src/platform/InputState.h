@@ -35,6 +35,9 @@ class InputState {
   void SetKey(KeyCode key, bool down);
   void SetMouseButton(int button, bool down);
   void SetMousePosition(Vec2 pixels);
+  // Wheel notches turned (y away from the player positive, x to the right); they add up until
+  // the frame ends.
+  void AddMouseScroll(Vec2 notches);
   void SetGamepadButton(GamepadButton button, bool down);
   // A widget holding a virtual button down (a level, not an edge).
   void SetVirtualButtonHeld(std::string_view name, bool held);
@@ -69,6 +72,7 @@ class InputState {
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;
   Vec2 MousePosition() const { return mousePosition; }
+  Vec2 MouseScrollDelta() const { return mouseScroll; }  // notches turned this frame
   bool GetGamepadButton(GamepadButton button) const;
   bool GetButton(std::string_view name) const;
   bool GetButtonDown(std::string_view name) const;
@@ -112,6 +116,7 @@ class InputState {
   std::vector<std::pair<std::string, bool>> heldAtLastEnd;  // virtual button -> aggregate
   std::vector<TouchSlot> touches;
   Vec2 mousePosition{0.f};
+  Vec2 mouseScroll{0.f};
   std::optional<DeviceOrientation> orientationOverride;
   std::uint64_t lastEndFrame = ~std::uint64_t{0};
 };

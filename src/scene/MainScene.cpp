@@ -34,6 +34,7 @@
 #include "platform/render/TextureLibrary.h"
 #include "platform/render/VirtualCamera.h"
 #include "scene/ButtonShortcut.h"
+#include "scene/CameraGesturesBuilder.h"
 #include "scene/GalaxyTemplates.h"
 #include "scene/MeterPanelBuilder.h"
 #include "scene/StartupPrimer.h"
@@ -668,6 +669,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     BuildAboutMenu(scene, settings, parts);
     BuildController(scene, parts);
     BindCameraSliders(parts);
+    CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
     const Transitions go = MakeTransitions(parts);
     BindStartScreenButtons(scene, parts, go);
     BindActionButtons(scene, parts, go);

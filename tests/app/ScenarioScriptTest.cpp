@@ -19,11 +19,12 @@ TEST(ScenarioScriptTest, ParsesEveryVerbSortedByFrame) {
                       "4 touch 1 5 6 moved\n"
                       "5 tap Random Galaxy Button\n"
                       "6 dump out/scene.json\n"
-                      "7 screenshot shot.png\n",
+                      "7 screenshot shot.png\n"
+                      "8 wheel -1.5\n",
                       error))
       << error;
   const auto& c = s.Commands();
-  ASSERT_EQ(c.size(), 8u);
+  ASSERT_EQ(c.size(), 9u);
   EXPECT_EQ(c[0].verb, Verb::Key);
   EXPECT_EQ(c[0].name, "Space");
   EXPECT_EQ(c[1].verb, Verb::Button);
@@ -33,8 +34,10 @@ TEST(ScenarioScriptTest, ParsesEveryVerbSortedByFrame) {
   EXPECT_EQ(c[3].action, "moved");
   EXPECT_EQ(c[4].name, "Random Galaxy Button");
   EXPECT_EQ(c[5].name, "out/scene.json");
-  EXPECT_EQ(c[7].verb, Verb::Quit);
-  EXPECT_EQ(c[7].frame, 30);
+  EXPECT_EQ(c[7].verb, Verb::Wheel);
+  EXPECT_FLOAT_EQ(c[7].y, -1.5f);
+  EXPECT_EQ(c[8].verb, Verb::Quit);
+  EXPECT_EQ(c[8].frame, 30);
 }
 
 TEST(ScenarioScriptTest, MalformedLinesNameTheirLine) {
@@ -42,7 +45,8 @@ TEST(ScenarioScriptTest, MalformedLinesNameTheirLine) {
       "x quit",           "-1 quit",           "5",
       "1 key Space",      "1 button Jump down", "1 mouse 1 2 press",
       "1 mouse a 2 down", "1 touch 0 1 2 hover", "1 tap",
-      "1 fly away",       "1 quit now",
+      "1 fly away",       "1 quit now",        "1 wheel",
+      "1 wheel up",       "1 wheel nan",       "1 wheel 1 2",
   };
   for (const char* line : bad) {
     ScenarioScript s;

@@ -58,6 +58,35 @@ TEST_F(InputWindow, MouseAndTouchArriveInScreenPixelsFromTheBottomLeft) {
   EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(80, 0));
 }
 
+TEST_F(InputWindow, WheelNotchesAddUpOverAFrameInTheHandsDirection) {
+  struct Case {
+    const char* name;
+    float y;
+    std::uint32_t direction;
+    float expected;
+  };
+  const Case cases[] = {
+      {"away from the player", 1.f, SDL_MOUSEWHEEL_NORMAL, 1.f},
+      {"towards the player", -1.f, SDL_MOUSEWHEEL_NORMAL, -1.f},
+      {"a flipped (natural) wheel", 1.f, SDL_MOUSEWHEEL_FLIPPED, -1.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = static_cast<Sint32>(c.y);
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+    e.wheel.preciseY = c.y;
+#endif
+    e.wheel.direction = c.direction;
+    Push(e);
+    Push(e);
+    EXPECT_EQ(Input::MouseScrollDelta().y, 2.f * c.expected);
+    state.EndFrame();
+    EXPECT_EQ(Input::MouseScrollDelta(), Vec2(0.f));
+  }
+}
+
 TEST_F(InputWindow, KeysReachTheVirtualButtonsAndFocusLossReleasesThem) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;

@@ -310,6 +310,18 @@ void SdlWindow::HandleEvent(const void* raw) {
       in.SetMousePosition(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       in.SetMouseButton(MouseButtonIndex(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+      Vec2 notches(e.wheel.preciseX, e.wheel.preciseY);
+#else
+      Vec2 notches(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y));
+#endif
+      // "Natural" scrolling reports the wheel turned round; the game wants the hand's direction.
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      in.AddMouseScroll(notches);
+      break;
+    }
     case SDL_FINGERDOWN:
       in.TouchDown(TouchKey(e.tfinger.touchId, e.tfinger.fingerId), fingerToScreen(e.tfinger.x, e.tfinger.y));
       break;
