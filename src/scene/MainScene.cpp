@@ -37,6 +37,7 @@
 #include "scene/CameraGesturesBuilder.h"
 #include "scene/GalaxyTemplates.h"
 #include "scene/MeterPanelBuilder.h"
+#include "scene/OrientationLayoutBuilder.h"
 #include "scene/StartupPrimer.h"
 #include "scene/UiBuilder.h"
 
@@ -280,7 +281,7 @@ void BuildGalaxyTemplates(Scene& scene, Parts& parts) {
 void BuildHud(Scene& scene, Parts& parts) {
   parts.canvas = UI::CreateCanvas(scene, "Interface", 0);
   Object* hud = UI::CreateRect(scene, "HUD", parts.canvas, UI::Stretch());
-  Text* logText = UI::CreateText(scene, "Message Log Text", hud, UI::At({0.5f, 0.f}, {0.f, 24.f}, {1300.f, 56.f}),
+  Text* logText = UI::CreateText(scene, "Message Log Text", hud, UI::At({0.5f, 0.f}, {0.f, 24.f}, {880.f, 56.f}),
                                  "", 30, TextAnchor::MiddleCenter, UiBuilder::AccentColor);
   auto* log = hud->AddComponent<ScrollingMessageController>();
   log->messageText = logText;
@@ -294,12 +295,12 @@ void BuildHud(Scene& scene, Parts& parts) {
 void BuildGalaxySelectionMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
   Object* selection = UI::CreateRect(scene, "Galaxy Selection Menu", parts.canvas, UI::Stretch());
   auto* menu = selection->AddComponent<MenuGalaxySelection>();
-  UI::CreateText(scene, "Title Text", selection, UI::At({0.5f, 1.f}, {0.f, -70.f}, {1200.f, 140.f}), settings.title, 110,
+  UI::CreateText(scene, "Title Text", selection, UI::At({0.5f, 1.f}, {0.f, -56.f}, {1200.f, 140.f}), settings.title, 110,
                  TextAnchor::MiddleCenter, UiBuilder::AccentColor)
       ->fontStyle = FontStyle::Bold;
   UI::CreateText(scene, "Subtitle Text", selection, UI::At({0.5f, 1.f}, {0.f, -200.f}, {1200.f, 60.f}),
                  "Pick a star system, or let one form at random", 36);
-  menu->txtVersion = UI::CreateText(scene, "Version Text", selection, UI::At({1.f, 0.f}, {-24.f, 20.f}, {500.f, 40.f}),
+  menu->txtVersion = UI::CreateText(scene, "Version Text", selection, UI::At({1.f, 0.f}, {-24.f, 20.f}, {400.f, 40.f}),
                                     "", 24, TextAnchor::LowerRight);
   Image* panel = UI::CreatePanel(scene, "Galaxy Buttons", selection, UI::At({0.5f, 0.5f}, {0.f, -90.f}, {640.f, 640.f}));
   parts.menuSelection = menu;
@@ -339,10 +340,10 @@ void BuildGameControlMenu(Scene& scene, Parts& parts) {
 void BuildSnapshotOverlay(Scene& scene, Parts& parts) {
   Object* snapshot = UI::CreateRect(scene, "Snapshot Overlay", parts.canvas, UI::Stretch());
   auto* menu = snapshot->AddComponent<MenuSnapshot>();
-  menu->txtDateTime = UI::CreateText(scene, "Snapshot Date Text", snapshot, UI::At({0.f, 0.f}, {30.f, 130.f}, {1000.f, 44.f}),
+  menu->txtDateTime = UI::CreateText(scene, "Snapshot Date Text", snapshot, UI::At({0.f, 0.f}, {30.f, 180.f}, {1000.f, 44.f}),
                                      "", 32, TextAnchor::LowerLeft);
   menu->txtCelestialObject = UI::CreateText(scene, "Snapshot Body Text", snapshot,
-                                            UI::At({0.f, 0.f}, {30.f, 84.f}, {1400.f, 44.f}), "", 32,
+                                            UI::At({0.f, 0.f}, {30.f, 134.f}, {1400.f, 44.f}), "", 32,
                                             TextAnchor::LowerLeft, UiBuilder::AccentColor);
   parts.menuSnapshot = menu;
 }
@@ -674,6 +675,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     BindStartScreenButtons(scene, parts, go);
     BindActionButtons(scene, parts, go);
     BindPauseButtons(scene, settings, parts, go);
+    OrientationLayoutBuilder::Build(scene, *parts.canvas);
   }
   return parts.um;
 }

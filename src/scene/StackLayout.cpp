@@ -1,0 +1,57 @@
+#include "scene/StackLayout.h"
+
+#include <algorithm>
+
+#include "platform/Object.h"
+#include "platform/ui/RectTransform.h"
+
+namespace sky {
+
+void StackLayout::Arrangement::Fields(FieldVisitor& v) {
+  v("anchor", anchor);
+  v("pivot", pivot);
+  v("position", position);
+  v("columns", columns);
+  v("cellSize", cellSize);
+  v("spacing", spacing);
+  v("padding", padding);
+}
+
+void StackLayout::Use(const Arrangement& a) {
+  arrangement = a;
+  Relayout();
+}
+
+void StackLayout::Relayout() {
+  Object* object = GetObject();
+  auto* own = object ? object->GetComponent<RectTransform>() : nullptr;
+  if (!own) return;
+  const Arrangement& a = arrangement;
+  const int columns = std::max(1, a.columns);
+  int shown = 0;
+  for (const auto& child : object->Children())
+    if (child->ActiveSelf() && child->GetComponent<RectTransform>()) ++shown;
+  const int rows = (shown + columns - 1) / columns;
+  const int usedColumns = std::min(columns, std::max(1, shown));
+  const float width = static_cast<float>(usedColumns) * a.cellSize.x + static_cast<float>(usedColumns - 1) * a.spacing.x;
+  const float height = rows > 0 ? static_cast<float>(rows) * a.cellSize.y + static_cast<float>(rows - 1) * a.spacing.y : 0.f;
+  own->anchorMin = own->anchorMax = a.anchor;
+  own->pivot = a.pivot;
+  own->anchoredPosition = a.position;
+  own->sizeDelta = {width + 2.f * a.padding, height + 2.f * a.padding};
+
+  int index = 0;
+  for (const auto& child : object->Children()) {
+    auto* rt = child->GetComponent<RectTransform>();
+    if (!child->ActiveSelf() || !rt) continue;
+    const int row = index / columns, column = index % columns;
+    ++index;
+    rt->anchorMin = rt->anchorMax = {0.5f, 1.f};
+    rt->pivot = {0.f, 1.f};
+    rt->sizeDelta = a.cellSize;
+    rt->anchoredPosition = {-0.5f * width + static_cast<float>(column) * (a.cellSize.x + a.spacing.x),
+                            -a.padding - static_cast<float>(row) * (a.cellSize.y + a.spacing.y)};
+  }
+}
+
+}  // namespace sky
