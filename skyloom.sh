@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 packages=(build-essential cmake ninja-build pkg-config git
   libsdl2-dev libepoxy-dev libgl-dev libegl-dev libglm-dev libstb-dev libfreetype-dev libpng-dev libdeflate-dev libcurl4-openssl-dev
   nlohmann-json3-dev libqrencode-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xdg-utils xvfb xauth libgl1-mesa-dri glslang-tools
+  fonts-dejavu-core xdg-utils xvfb xauth libgl1-mesa-dri glslang-tools clang libclang-rt-14-dev
   librsvg2-bin dpkg-dev file desktop-file-utils appstream)
 
 install_missing() {

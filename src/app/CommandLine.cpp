@@ -20,7 +20,8 @@ std::string CommandLine::Usage() {
          "  --dump-scene FILE      write the scene tree as JSON after the last frame\n"
          "  --screenshot FILE      write the last frame as PNG (needs a window)\n"
          "  --size WxH             window size in points, or the headless screen in pixels (default 1280x720)\n"
-         "  --platform NAME        android or desktop: take that platform's branches (default: this one)\n"
+         "  --platform NAME        android or desktop: take that platform's branches (default: this one);\n"
+         "                         as android each share request is printed as one 'share: ' line\n"
          "  --version              print the version and exit\n"
          "  --help                 print this help and exit\n";
 }

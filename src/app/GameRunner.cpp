@@ -9,13 +9,16 @@
 #include "platform/DevLog.h"
 #include "platform/FramePacer.h"
 #include "platform/Input.h"
+#include "platform/QuitSignals.h"
 #include "platform/KeyCode.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneDump.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
+#include "platform/capture/PrintingShareSheet.h"
 #include "platform/capture/ScreenCapture.h"
+#include "platform/capture/ShareSheet.h"
 #include "platform/sdl/EngineBackends.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/ui/RectTransform.h"
@@ -39,6 +42,7 @@ int MouseButtonIndex(const std::string& name) { return name == "right" ? 1 : nam
 }  // namespace
 
 int GameRunner::Run() {
+  QuitSignals::Install();
   DevLog::SetEcho(true);
   ScrollingMessageController::SetEcho([](const std::string& message) {
     std::printf("log: %s\n", message.c_str());
@@ -52,6 +56,7 @@ int GameRunner::Run() {
   if (!options.script.empty()) {
     std::string error;
     if (!script.Load(options.script, error)) {
+      if (QuitSignals::Pending()) return QuitSignals::ExitStatus();
       std::fprintf(stderr, "skyloom: %s: %s\n", options.script.c_str(), error.c_str());
       return 2;
     }
@@ -59,6 +64,18 @@ int GameRunner::Run() {
   if (options.headless && !options.screenshot.empty()) {
     std::fprintf(stderr, "skyloom: --screenshot needs a window; it is ignored with --headless\n");
   }
+
+  // Played as the phone, a share request is printed as a "share: " line instead of a chooser.
+  // It outlives the engine's backends, whose shutdown delivers the screenshots still being written.
+  struct SheetInUse {
+    PrintingShareSheet sheet;
+    SheetInUse() {
+      if (Application::Platform() == RuntimePlatform::Android) ShareSheet::SetCurrent(&sheet);
+    }
+    ~SheetInUse() {
+      if (ShareSheet::Current() == &sheet) ShareSheet::SetCurrent(nullptr);
+    }
+  } printedShares;
 
   Scene scene;
   EngineBackends::Options backendOptions;
@@ -89,6 +106,7 @@ int GameRunner::Run() {
   bool quit = false;
   int status = 0;
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+    if (QuitSignals::Pending()) break;
     if (!ApplyScript(scene, frame, quit)) {
       status = 2;
       break;
@@ -101,22 +119,32 @@ int GameRunner::Run() {
       last = now;
     }
     scene.RunFrame(dt);
-    if (Application::QuitRequested()) break;
+    Application::ReapChildren();
+    if (Application::QuitRequested() || QuitSignals::Pending()) break;
     if (pacer) pacer->EndFrame(backends.Window()->Hidden());
   }
   if (pacer) LogPacing(*pacer);
+  // Ended by a signal: nothing more is written, the files open so far are closed on return.
+  if (QuitSignals::Pending()) {
+    std::fprintf(stderr, "skyloom: stopped by signal %d\n", QuitSignals::Pending());
+    ScrollingMessageController::SetEcho(nullptr);
+    return QuitSignals::ExitStatus();
+  }
   if (status == 0 && !options.screenshot.empty() && windowed) {
     bool ok = false;
     ScreenCapture::CaptureScreenshot(options.screenshot, [&](bool done, const std::string&) { ok = done; });
     scene.RunFrame(options.FrameLength());  // the capture reads a finished frame
     ScreenCapture::Flush();
     ScreenCapture::DeliverResults();
-    if (!ok) {
+    if (QuitSignals::Pending()) {
+      status = QuitSignals::ExitStatus();
+    } else if (!ok) {
       std::fprintf(stderr, "skyloom: could not write the screenshot '%s'\n", options.screenshot.c_str());
       status = 1;
     }
   }
   if (status == 0 && !options.dumpScene.empty() && !SceneDump::WriteFile(scene, options.dumpScene)) status = 1;
+  if (QuitSignals::Pending()) status = QuitSignals::ExitStatus();
   ScrollingMessageController::SetEcho(nullptr);
   return status;
 }

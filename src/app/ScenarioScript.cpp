@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/Files.h"
+#include "platform/KeyCode.h"
 
 namespace sky {
 
@@ -16,8 +19,29 @@ bool ToInt(const std::string& s, int& out) {
 }
 bool ToFloat(const std::string& s, float& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
+  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
+// A bad line as the message shows it: at most kQuoteChars, every byte that would not show (NUL,
+// controls, a byte-order mark, anything not ASCII) as \xNN, so the cause is always visible.
+std::string Quote(std::string_view line) {
+  constexpr std::size_t kQuoteChars = 80;
+  std::string out;
+  for (std::size_t i = 0; i < line.size() && i < kQuoteChars; ++i) {
+    auto c = static_cast<unsigned char>(line[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      static const char hex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  out = "'" + out + "'";
+  if (line.size() > kQuoteChars) out += " (" + std::to_string(line.size()) + " bytes, first " + std::to_string(kQuoteChars) + " shown)";
+  return out;
+}
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 bool OneOf(const std::string& s, std::initializer_list<std::string_view> options) {
   return std::find(options.begin(), options.end(), s) != options.end();
 }
@@ -25,6 +49,12 @@ bool OneOf(const std::string& s, std::initializer_list<std::string_view> options
 
 bool ScenarioScript::Parse(std::string_view text, std::string& error) {
   commands.clear();
+  if (text.size() > kMaxBytes) {
+    error = "the script is larger than " + std::to_string(kMaxBytes / (1024 * 1024)) + " MiB";
+    return false;
+  }
+  // Editors on some systems start a UTF-8 file with a byte-order mark; it is not a command.
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   std::vector<std::string> lines = Files::SplitLines(text);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string line = lines[i];
@@ -35,7 +65,7 @@ bool ScenarioScript::Parse(std::string_view text, std::string& error) {
     if (w.empty()) continue;
     const int lineNo = static_cast<int>(i + 1);
     auto fail = [&](const std::string& why) {
-      error = "line " + std::to_string(lineNo) + ": " + why + ": '" + lines[i] + "'";
+      error = "line " + std::to_string(lineNo) + ": " + why + ": " + Quote(lines[i]);
       commands.clear();
       return false;
     };
@@ -46,10 +76,13 @@ bool ScenarioScript::Parse(std::string_view text, std::string& error) {
     const std::string& verb = w[1];
     const std::size_t n = w.size();
     if (verb == "key") {
-      if (n != 4 || !OneOf(w[3], {"down", "up"})) return fail("expected: <frame> key <key name> down|up");
+      if (n < 4 || !OneOf(w[n - 1], {"down", "up"})) return fail("expected: <frame> key <key name> down|up");
+      // Key names may hold a space ("page up", "left ctrl"): every word up to the last one.
       c.verb = Verb::Key;
       c.name = w[2];
-      c.action = w[3];
+      for (std::size_t k = 3; k + 1 < n; ++k) c.name += " " + w[k];
+      c.action = w[n - 1];
+      if (KeyCodeFromName(c.name) == KeyCode::None) return fail("unknown key " + Quote(c.name));
     } else if (verb == "button") {
       if (n != 4 || !OneOf(w[2], {"Fire1", "Cancel", "ScreenShot"}) || !OneOf(w[3], {"down", "up"}))
         return fail("expected: <frame> button Fire1|Cancel|ScreenShot down|up");
@@ -93,7 +126,7 @@ bool ScenarioScript::Parse(std::string_view text, std::string& error) {
       if (n != 2) return fail("expected: <frame> quit");
       c.verb = Verb::Quit;
     } else {
-      return fail("unknown command '" + verb + "'");
+      return fail("unknown command " + Quote(verb));
     }
     commands.push_back(std::move(c));
   }
@@ -102,11 +135,25 @@ bool ScenarioScript::Parse(std::string_view text, std::string& error) {
 }
 
 bool ScenarioScript::Load(const std::string& path, std::string& error) {
-  std::string text;
-  if (!Files::ReadAllText(path, text)) {
+  commands.clear();
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "is a folder, not a script";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
     error = "cannot read script '" + path + "'";
     return false;
   }
+  // Read at most one byte past the cap: an endless source (/dev/zero, a pipe) stops there.
+  std::string text(kMaxBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    error = "cannot read script '" + path + "'";
+    return false;
+  }
+  text.resize(static_cast<std::size_t>(in.gcount()));
   return Parse(text, error);
 }
 

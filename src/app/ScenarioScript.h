@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,11 @@ class ScenarioScript {
     int line = 0;
   };
 
-  // False with `error` set to "line N: ..." on the first malformed line.
+  // Larger scripts are refused whole.
+  static constexpr std::size_t kMaxBytes = 4 * 1024 * 1024;
+
+  // False with `error` set to "line N: ..." on the first malformed line; every line, key names
+  // included, is checked here, so a bad one stops a run before its first frame.
   bool Parse(std::string_view text, std::string& error);
   bool Load(const std::string& path, std::string& error);
   const std::vector<Command>& Commands() const { return commands; }

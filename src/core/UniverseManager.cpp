@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "capture/CaptureScreen.h"
+#include "capture/ScreenShotShare.h"
 #include "common/TextFormat.h"
 #include "core/GalaxyManager.h"
 #include "core/VirtualCameraManager.h"
@@ -80,8 +83,7 @@ void UniverseManager::Start() {
   audsrc = GetObject()->GetComponent<AudioSource>();
   SetSliderRange();
   SetCameraBackup(std::abs(probeOffset));
-  // Slot: the capture component on the share object's scene object is looked up here by its
-  // own component.
+  if (ScreenShotShare* share = screenShotShare.Get()) captureScreen = share->GetObject()->GetComponent<CaptureScreen>();
 }
 
 void UniverseManager::SetStartupMenuStatus() {
@@ -330,6 +332,61 @@ void UniverseManager::ToggleAudio() { Audio::SetPaused(!Audio::Paused()); }
 bool UniverseManager::IsAudioOn() const { return !Audio::Paused(); }
 
 void UniverseManager::Quit() { Application::Quit(); }
+
+void UniverseManager::ShareScreen() {
+  CaptureScreen* capture = captureScreen.Get();
+  if (!screenShotShare || !capture || isProcessingScreenShare) return;
+  isProcessingScreenShare = true;
+  // The listener owns the record; it removes itself once it has restored, so a later share
+  // never runs this one's record again.
+  struct Pending {
+    ShareRecord record;
+    Hook<>::Token photoToken = 0;
+    Hook<>::Token failToken = 0;
+    bool done = false;
+  };
+  auto pending = std::make_shared<Pending>();
+  ShareRecord& r = pending->record;
+  r.originalTimeScale = Time::TimeScale();
+  if (MenuPause* m = menuPause.Get()) {
+    r.isShowingPause = m->IsShown();
+    m->ShowMenu(false);
+  }
+  if (MenuGameControl* m = menuGameControl.Get()) {
+    r.isShowingGameControl = m->IsShown();
+    m->ShowMenu(false);
+  }
+  if (MenuSnapshot* m = menuSnapshot.Get()) {
+    r.isShowingSnapShotScreen = m->IsShown();
+    m->ShowMenu(true);
+  }
+  // Slot: the game-playing banner's state is kept and the banner paused here once it exists.
+  Ref<UniverseManager> self = this;
+  Ref<CaptureScreen> captureRef = capture;
+  auto restore = [self, captureRef, pending] {
+    if (pending->done) return;
+    pending->done = true;
+    if (CaptureScreen* c = captureRef.Get()) {
+      c->PhotoTaken.Remove(pending->photoToken);
+      c->CaptureFailed.Remove(pending->failToken);
+    }
+    if (UniverseManager* um = self.Get()) um->RestoreAfterShare(pending->record);
+  };
+  pending->photoToken = capture->PhotoTaken.Add(restore);
+  // A picture that could not be written restores just the same, so the game never stays paused.
+  pending->failToken = capture->CaptureFailed.Add(restore);
+  Time::SetTimeScale(0.f);
+  screenShotShare->SetupAndShareScreen();
+}
+
+void UniverseManager::RestoreAfterShare(const ShareRecord& record) {
+  // Slot: the game-playing banner is resumed or paused again here once it exists.
+  if (MenuSnapshot* m = menuSnapshot.Get()) m->ShowMenu(record.isShowingSnapShotScreen);
+  if (MenuGameControl* m = menuGameControl.Get()) m->ShowMenu(record.isShowingGameControl);
+  if (MenuPause* m = menuPause.Get()) m->ShowMenu(record.isShowingPause);
+  Time::SetTimeScale(record.originalTimeScale);
+  isProcessingScreenShare = false;
+}
 
 void UniverseManager::SetSliderRange() {
   auto apply = [](Slider* slider, const MinMax& range) {

@@ -134,6 +134,11 @@ class UniverseManager : public Component {
   bool IsAudioOn() const;
   void Quit();
 
+  // The share button: hides the menus, shows the snapshot overlay and holds game time while
+  // the picture is taken, then puts everything back as it was. Presses while one share is
+  // under way are ignored.
+  void ShareScreen();
+
   // Camera probe. The scene binds the sliders' notifications to SetCameraSideway,
   // SetCameraElevation and SetCameraFOV; the incremental forms move a slider and reach the
   // camera only through that binding.
@@ -160,6 +165,16 @@ class UniverseManager : public Component {
   void SetSliderRange();
   // Copies the template into the scene at the origin and makes the copy the current galaxy.
   GalaxyManager* CopyIntoScene(GalaxyManager& gmTemplate);
+
+  // What one share changed, kept until its restore step has run.
+  struct ShareRecord {
+    bool isShowingBannerAd = false;
+    bool isShowingSnapShotScreen = false;
+    bool isShowingGameControl = false;
+    bool isShowingPause = false;
+    float originalTimeScale = 0.f;
+  };
+  void RestoreAfterShare(const ShareRecord& record);
 
   // Whether UpdateTarget listens to CyclingCOIndexChanged; a copy starts without listeners.
   struct ListenerFlag {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/DevLog.h"
+#include "platform/Files.h"
 
 #if defined(__linux__) || defined(__APPLE__)
 #include <ifaddrs.h>
@@ -27,7 +28,8 @@ struct State {
   std::optional<RuntimePlatform> platformOverride;
   bool quit = false;
   std::function<bool(std::string_view)> opener;
-  std::string assets, persistent, cache;
+  std::string assets, persistent, cache, pictures;
+  std::vector<long> openers;  // link openers started and not yet reaped
 };
 State& S() {
   static State s;
@@ -75,8 +77,8 @@ bool LaunchOpener(const std::string& url) {
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, tool, nullptr, nullptr, argv.data(), environ);
   if (rc != 0) return false;
-  // The opener hands the link over and exits; reap it without blocking the frame.
-  waitpid(pid, nullptr, WNOHANG);
+  // The opener hands the link over and exits later; the frame loop reaps it (ReapChildren).
+  S().openers.push_back(static_cast<long>(pid));
   return true;
 #else
   (void)url;
@@ -113,13 +115,39 @@ bool Application::QuitRequested() { return S().quit; }
 void Application::ClearQuit() { S().quit = false; }
 
 bool Application::IsOpenableUrl(std::string_view url) {
-  auto starts = [&](std::string_view p) { return url.substr(0, p.size()) == p; };
-  if (!(starts("https://") || starts("http://") || starts("market://"))) return false;
-  // Control characters have no place in a link and could confuse an opener.
-  for (unsigned char c : url)
+  std::size_t rest = 0;
+  for (std::string_view scheme : {"https://", "http://", "market://"})
+    if (url.substr(0, scheme.size()) == scheme) rest = scheme.size();
+  // A scheme alone names nothing to open.
+  if (rest == 0 || rest == url.size()) return false;
+  // Control characters have no place in a link and could confuse an opener or a log: ASCII ones,
+  // C1 ones (U+0080..U+009F, NEL among them) and the Unicode line and paragraph separators.
+  for (std::size_t i = 0; i < url.size(); ++i) {
+    auto c = static_cast<unsigned char>(url[i]);
     if (c < 0x20 || c == 0x7f) return false;
+    auto next = [&](std::size_t k) { return i + k < url.size() ? static_cast<unsigned char>(url[i + k]) : 0; };
+    if (c == 0xc2 && next(1) >= 0x80 && next(1) <= 0x9f) return false;
+    if (c == 0xe2 && next(1) == 0x80 && (next(2) == 0xa8 || next(2) == 0xa9)) return false;
+  }
   return true;
 }
+
+int Application::ReapChildren() {
+  int reaped = 0;
+#if defined(__linux__) || defined(__APPLE__)
+  // Only the openers this class started: other children of the process are not ours to reap.
+  std::erase_if(S().openers, [&](long pid) {
+    int status = 0;
+    pid_t r = waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
+    if (r == 0) return false;
+    ++reaped;
+    return true;  // reaped, or gone already (ECHILD)
+  });
+#endif
+  return reaped;
+}
+
+std::size_t Application::UnreapedChildren() { return S().openers.size(); }
 
 bool Application::OpenURL(std::string_view url) {
   if (!IsOpenableUrl(url)) {
@@ -127,6 +155,7 @@ bool Application::OpenURL(std::string_view url) {
     return false;
   }
   if (S().opener) return S().opener(url);
+  ReapChildren();
   if (!LaunchOpener(std::string(url))) {
     DevLog::Write("Could not start the link opener for '" + std::string(url) + "'");
     return false;
@@ -176,5 +205,59 @@ std::string Application::TemporaryCachePath() {
 void Application::SetAssetFolder(std::string path) { S().assets = std::move(path); }
 void Application::SetPersistentDataPath(std::string path) { S().persistent = std::move(path); }
 void Application::SetTemporaryCachePath(std::string path) { S().cache = std::move(path); }
+
+void Application::SetPicturesFolder(std::string path) { S().pictures = std::move(path); }
+
+std::string Application::PicturesFromUserDirs(std::string_view text, std::string_view home) {
+  constexpr std::string_view key = "XDG_PICTURES_DIR=";
+  std::string found;
+  for (const std::string& raw : Files::SplitLines(text)) {
+    std::string_view line = raw;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (line.substr(0, key.size()) != key) continue;
+    line.remove_prefix(key.size());
+    // The value is quoted and either absolute or relative to $HOME.
+    if (line.size() < 2 || line.front() != '"') return {};
+    std::size_t close = line.find('"', 1);
+    if (close == std::string_view::npos) return {};
+    std::string_view value = line.substr(1, close - 1);
+    std::string path;
+    if (value.substr(0, 5) == "$HOME") {
+      if (home.empty()) return {};
+      path = std::string(home) + std::string(value.substr(5));
+    } else if (!value.empty() && value.front() == '/') {
+      path = std::string(value);
+    } else {
+      return {};
+    }
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    std::string h(home);
+    while (h.size() > 1 && h.back() == '/') h.pop_back();
+    found = path == h ? std::string() : path;  // the last entry wins, as xdg-user-dir reads it
+  }
+  return found;
+}
+
+std::string Application::PicturesFolder() {
+  if (!S().pictures.empty()) return S().pictures;
+#ifdef _WIN32
+  std::string profile = Env("USERPROFILE");
+  return profile.empty() ? std::string() : (fs::path(profile) / "Pictures").string();
+#else
+  std::string home = Env("HOME");
+  std::string config = Env("XDG_CONFIG_HOME");
+  if (config.empty() && !home.empty()) config = home + "/.config";
+  if (!config.empty()) {
+    std::string text;
+    std::error_code ec;
+    const std::string dirs = config + "/user-dirs.dirs";
+    if (fs::is_regular_file(dirs, ec) && fs::file_size(dirs, ec) < 64 * 1024 && Files::ReadAllText(dirs, text)) {
+      std::string path = PicturesFromUserDirs(text, home);
+      if (!path.empty()) return path;
+    }
+  }
+  return home.empty() ? std::string() : home + "/Pictures";
+#endif
+}
 
 }  // namespace sky

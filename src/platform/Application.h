@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ class Application {
   // argument (never through a shell). Anything else is refused and logged.
   static bool OpenURL(std::string_view url);
   static bool IsOpenableUrl(std::string_view url);
+  // Collects the link openers that have exited (without waiting for the others); the frame loop
+  // calls it so no opener is left a zombie. Returns how many were collected.
+  static int ReapChildren();
+  static std::size_t UnreapedChildren();
   // Tests and the headless runner route links here instead of the opener.
   static void SetUrlOpener(std::function<bool(std::string_view)> opener);
 
@@ -40,6 +45,13 @@ class Application {
   static void SetAssetFolder(std::string path);
   static void SetPersistentDataPath(std::string path);
   static void SetTemporaryCachePath(std::string path);
+  // The user's pictures folder: the XDG pictures directory (user-dirs.dirs), else ~/Pictures;
+  // %USERPROFILE%\\Pictures on Windows. Empty when there is no home to put it in.
+  static std::string PicturesFolder();
+  static void SetPicturesFolder(std::string path);  // empty: look it up again
+  // The XDG_PICTURES_DIR entry of a user-dirs.dirs text with $HOME replaced; empty when the
+  // entry is missing, malformed or names the home folder itself (the pictures folder is off).
+  static std::string PicturesFromUserDirs(std::string_view text, std::string_view home);
 
  private:
   Application() = delete;

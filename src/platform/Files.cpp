@@ -26,6 +26,25 @@ bool Files::CreateDirectories(const std::string& path) {
   return true;
 }
 
+bool Files::Copy(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::u8path(from), ec)) {
+    DevLog::Write("Cannot copy '" + from + "': not a file");
+    return false;
+  }
+  // Only a regular file is replaced: a FIFO or device under that name would block or leak.
+  if (fs::exists(fs::u8path(to), ec) && !fs::is_regular_file(fs::u8path(to), ec)) {
+    DevLog::Write("Cannot copy to '" + to + "': something other than a file is there");
+    return false;
+  }
+  fs::copy_file(fs::u8path(from), fs::u8path(to), fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    DevLog::Write("Cannot copy '" + from + "' to '" + to + "': " + ec.message());
+    return false;
+  }
+  return true;
+}
+
 std::vector<std::string> Files::SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;

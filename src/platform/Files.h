@@ -16,6 +16,8 @@ class Files {
   static bool ReadAllText(const std::string& path, std::string& text);
   static bool WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size);
   static bool WriteText(const std::string& path, std::string_view text);
+  // Copies a regular file over `to` (replacing it); false and logged otherwise.
+  static bool Copy(const std::string& from, const std::string& to);
   static std::string Join(std::string_view folder, std::string_view name);
   // Splits text at CR LF, LF and CR (CR LF is one break).
   static std::vector<std::string> SplitLines(std::string_view text);

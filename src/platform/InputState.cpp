@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 
 #include "platform/DevLog.h"
 #include "platform/Screen.h"
@@ -61,10 +62,10 @@ InputState::TouchSlot* InputState::FindTouch(std::int64_t sourceId) {
 }
 
 int InputState::FreeFingerId() const {
-  for (int id = 0;; ++id) {
-    bool used = std::any_of(touches.begin(), touches.end(), [id](const TouchSlot& t) { return t.touch.fingerId == id; });
-    if (!used) return id;
-  }
+  // Ids stay below kMaxTouches, so one bit each tells the lowest free one.
+  std::uint32_t used = 0;
+  for (const TouchSlot& t : touches) used |= std::uint32_t{1} << t.touch.fingerId;
+  return std::countr_one(used);
 }
 
 void InputState::TouchDown(std::int64_t sourceId, Vec2 pixels) {
@@ -74,6 +75,7 @@ void InputState::TouchDown(std::int64_t sourceId, Vec2 pixels) {
     (void)t;
     return;
   }
+  if (static_cast<int>(touches.size()) >= kMaxTouches) return;
   TouchSlot slot;
   slot.sourceId = sourceId;
   slot.touch.fingerId = FreeFingerId();

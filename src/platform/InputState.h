@@ -42,7 +42,10 @@ class InputState {
   // A widget holding a virtual button down (a level, not an edge).
   void SetVirtualButtonHeld(std::string_view name, bool held);
 
-  // Touches. Ids are the platform's; the state hands out small finger ids of its own.
+  // Touches. Ids are the platform's; the state hands out small finger ids of its own. At most
+  // kMaxTouches are live, as many as a touch screen reports; a finger beyond them is ignored
+  // until it lifts, so a stuck or hostile source cannot grow the list.
+  static constexpr int kMaxTouches = 10;
   void TouchDown(std::int64_t sourceId, Vec2 pixels);
   void TouchMove(std::int64_t sourceId, Vec2 pixels);
   void TouchUp(std::int64_t sourceId, Vec2 pixels);

@@ -27,6 +27,7 @@ constexpr Named kKeyNames[] = {
     {"left alt", KeyCode::LeftAlt}, {"leftalt", KeyCode::LeftAlt},
     {"right alt", KeyCode::RightAlt}, {"rightalt", KeyCode::RightAlt},
     {"-", KeyCode::Minus}, {"minus", KeyCode::Minus}, {"=", KeyCode::Equals}, {"equals", KeyCode::Equals},
+    {"+", KeyCode::Equals}, {"plus", KeyCode::Equals},  // + shares its key with =
     {",", KeyCode::Comma}, {"comma", KeyCode::Comma}, {".", KeyCode::Period}, {"period", KeyCode::Period},
     {"/", KeyCode::Slash}, {"slash", KeyCode::Slash}, {"back", KeyCode::Back},
 };
@@ -47,8 +48,10 @@ KeyCode KeyCodeFromName(std::string_view name) {
   if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (n[0] - 'a'));
   if (n.size() == 1 && n[0] >= '0' && n[0] <= '9')
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (n[0] - '0'));
-  if ((n.size() == 2 || n.size() == 3) && n[0] == 'f' && std::isdigit(static_cast<unsigned char>(n[1]))) {
-    int f = std::stoi(n.substr(1));
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if ((n.size() == 2 || n.size() == 3) && n[0] == 'f' && digit(n[1]) && (n.size() == 2 || digit(n[2]))) {
+    int f = n[1] - '0';
+    if (n.size() == 3) f = f * 10 + (n[2] - '0');
     if (f >= 1 && f <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + f - 1);
   }
   for (const Named& k : kKeyNames)

@@ -38,6 +38,7 @@
 #include "scene/GalaxyTemplates.h"
 #include "scene/MeterPanelBuilder.h"
 #include "scene/OrientationLayoutBuilder.h"
+#include "scene/ShareBuilder.h"
 #include "scene/StartupPrimer.h"
 #include "scene/UiBuilder.h"
 
@@ -669,6 +670,8 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     BuildChaosParametersMenu(scene, settings, parts);
     BuildAboutMenu(scene, settings, parts);
     BuildController(scene, parts);
+    ShareBuilder::Build(scene, settings, *parts.log->GetObject(), *parts.menuControl->GetObject(), *parts.pausePanel,
+                        *parts.um);
     BindCameraSliders(parts);
     CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
     const Transitions go = MakeTransitions(parts);

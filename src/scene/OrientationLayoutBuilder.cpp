@@ -1,7 +1,10 @@
 #include "scene/OrientationLayoutBuilder.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <string_view>
+#include <vector>
 
 #include "menus/AutoRotateExternalActions.h"
 #include "menus/AutoRotateSetRectTransform.h"
@@ -11,6 +14,7 @@
 #include "platform/DevLog.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -99,6 +103,16 @@ class Layouts {
     f->portraitFontSettings = {portraitSize, text->fontStyle, text->color};
   }
 
+  // The buttons right below `holder` (those whose names pass `keep`), in order.
+  template <class Keep>
+  std::vector<Object*> Buttons(std::string_view holder, Keep keep) const {
+    std::vector<Object*> found;
+    if (Object* h = Find(holder))
+      for (const auto& child : h->Children())
+        if (child->GetComponent<Button>() && keep(child->name)) found.push_back(child.get());
+    return found;
+  }
+
   // A column of buttons that re-flows into each arrangement.
   void Stack(std::string_view name, const Arrangement& landscape, const Arrangement& portrait) const {
     Object* o = Find(name);
@@ -169,7 +183,7 @@ void StartScreen(const Layouts& l) {
 // the middle of the screen (where the body in focus is) left open.
 void GameControl(const Layouts& l) {
   l.Rect("Galaxy Text", UI::At({0.f, 1.f}, {30.f, -20.f}, {700.f, 56.f}, {0.f, 1.f}));
-  l.Rect("Body Text", UI::At({0.f, 1.f}, {30.f, -80.f}, {1020.f, 48.f}, {0.f, 1.f}));
+  l.Rect("Body Text", UI::At({0.f, 1.f}, {30.f, -80.f}, {680.f, 48.f}, {0.f, 1.f}));
   l.Rect("Camera Panel", UI::At({1.f, 1.f}, {-20.f, -150.f}, {560.f, 440.f}, {1.f, 1.f}));
   const char* sliders[] = {"Sideway", "Elevation", "Field of View"};
   for (int i = 0; i < 3; ++i) {
@@ -181,8 +195,18 @@ void GameControl(const Layouts& l) {
   l.Rect("Meter Panel", UI::At({0.f, 1.f}, {20.f, -150.f}, {420.f, 440.f}, {0.f, 1.f}));
   l.Rect("Next Meter Button", UI::At({0.5f, 0.f}, {0.f, 112.f}, {396.f, 96.f}, {0.5f, 0.f}));
   l.Rect("Show Hide Meter Button", UI::At({0.5f, 0.f}, {0.f, 8.f}, {396.f, 96.f}, {0.5f, 0.f}));
-  l.Stack("Action Panel", Column({1.f, 0.5f}, {1.f, 0.5f}, {-20.f, -10.f}, 1, {430.f, 70.f}, {0.f, 13.f}, 14.f),
-          Column({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 20.f}, 2, {510.f, ThumbHeight}, {12.f, 12.f}, 12.f));
+  // Buttons set straight on the control layer join the action column, so they re-flow with it.
+  if (Object* actions = l.Find("Action Panel"))
+    for (Object* b : l.Buttons("Game Control Menu", [](const std::string&) { return true; })) b->SetParent(actions, false);
+  Arrangement landscape = Column({1.f, 0.5f}, {1.f, 0.5f}, {-20.f, -10.f}, 1, {430.f, 70.f}, {0.f, 13.f}, 14.f);
+  landscape.maxHeight = 900.f;  // below the clock line
+  landscape.minCellHeight = 56.f;
+  Arrangement portrait = Column({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 20.f}, 2, {510.f, ThumbHeight}, {12.f, 12.f}, 12.f);
+  portrait.maxHeight = 800.f;  // up to the body in focus, no further
+  portrait.minCellHeight = ThumbHeight;
+  l.Stack("Action Panel", landscape, portrait);
+  l.Rect("Pulsing Clock Text", UI::At({1.f, 1.f}, {-30.f, -80.f}, {300.f, 56.f}, {1.f, 1.f}));
+  l.Rect("Timed Message Text", UI::At({0.5f, 1.f}, {0.f, -670.f}, {1040.f, 64.f}, {0.5f, 1.f}));
   l.Rect("Message Log Text", UI::At({0.5f, 1.f}, {0.f, -600.f}, {1040.f, 56.f}, {0.5f, 1.f}));
   l.Font("Message Log Text", 28);
 }
@@ -195,16 +219,30 @@ void Snapshot(const Layouts& l) {
 
 // The dialogs stand taller and narrower; their buttons grow to thumb size.
 void Dialogs(const Layouts& l) {
-  l.Rect("Pause Panel", UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 900.f}));
-  const char* pauseButtons[] = {"Resume Button", "Pause Start Screen Button", "Pause Quit Button"};
-  for (int i = 0; i < 3; ++i)
-    l.Rect(pauseButtons[i], UI::At({0.5f, 1.f}, {0.f, -130.f - 132.f * static_cast<float>(i)}, {800.f, 110.f}, {0.5f, 1.f}));
+  // The pause menu's buttons in one column, whatever they are, the two codes below them.
+  std::vector<Object*> pauseButtons =
+      l.Buttons("Pause Panel", [](const std::string& n) { return n.rfind("QR Code", 0) != 0; });
+  // In the order the landscape panel reads: its left column top down, then the rest.
+  auto readingOrder = [](Object* b) {
+    auto* rt = b->GetComponent<RectTransform>();
+    const Vec2 p = rt ? rt->anchoredPosition : Vec2(0.f);
+    return std::make_pair(p.x < 0.f ? 0 : 1, -p.y);
+  };
+  std::stable_sort(pauseButtons.begin(), pauseButtons.end(),
+                   [&](Object* a, Object* b) { return readingOrder(a) < readingOrder(b); });
+  float y = -130.f;
+  for (Object* b : pauseButtons) {
+    l.Rect(b->name, UI::At({0.5f, 1.f}, {0.f, y}, {800.f, 110.f}, {0.5f, 1.f}));
+    y -= 132.f;
+  }
+  const float codesTop = y - 10.f;
   for (int i = 0; i < 2; ++i) {
     const std::string n = std::to_string(i + 1);
     const float x = i == 0 ? -160.f : 160.f;
-    l.Rect("QR Code " + n + " Button", UI::At({0.5f, 1.f}, {x, -540.f}, {260.f, 260.f}, {0.5f, 1.f}));
-    l.Rect("QR Code " + n + " Label", UI::At({0.5f, 1.f}, {x, -810.f}, {260.f, 36.f}, {0.5f, 1.f}));
+    l.Rect("QR Code " + n + " Button", UI::At({0.5f, 1.f}, {x, codesTop}, {260.f, 260.f}, {0.5f, 1.f}));
+    l.Rect("QR Code " + n + " Label", UI::At({0.5f, 1.f}, {x, codesTop - 270.f}, {260.f, 36.f}, {0.5f, 1.f}));
   }
+  l.Rect("Pause Panel", UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 40.f - (codesTop - 306.f)}));
 
   l.Rect("Chaos Panel", UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 800.f}));
   const char* chaos[] = {"Planets at most", "Moons per planet at most", "Energy of the system"};

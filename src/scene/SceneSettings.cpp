@@ -11,7 +11,7 @@ namespace sky {
 namespace {
 // The parser's own account ("parse error at line 3, column 14: ..."), without its numeric prefix
 // and short enough for one line.
-std::string Reason(const nlohmann::json::parse_error& e) {
+std::string Reason(const nlohmann::json::exception& e) {
   std::string what = e.what();
   if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos) what.erase(0, close + 2);
   Utf8::CutToBytes(what, 240);
@@ -25,7 +25,7 @@ SceneSettings SceneSettings::FromJsonText(const std::string& text, const std::st
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number past a double's range
     DevLog::Write("Scene settings '" + origin + "' are not valid JSON (" + Reason(e) + "); using the built-in values");
     return s;
   }
@@ -55,6 +55,10 @@ SceneSettings SceneSettings::FromJsonText(const std::string& text, const std::st
   }
   take(doc, "shareChooserTitle", s.shareChooserTitle);
   take(doc, "shareSubject", s.shareSubject);
+  take(doc, "shareStoreLabel", s.shareStoreLabel);
+  take(doc, "shareStoreLink", s.shareStoreLink);
+  take(doc, "shareChannelLabel", s.shareChannelLabel);
+  take(doc, "shareChannelLink", s.shareChannelLink);
   take(doc, "aboutTitle", s.aboutTitle);
   take(doc, "aboutButton", s.aboutButton);
   take(doc, "aboutText", s.aboutText);

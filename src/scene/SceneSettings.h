@@ -11,6 +11,11 @@ struct SceneSettings {
   std::string websiteLink = "https://example.org/skyloom";
   std::string shareChooserTitle = "Share your view of the sky";
   std::string shareSubject = "Skyloom screenshot";
+  // The share text's link lines; an empty channel link leaves its line out.
+  std::string shareStoreLabel = "Get Skyloom:";
+  std::string shareStoreLink = "https://example.org/skyloom/download";
+  std::string shareChannelLabel = "Watch:";
+  std::string shareChannelLink = "https://example.org/skyloom/videos";
   std::string aboutTitle = "ABOUT";
   std::string aboutButton = "OK";
   std::string aboutText = "Skyloom is a small space sandbox.";

@@ -15,6 +15,8 @@ void StackLayout::Arrangement::Fields(FieldVisitor& v) {
   v("cellSize", cellSize);
   v("spacing", spacing);
   v("padding", padding);
+  v("maxHeight", maxHeight);
+  v("minCellHeight", minCellHeight);
 }
 
 void StackLayout::Use(const Arrangement& a) {
@@ -27,14 +29,25 @@ void StackLayout::Relayout() {
   auto* own = object ? object->GetComponent<RectTransform>() : nullptr;
   if (!own) return;
   const Arrangement& a = arrangement;
-  const int columns = std::max(1, a.columns);
   int shown = 0;
   for (const auto& child : object->Children())
     if (child->ActiveSelf() && child->GetComponent<RectTransform>()) ++shown;
+  // The fewest columns whose rows fit the height, with cells no shorter than the minimum.
+  int columns = std::max(1, a.columns);
+  Vec2 cell = a.cellSize;
+  for (;; ++columns) {
+    const int rows = (shown + columns - 1) / columns;
+    if (a.maxHeight <= 0.f || rows <= 1 || columns >= std::max(1, shown)) break;
+    const float room = (a.maxHeight - 2.f * a.padding - static_cast<float>(rows - 1) * a.spacing.y) / static_cast<float>(rows);
+    if (room >= std::min(a.cellSize.y, std::max(a.minCellHeight, 1.f))) {
+      cell.y = std::min(a.cellSize.y, room);
+      break;
+    }
+  }
   const int rows = (shown + columns - 1) / columns;
   const int usedColumns = std::min(columns, std::max(1, shown));
-  const float width = static_cast<float>(usedColumns) * a.cellSize.x + static_cast<float>(usedColumns - 1) * a.spacing.x;
-  const float height = rows > 0 ? static_cast<float>(rows) * a.cellSize.y + static_cast<float>(rows - 1) * a.spacing.y : 0.f;
+  const float width = static_cast<float>(usedColumns) * cell.x + static_cast<float>(usedColumns - 1) * a.spacing.x;
+  const float height = rows > 0 ? static_cast<float>(rows) * cell.y + static_cast<float>(rows - 1) * a.spacing.y : 0.f;
   own->anchorMin = own->anchorMax = a.anchor;
   own->pivot = a.pivot;
   own->anchoredPosition = a.position;
@@ -47,10 +60,10 @@ void StackLayout::Relayout() {
     const int row = index / columns, column = index % columns;
     ++index;
     rt->anchorMin = rt->anchorMax = {0.5f, 1.f};
-    rt->pivot = {0.f, 1.f};
-    rt->sizeDelta = a.cellSize;
-    rt->anchoredPosition = {-0.5f * width + static_cast<float>(column) * (a.cellSize.x + a.spacing.x),
-                            -a.padding - static_cast<float>(row) * (a.cellSize.y + a.spacing.y)};
+    rt->pivot = {0.5f, 1.f};
+    rt->sizeDelta = cell;
+    rt->anchoredPosition = {-0.5f * width + 0.5f * cell.x + static_cast<float>(column) * (cell.x + a.spacing.x),
+                            -a.padding - static_cast<float>(row) * (cell.y + a.spacing.y)};
   }
 }
 

@@ -18,6 +18,10 @@ class StackLayout : public Component {
     Vec2 cellSize{400.f, 70.f};   // canvas units
     Vec2 spacing{14.f, 14.f};     // canvas units between cells
     float padding = 14.f;         // canvas units round the cells
+    // When the cells would stand taller than this (canvas units; 0: no limit), they shrink
+    // down to minCellHeight, then wrap into more columns.
+    float maxHeight = 0.f;
+    float minCellHeight = 0.f;
     void Fields(FieldVisitor& v);
   };
 

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/ScenarioScript.h"
+#include "platform/KeyCode.h"
+#include "support/TempDir.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace sky {
 namespace {
@@ -53,6 +60,9 @@ TEST(ScenarioScriptTest, MalformedLinesNameTheirLine) {
       "1 wheel up",       "1 wheel nan",       "1 wheel 1 2",
       "1 resize 720",     "1 resize 0 720",    "1 resize 720 99999",
       "1 resize 7.5 720",
+      "1 fly away",       "1 quit now",        "700 key Nope down",
+      "1 key f1x down",   "1 key f13 down",    "1 mouse nan 2 down",
+      "1 key down",
   };
   for (const char* line : bad) {
     ScenarioScript s;
@@ -62,6 +72,96 @@ TEST(ScenarioScriptTest, MalformedLinesNameTheirLine) {
     EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
     EXPECT_TRUE(s.Commands().empty());
   }
+}
+
+TEST(ScenarioScriptTest, EveryDocumentedKeyNameCanBeWritten) {
+  // The names the README lists, in the case and spacing a player would type them.
+  const std::pair<const char*, KeyCode> names[] = {
+      {"a", KeyCode::A},           {"Z", KeyCode::Z},           {"0", KeyCode::Alpha0},
+      {"9", KeyCode::Alpha9},      {"F1", KeyCode::F1},         {"f12", KeyCode::F12},
+      {"Space", KeyCode::Space},   {"Enter", KeyCode::Return},  {"return", KeyCode::Return},
+      {"Escape", KeyCode::Escape}, {"esc", KeyCode::Escape},    {"Tab", KeyCode::Tab},
+      {"backspace", KeyCode::Backspace}, {"delete", KeyCode::Delete}, {"insert", KeyCode::Insert},
+      {"home", KeyCode::Home},     {"end", KeyCode::End},       {"Page Up", KeyCode::PageUp},
+      {"page  down", KeyCode::PageDown}, {"up", KeyCode::UpArrow}, {"down", KeyCode::DownArrow},
+      {"left", KeyCode::LeftArrow}, {"right", KeyCode::RightArrow}, {"Left Ctrl", KeyCode::LeftControl},
+      {"right ctrl", KeyCode::RightControl}, {"left shift", KeyCode::LeftShift}, {"right shift", KeyCode::RightShift},
+      {"left alt", KeyCode::LeftAlt}, {"right alt", KeyCode::RightAlt}, {"+", KeyCode::Equals},
+      {"plus", KeyCode::Equals},   {"=", KeyCode::Equals},      {"-", KeyCode::Minus},
+      {"minus", KeyCode::Minus},   {",", KeyCode::Comma},       {".", KeyCode::Period},
+      {"/", KeyCode::Slash},       {"back", KeyCode::Back},
+  };
+  for (auto [name, key] : names) {
+    SCOPED_TRACE(name);
+    ScenarioScript s;
+    std::string error;
+    ASSERT_TRUE(s.Parse(std::string("3 key ") + name + " up\n", error)) << error;
+    ASSERT_EQ(s.Commands().size(), 1u);
+    EXPECT_EQ(KeyCodeFromName(s.Commands()[0].name), key);
+    EXPECT_EQ(s.Commands()[0].action, "up");
+  }
+}
+
+TEST(ScenarioScriptTest, HostileTextGivesAShortVisibleMessage) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* inMessage;
+  };
+  const Case cases[] = {
+      {"NUL in a command", std::string("0 qu\0it\n", 9), "qu\\x00it"},
+      {"a very long bad line", "0 quit\n1 " + std::string(1000000, 'z') + "\n", "first 80 shown"},
+      {"a byte-order mark inside the text", "0 quit\n\xEF\xBB\xBF" "1 quit\n", "\\xEF\\xBB\\xBF1 quit"},
+      {"a control character", "0 quit\x1b[2J\n", "\\x1B[2J"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScenarioScript s;
+    std::string error;
+    ASSERT_FALSE(s.Parse(c.text, error));
+    EXPECT_NE(error.find(c.inMessage), std::string::npos) << error;
+    EXPECT_LT(error.size(), 320u);  // a reason and at most two short quotes
+    EXPECT_TRUE(std::all_of(error.begin(), error.end(), [](char ch) { return ch >= 0x20 && ch < 0x7f; })) << error;
+  }
+  // A byte-order mark that starts the file is the editor's, not a command.
+  ScenarioScript s;
+  std::string error;
+  EXPECT_TRUE(s.Parse("\xEF\xBB\xBF" "5 quit\n", error)) << error;
+  ASSERT_EQ(s.Commands().size(), 1u);
+  EXPECT_EQ(s.Commands()[0].frame, 5);
+}
+
+TEST(ScenarioScriptTest, LoadRefusesFoldersEndlessFilesAndOversizedScripts) {
+  const std::filesystem::path dir = test::UniqueTempDir("skyloom-script-load");
+  {
+    std::ofstream big(dir / "big.txt", std::ios::binary);
+    std::string line = "0 key space down\n";
+    for (std::size_t n = 0; n <= ScenarioScript::kMaxBytes; n += line.size()) big << line;
+    std::ofstream(dir / "ok.txt") << "1 key page up down\n2 quit\n";
+  }
+  struct Case {
+    std::string path;
+    bool ok;
+    const char* inMessage;
+  };
+  const Case cases[] = {
+      {dir.string(), false, "folder"},
+      {"/dev/zero", false, "larger than 4 MiB"},
+      {(dir / "big.txt").string(), false, "larger than 4 MiB"},
+      {(dir / "missing.txt").string(), false, "cannot read"},
+      {(dir / "ok.txt").string(), true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ScenarioScript s;
+    std::string error;
+    EXPECT_EQ(s.Load(c.path, error), c.ok) << error;
+    EXPECT_NE(error.find(c.inMessage), std::string::npos) << error;
+    if (!c.ok) {
+      EXPECT_TRUE(s.Commands().empty());
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

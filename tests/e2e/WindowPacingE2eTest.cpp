@@ -21,6 +21,11 @@ class WindowPacingE2e : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+#if defined(__SANITIZE_ADDRESS__)
+    // An instrumented binary drawing with software GL measures the sanitizer, not the pacer; the
+    // plain build runs this, and the pacing rule has its own tests on a fake clock.
+    GTEST_SKIP() << "wall-clock pacing is checked in the plain build";
+#endif
     const char* bin = std::getenv("SKYLOOM_BIN");
     binary = bin ? bin : SKYLOOM_BIN_PATH;
     dir = sky::test::UniqueTempDir("skyloom-e2e");

@@ -107,6 +107,33 @@ TEST_F(InputTouches, FingerIdsAreSmallStableAndReused) {
   EXPECT_EQ(Input::GetTouch(-1).position, Vec2(0, 0));
 }
 
+TEST_F(InputTouches, FingersBeyondWhatAScreenReportsAreIgnoredUntilOneLifts) {
+  const int cap = InputState::kMaxTouches;
+  for (int i = 0; i < cap + 5; ++i) state.TouchDown(100 + i, {float(i), 0});
+  state.EndFrame();
+  ASSERT_EQ(Input::TouchCount(), cap);
+  std::vector<bool> seen(cap, false);
+  for (int i = 0; i < cap; ++i) {
+    int id = Input::GetTouch(i).fingerId;
+    ASSERT_GE(id, 0);
+    ASSERT_LT(id, cap);
+    EXPECT_FALSE(seen[id]) << "finger id " << id << " handed out twice";
+    seen[id] = true;
+  }
+  // An ignored finger's moves and lifts change nothing.
+  state.TouchMove(100 + cap, {50, 50});
+  state.TouchUp(100 + cap + 1, {50, 50});
+  EXPECT_EQ(Input::TouchCount(), cap);
+  for (int i = 0; i < cap; ++i) EXPECT_EQ(Input::GetTouch(i).phase, TouchPhase::Stationary);
+  // Once a finger lifts, a new one takes its place and its id.
+  state.TouchUp(103, {3, 0});
+  state.EndFrame();
+  state.TouchDown(999, {9, 9});
+  ASSERT_EQ(Input::TouchCount(), cap);
+  EXPECT_EQ(Input::GetTouch(cap - 1).fingerId, 3);
+  EXPECT_EQ(Input::GetTouch(cap - 1).phase, TouchPhase::Began);
+}
+
 TEST_F(InputTouches, DeviceOrientationFollowsTheScreenAspectUnlessSet) {
   Screen::SetSize(1080, 1920);
   EXPECT_EQ(Input::DeviceOrientation(), DeviceOrientation::Portrait);

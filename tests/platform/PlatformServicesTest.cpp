@@ -2,7 +2,9 @@
 
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +14,10 @@
 #include "platform/DevLog.h"
 #include "platform/Files.h"
 #include "platform/Prefs.h"
+
+#ifdef __linux__
+#include <unistd.h>
+#endif
 
 namespace sky {
 namespace {
@@ -90,12 +96,58 @@ TEST_F(PlatformServicesTest, OnlyWebAndStoreLinksOpenAndGoAsOneArgument) {
   const std::pair<const char*, bool> cases[] = {
       {"https://example.org/a?b=c&d=e", true}, {"http://example.org", true},  {"market://details?id=x", true},
       {"file:///etc/passwd", false},           {"javascript:alert(1)", false}, {"https://x.org/\nrm -rf", false},
-      {"", false},
+      {"", false},                             {"https://", false},            {"market://", false},
+      {"https://x.org/a\xc2\x85" "b", false},      {"https://x.org/\xe2\x80\xa8", false}, {"https://x.org/\xe2\x80\xa9", false},
+      {"https://x.org/caf\xc3\xa9", true},
   };
   for (auto [url, ok] : cases) EXPECT_EQ(Application::OpenURL(url), ok) << url;
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/a?b=c&d=e", "http://example.org", "market://details?id=x"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/a?b=c&d=e", "http://example.org", "market://details?id=x",
+                                              "https://x.org/caf\xc3\xa9"}));
   Application::SetUrlOpener(nullptr);
 }
+
+#ifdef __linux__
+int ZombieChildren() {
+  int zombies = 0;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    std::string text;
+    if (!Files::ReadAllText((e.path() / "stat").string(), text)) continue;
+    // "pid (comm) state ppid ...": comm may hold spaces, so read after its closing parenthesis.
+    auto close = text.rfind(')');
+    if (close == std::string::npos || close + 4 > text.size()) continue;
+    char state = text[close + 2];
+    long ppid = std::strtol(text.c_str() + close + 4, nullptr, 10);
+    if (ppid == static_cast<long>(getpid()) && state == 'Z') ++zombies;
+  }
+  return zombies;
+}
+
+TEST_F(PlatformServicesTest, LinkOpenersGetOneArgumentAndAreAllReaped) {
+  TempFolder dir;
+  const std::string log = dir.File("opened.txt");
+  ASSERT_TRUE(Files::WriteText(dir.File("xdg-open"), "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" + log + "'\n"));
+  fs::permissions(dir.File("xdg-open"), fs::perms::owner_all);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir.path.string() + ":" + oldPath).c_str(), 1);
+  const std::vector<std::string> links = {"https://x.org/a b", "https://x.org/$(touch pwned)", "market://details?id=1;ls"};
+  for (const std::string& link : links) EXPECT_TRUE(Application::OpenURL(link)) << link;
+  for (int i = 0; i < 500 && Application::UnreapedChildren() > 0; ++i) {
+    Application::ReapChildren();
+    usleep(10000);
+  }
+  setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(Application::UnreapedChildren(), 0u);
+  EXPECT_EQ(ZombieChildren(), 0);
+  std::vector<std::string> lines;
+  ASSERT_TRUE(Files::ReadAllLines(log, lines));
+  std::sort(lines.begin(), lines.end());
+  std::vector<std::string> expected;
+  for (const std::string& link : links) expected.push_back("1|" + link);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(lines, expected);
+  EXPECT_FALSE(fs::exists("pwned"));
+}
+#endif
 
 TEST_F(PlatformServicesTest, FixedClockAndZoneOffset) {
   Clock::SetFixedUtc(DateTime{2026, 12, 31, 23, 30, 0});

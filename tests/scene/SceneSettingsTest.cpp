@@ -31,6 +31,16 @@ TEST(SceneSettingsTest, ReadsEntriesAndKeepsBuiltInsForBadOnes) {
   EXPECT_EQ(missing.aboutTitle, "ABOUT");
 }
 
+TEST(SceneSettingsTest, ShareLinksAndLabelsAreRead) {
+  SceneSettings s = SceneSettings::FromJsonText(
+      R"({"shareStoreLabel": "Get:", "shareStoreLink": "https://store", "shareChannelLabel": "", "shareChannelLink": ""})",
+      "test");
+  EXPECT_EQ(s.shareStoreLabel, "Get:");
+  EXPECT_EQ(s.shareStoreLink, "https://store");
+  EXPECT_EQ(s.shareChannelLabel, "");
+  EXPECT_EQ(s.shareChannelLink, "") << "an empty channel link is kept: it drops the channel line";
+}
+
 TEST(SceneSettingsTest, EachFaultIsNamedWhereItIs) {
   struct Case {
     std::string label;
@@ -45,6 +55,7 @@ TEST(SceneSettingsTest, EachFaultIsNamedWhereItIs) {
       {"an array, not an object", "[1, 2]", "not a JSON object but array"},
       {"links as a string", R"({"links": "https://x"})", "'links' is string, not an object of links"},
       {"links as a list", R"({"links": ["https://x"]})", "'links' is array, not an object of links"},
+      {"a number past a double's range", R"({"title": "T", "n": -40E777777})", "number overflow"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.label);

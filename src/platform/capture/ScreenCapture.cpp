@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/DevLog.h"
+#include "platform/QuitSignals.h"
 #include "platform/RegularFile.h"
 #include "platform/Screen.h"
 #include "platform/capture/NullCaptureBackend.h"
@@ -44,7 +45,13 @@ class Worker {
       stopping = true;
     }
     wake.notify_all();
-    if (thread.joinable()) thread.join();
+    if (!thread.joinable()) return;
+    // A write stuck on its file must not keep a quitting game alive.
+    if (QuitSignals::Pending() && Busy() > 0) {
+      thread.detach();
+      return;
+    }
+    thread.join();
   }
 
   void Push(Job job) {
@@ -73,7 +80,11 @@ class Worker {
   // False when the worker was still busy after `seconds`.
   bool WaitIdle(double seconds) {
     std::unique_lock lock(mutex);
-    return idle.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return busy == 0; });
+    // Waits in short steps so a quit signal is noticed while a write is stuck.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (busy != 0 && !QuitSignals::Pending() && std::chrono::steady_clock::now() < until)
+      idle.wait_for(lock, std::chrono::milliseconds(20));
+    return busy == 0;
   }
 
   // A buffer a finished job left behind, so a 1080p read-back need not allocate every time.

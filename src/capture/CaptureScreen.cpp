@@ -1,0 +1,188 @@
+#include "capture/CaptureScreen.h"
+
+#include <filesystem>
+
+#include "common/TextFormat.h"
+#include "hud/TimedMessageController.h"
+#include "platform/Application.h"
+#include "platform/Clipboard.h"
+#include "platform/Clock.h"
+#include "platform/DevLog.h"
+#include "platform/Files.h"
+#include "platform/Object.h"
+#include "platform/Time.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/capture/ScreenCapture.h"
+#include "platform/capture/ShareSheet.h"
+
+namespace sky {
+
+void CaptureScreen::Fields(FieldVisitor& v) {
+  v("dialogueTitleForAndroid", dialogueTitleForAndroid);
+  v("focusingSound", focusingSound);
+  v("shutterReleaseSound", shutterReleaseSound);
+  v("filePrefix", filePrefix);
+  v("isSharing", isSharing);
+  v("fullPath", fullPath);
+  v("screenCaptureFilePath", screenCaptureFilePath);
+  v("timedMessage", timedMessage);
+  v("shareWaitLimit", shareWaitLimit);
+  v("picturesSubfolder", picturesSubfolder);
+  v("savedCopyPath", savedCopyPath);
+}
+
+std::string CaptureScreen::TimeStamp(const DateTime& t) { return TextFormat::Date(t, timeStampPattern); }
+
+void CaptureScreen::PlaySounds() {
+  AudioSource* source = GetObject()->GetComponent<AudioSource>();
+  if (!source) return;
+  // Both start in this frame and overlap.
+  if (focusingSound) source->PlayOneShot(focusingSound);
+  if (shutterReleaseSound) source->PlayOneShot(shutterReleaseSound);
+}
+
+void CaptureScreen::SaveToFile(const std::string& fd, const std::string& fn) {
+  if (!fd.empty() && !fn.empty()) {
+    const std::string data = Application::PersistentDataPath();
+    const std::string folder = Files::Join(data, fd);
+    if (!Files::CreateDirectories(folder)) return;
+    const std::string name = TimeStamp(Clock::LocalNow()) + ".png";
+    if (Application::Platform() == RuntimePlatform::Android) {
+      screenCaptureFilePath = Files::Join(fd, name);
+      fullPath = Files::Join(data, screenCaptureFilePath);
+    } else {
+      screenCaptureFilePath = Files::Join(folder, name);
+      fullPath = screenCaptureFilePath;
+    }
+  }
+  // An earlier path is written again when this call named none.
+  if (screenCaptureFilePath.empty()) return;
+  PlaySounds();
+  Time::SetTimeScale(1.f);
+  CaptureSafely();
+}
+
+Routine CaptureScreen::CaptureSafely() {
+  co_await WaitEndOfFrame{};
+  Time::SetTimeScale(0.f);
+  // On the phone the engine takes the path relative to the persistent data folder.
+  const std::string target = Application::Platform() == RuntimePlatform::Android
+                                 ? Files::Join(Application::PersistentDataPath(), screenCaptureFilePath)
+                                 : screenCaptureFilePath;
+  ScreenCapture::CaptureScreenshot(target);
+  PhotoTaken.Invoke();
+  co_await NextFrame{};
+}
+
+void CaptureScreen::SaveToTemporaryFile() {
+  fullPath = Application::TemporaryCachePath() + "/" + filePrefix + "_" + TimeStamp(Clock::LocalNow()) + ".png";
+  PlaySounds();
+  Time::SetTimeScale(1.f);
+  CaptureSafelyToTemporaryFile();
+}
+
+Routine CaptureScreen::CaptureSafelyToTemporaryFile() {
+  co_await WaitEndOfFrame{};
+  Time::SetTimeScale(0.f);
+  const std::string path = fullPath;
+  // A fresh profile may have no cache folder yet.
+  const std::string folder = std::filesystem::u8path(path).parent_path().string();
+  if (!Files::CreateDirectories(folder)) {
+    CaptureWritten(false, path);
+    co_return;
+  }
+  // Read back at the end of this very frame; the PNG is encoded and written on the engine's
+  // worker, and the result arrives at the start of a later frame.
+  Ref<CaptureScreen> self = this;
+  if (!ScreenCapture::CaptureScreenshot(path, [self](bool ok, const std::string& written) {
+        if (CaptureScreen* c = self.Get()) c->CaptureWritten(ok, written);
+      })) {
+    CaptureWritten(false, path);
+    co_return;
+  }
+  co_await NextFrame{};
+}
+
+void CaptureScreen::CaptureWritten(bool ok, const std::string& path) {
+  if (ok) {
+    PhotoTaken.Invoke();
+    return;
+  }
+  DevLog::Write("Screenshot: the capture '" + path + "' could not be written");
+  Tell("Screenshot failed: it could not be saved");
+  CaptureFailed.Invoke();
+}
+
+void CaptureScreen::ShareImage(const std::string& imgFilePath, bool wait, const std::string& subject,
+                               const std::string& textdata, const std::string& link) {
+  (void)wait;
+  const std::string path = imgFilePath.empty() ? fullPath : imgFilePath;
+  if (path.empty() || isSharing) return;
+  isSharing = true;
+  ShareFile(subject, textdata, link, false, path);
+}
+
+Routine CaptureScreen::ShareFile(std::string subject, std::string textdata, std::string link, bool wait,
+                                 std::string imgFilePath) {
+  (void)wait;
+  // A file that never comes must not block every later share.
+  float waited = 0.f;
+  while (!Files::Exists(imgFilePath)) {
+    if (waited >= shareWaitLimit) {
+      DevLog::Write("Screenshot: '" + imgFilePath + "' did not appear within " + TextFormat::General(shareWaitLimit) +
+                    " s; nothing was shared");
+      isSharing = false;
+      co_return;
+    }
+    co_await NextFrame{};
+    waited += Time::UnscaledDeltaTime();
+  }
+  if (Application::Platform() == RuntimePlatform::Android) {
+    if (ShareSheet* sheet = ShareSheet::Current()) {
+      ShareRequest request;
+      request.chooserTitle = dialogueTitleForAndroid;
+      request.filePath = imgFilePath;
+      request.subject = subject;
+      request.text = textdata + link;
+      sheet->Share(request);
+    } else {
+      DevLog::Write("Screenshot: no share sheet to offer '" + imgFilePath + "' to");
+    }
+  } else {
+    KeepOnDesktop(imgFilePath, textdata + link);
+  }
+  isSharing = false;
+  co_await NextFrame{};
+}
+
+void CaptureScreen::KeepOnDesktop(const std::string& path, const std::string& text) {
+  Clipboard::SetText(text);
+  savedCopyPath.clear();
+  const std::string pictures = Application::PicturesFolder();
+  std::string kept = path;
+  if (pictures.empty()) {
+    DevLog::Write("Screenshot: no pictures folder; the picture stays in '" + path + "'");
+  } else {
+    const std::string folder = Files::Join(pictures, picturesSubfolder);
+    const std::string copy = Files::Join(folder, std::filesystem::u8path(path).filename().string());
+    if (Files::CreateDirectories(folder) && Files::Copy(path, copy)) {
+      savedCopyPath = copy;
+      kept = copy;
+    }
+  }
+  // The path on a line of its own: it has no spaces to wrap at.
+  Tell("Screenshot saved to\n" + kept);
+}
+
+void CaptureScreen::Tell(const std::string& message) {
+  if (TimedMessageController* t = timedMessage.Get()) t->ShowTimedMessage(message, 5.f);
+}
+
+std::string CaptureScreen::LinkToTempHTML(const std::string& htmldata) {
+  const std::string path =
+      Application::TemporaryCachePath() + "/" + filePrefix + "_" + TimeStamp(Clock::LocalNow()) + ".html";
+  Files::WriteText(path, "<html><body>" + htmldata + "</body></html>");
+  return path;
+}
+
+}  // namespace sky

@@ -1,0 +1,271 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "hud/TimedMessageController.h"
+#include "platform/DevLog.h"
+#include "platform/Time.h"
+#include "platform/capture/PngCodec.h"
+#include "platform/ui/Text.h"
+#include "support/ShareFixture.h"
+
+namespace sky {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool DecodeFile(const std::string& path, RgbImage& image) {
+  const std::string bytes = Slurp(path);
+  return PngCodec::Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), image);
+}
+
+RgbImage Solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  RgbImage image;
+  image.Resize(w, h);
+  for (std::size_t i = 0; i < image.pixels.size(); i += 3) {
+    image.pixels[i] = r;
+    image.pixels[i + 1] = g;
+    image.pixels[i + 2] = b;
+  }
+  return image;
+}
+
+class CaptureScreenTest : public test::ShareFixture {
+ protected:
+  CaptureScreenTest() : ShareFixture(false) {}
+  // A message widget for the player-facing notes.
+  Text* AddMessages() {
+    Object* o = scene->CreateObject("Messages");
+    Text* t = scene->CreateObject("Message", o)->AddComponent<Text>();
+    auto* m = o->AddComponent<TimedMessageController>();
+    m->messageText = t;
+    capture->timedMessage = m;
+    return t;
+  }
+};
+
+TEST_F(CaptureScreenTest, TimeStampIsFourteenDigitsOfTheLocalTime) {
+  struct Case {
+    DateTime t;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{2024, 1, 2, 13, 45, 1}, "20240102134501"},
+      {{1999, 12, 31, 23, 59, 59}, "19991231235959"},
+      {{2030, 7, 9, 0, 0, 0}, "20300709000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(CaptureScreen::TimeStamp(c.t), c.expected);
+  }
+}
+
+TEST_F(CaptureScreenTest, FilesAreNamedAfterTheirFolderPrefixAndTimeStamp) {
+  const std::string cache = (dir / "cache").string(), data = (dir / "data").string();
+  struct Case {
+    const char* name;
+    RuntimePlatform platform;
+    bool persistent;
+    std::string handed;  // what the engine gets (persistent captures)
+    std::string full;
+  };
+  const Case cases[] = {
+      {"temporary", RuntimePlatform::LinuxPlayer, false, "", cache + "/Skyloom_20240102134501.png"},
+      {"temporary on the phone", RuntimePlatform::Android, false, "", cache + "/Skyloom_20240102134501.png"},
+      {"persistent on the desktop", RuntimePlatform::LinuxPlayer, true, data + "/shots/20240102134501.png",
+       data + "/shots/20240102134501.png"},
+      {"persistent on the phone: relative for the engine", RuntimePlatform::Android, true, "shots/20240102134501.png",
+       data + "/shots/20240102134501.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application::SetPlatformForTests(c.platform);
+    capture->screenCaptureFilePath.clear();
+    if (c.persistent) {
+      capture->SaveToFile("shots", "ignored.png");
+      EXPECT_EQ(capture->screenCaptureFilePath, c.handed);
+      EXPECT_TRUE(fs::is_directory(dir / "data" / "shots"));
+    } else {
+      capture->SaveToTemporaryFile();
+    }
+    EXPECT_EQ(capture->fullPath, c.full);
+    ASSERT_TRUE(FramesUntil([&] { return fs::exists(c.full); }));
+  }
+  capture->filePrefix = "Sky";
+  const std::string html = capture->LinkToTempHTML("<a href=\"x\">x</a>");
+  EXPECT_EQ(html, cache + "/Sky_20240102134501.html");
+  EXPECT_EQ(Slurp(html), "<html><body><a href=\"x\">x</a></body></html>");
+}
+
+TEST_F(CaptureScreenTest, TemporaryCaptureIsACompletePngWhenPhotoTakenRuns) {
+  captureBackend.SetFrame(Solid(64, 48, 200, 40, 10));
+  RgbImage seen;
+  bool decoded = false;
+  capture->PhotoTaken.Add([&] { decoded = DecodeFile(capture->fullPath, seen); });
+  Time::SetTimeScale(0.5f);
+  capture->SaveToTemporaryFile();
+  EXPECT_EQ(Time::TimeScale(), 1.f) << "the frame of the request runs";
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"focus", "shutter"}));
+  Frames(1);
+  EXPECT_EQ(Time::TimeScale(), 0.f) << "held once the picture is taken";
+  ASSERT_TRUE(FramesUntil([&] { return photos > 0; }));
+  EXPECT_EQ(photos, 1);
+  ASSERT_TRUE(decoded) << "the file is complete when the hook runs";
+  EXPECT_EQ(seen.width, 64);
+  EXPECT_EQ(seen.height, 48);
+  EXPECT_EQ(seen.pixels, Solid(64, 48, 200, 40, 10).pixels);
+  Frames(5);
+  EXPECT_EQ(photos, 1);
+  EXPECT_EQ(Time::TimeScale(), 0.f) << "the component never sets it back";
+}
+
+TEST_F(CaptureScreenTest, TwoCapturesInOneSecondShareANameAndTheLaterWins) {
+  captureBackend.SetFrame(Solid(64, 48, 255, 0, 0));
+  capture->SaveToTemporaryFile();
+  ASSERT_TRUE(FramesUntil([&] { return photos == 1; }));
+  const std::string first = capture->fullPath;
+  captureBackend.SetFrame(Solid(64, 48, 0, 0, 255));
+  capture->SaveToTemporaryFile();
+  ASSERT_TRUE(FramesUntil([&] { return photos == 2; }));
+  EXPECT_EQ(capture->fullPath, first);
+  RgbImage image;
+  ASSERT_TRUE(DecodeFile(first, image));
+  EXPECT_EQ(image.pixels, Solid(64, 48, 0, 0, 255).pixels);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "cache"), fs::directory_iterator{}), 1);
+}
+
+TEST_F(CaptureScreenTest, PersistentCaptureWithAMissingPartDoesNothingAtAll) {
+  const std::pair<const char*, const char*> cases[] = {{"", "name"}, {"shots", ""}, {"", ""}};
+  for (const auto& [fd, fn] : cases) {
+    SCOPED_TRACE(std::string(fd) + "|" + fn);
+    Time::SetTimeScale(0.25f);
+    capture->SaveToFile(fd, fn);
+    Frames(3);
+    EXPECT_TRUE(Sounds().empty());
+    EXPECT_EQ(Time::TimeScale(), 0.25f);
+    EXPECT_EQ(photos, 0);
+    EXPECT_EQ(capture->fullPath, "");
+    EXPECT_FALSE(fs::exists(dir / "data"));
+  }
+  // Once a path is known, a call without one captures to it again.
+  capture->SaveToFile("shots", "x");
+  const std::string path = capture->fullPath;
+  ASSERT_TRUE(FramesUntil([&] { return photos == 1 && fs::exists(path); }));
+  fs::remove(path);
+  capture->SaveToFile("", "");
+  EXPECT_TRUE(FramesUntil([&] { return photos == 2 && fs::exists(path); }));
+}
+
+TEST_F(CaptureScreenTest, ShareImageIsDroppedWithoutAPathAndWhileAShareRuns) {
+  capture->ShareImage("", false, "s", "t", "l");
+  EXPECT_FALSE(capture->isSharing) << "no capture yet";
+  Frames(2);
+  EXPECT_TRUE(sheet.requests.empty());
+
+  const std::string a = (dir / "a.png").string(), b = (dir / "b.png").string();
+  capture->ShareImage(a, false, "subject A", "text A", "");
+  EXPECT_TRUE(capture->isSharing);
+  std::ofstream(b) << "b";
+  capture->ShareImage(b, false, "subject B", "text B", "");  // dropped, though b exists
+  Frames(3);
+  EXPECT_TRUE(sheet.requests.empty()) << "A waits for its file";
+  std::ofstream(a) << "a";
+  ASSERT_TRUE(FramesUntil([&] { return !capture->isSharing; }));
+  ASSERT_EQ(sheet.requests.size(), 1u);
+  EXPECT_EQ(sheet.requests[0].filePath, a);
+  EXPECT_EQ(sheet.requests[0].subject, "subject A");
+}
+
+TEST_F(CaptureScreenTest, OnThePhoneTheRequestCarriesTitleFileSubjectAndTextThenLink) {
+  const std::string file = (dir / "pic.png").string();
+  std::ofstream(file) << "png";
+  capture->ShareImage(file, true, "Subject", "2024/01/02-13:45", "\n\nStore: https://example.org/store");
+  ASSERT_TRUE(FramesUntil([&] { return !capture->isSharing; }));
+  ASSERT_EQ(sheet.requests.size(), 1u);
+  const ShareRequest& r = sheet.requests[0];
+  EXPECT_EQ(r.chooserTitle, "Share via");
+  EXPECT_EQ(r.filePath, file);
+  EXPECT_EQ(r.subject, "Subject");
+  EXPECT_EQ(r.text, "2024/01/02-13:45\n\nStore: https://example.org/store");
+}
+
+TEST_F(CaptureScreenTest, OnTheDesktopThePictureIsCopiedAndTheTextGoesToTheClipboard) {
+  Application::SetPlatformForTests(RuntimePlatform::LinuxPlayer);
+  Text* message = AddMessages();
+  capture->SaveToTemporaryFile();
+  ASSERT_TRUE(FramesUntil([&] { return photos == 1; }));
+  capture->ShareImage("", true, "Subject", "date", "\n\nlinks");
+  ASSERT_TRUE(FramesUntil([&] { return !capture->isSharing; }));
+  EXPECT_TRUE(sheet.requests.empty()) << "nothing is shared on the desktop";
+  const fs::path copy = dir / "pictures" / "Skyloom" / "Skyloom_20240102134501.png";
+  EXPECT_EQ(capture->savedCopyPath, copy.string());
+  EXPECT_EQ(Slurp(copy.string()), Slurp(capture->fullPath));
+  EXPECT_TRUE(fs::exists(capture->fullPath)) << "the temporary capture stays";
+  EXPECT_EQ(Clipboard::LastText(), "date\n\nlinks");
+  EXPECT_EQ(message->text, "Screenshot saved to\n" + copy.string());
+}
+
+TEST_F(CaptureScreenTest, DesktopWithAnUnusablePicturesFolderStillSaysWhereThePictureIs) {
+  Application::SetPlatformForTests(RuntimePlatform::LinuxPlayer);
+  std::ofstream((dir / "pictures").string()) << "a file, not a folder";
+  Text* message = AddMessages();
+  capture->SaveToTemporaryFile();
+  ASSERT_TRUE(FramesUntil([&] { return photos == 1; }));
+  capture->ShareImage("", true, "", "date", "");
+  ASSERT_TRUE(FramesUntil([&] { return !capture->isSharing; }));
+  EXPECT_EQ(capture->savedCopyPath, "");
+  EXPECT_EQ(message->text, "Screenshot saved to\n" + capture->fullPath);
+}
+
+TEST_F(CaptureScreenTest, AnUnwritableCaptureReportsFailureInsteadOfPhotoTaken) {
+  const fs::path blocker = dir / "not-a-folder";
+  std::ofstream(blocker.string()) << "x";
+  const std::pair<const char*, fs::path> cases[] = {
+      {"cache folder cannot be made", blocker / "cache"},
+      {"a folder stands where the file goes", dir / "cache2"},
+  };
+  fs::create_directories(dir / "cache2" / "Skyloom_20240102134501.png");
+  Text* message = AddMessages();
+  for (const auto& [name, cache] : cases) {
+    SCOPED_TRACE(name);
+    failures = 0;
+    DevLog::Clear();
+    Application::SetTemporaryCachePath(cache.string());
+    capture->SaveToTemporaryFile();
+    ASSERT_TRUE(FramesUntil([&] { return failures > 0; }));
+    Frames(3);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(photos, 0);
+    EXPECT_EQ(Time::TimeScale(), 0.f);
+    EXPECT_TRUE(DevLog::Contains("could not be written"));
+    EXPECT_EQ(message->text, "Screenshot failed: it could not be saved");
+  }
+}
+
+TEST_F(CaptureScreenTest, AShareGivesUpOnAFileThatNeverComes) {
+  DevLog::Clear();
+  Time::SetTimeScale(0.f);  // the limit is real time: a paused game still gets there
+  capture->ShareImage((dir / "never.png").string(), false, "", "", "");
+  Frames(19, 0.5f);
+  EXPECT_TRUE(capture->isSharing) << "9.5 s";
+  Frames(1, 0.5f);
+  EXPECT_FALSE(capture->isSharing) << "10 s";
+  EXPECT_TRUE(DevLog::Contains("did not appear within 10 s"));
+  EXPECT_TRUE(sheet.requests.empty());
+  // Later shares work again.
+  const std::string file = (dir / "later.png").string();
+  std::ofstream(file) << "png";
+  capture->ShareImage(file, false, "", "", "");
+  ASSERT_TRUE(FramesUntil([&] { return !capture->isSharing; }));
+  EXPECT_EQ(sheet.requests.size(), 1u);
+}
+
+}  // namespace
+}  // namespace sky

@@ -1,0 +1,112 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Input.h"
+#include "platform/InputState.h"
+#include "platform/KeyCode.h"
+#include "platform/Time.h"
+#include "support/ShareFixture.h"
+
+namespace sky {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScreenShotShareTest : public test::ShareFixture {
+ protected:
+  ScreenShotShareTest() { Input::SetState(&input); }
+  ~ScreenShotShareTest() override { Input::SetState(nullptr); }
+
+  // One frame with F12 held from its start; the input's frame ends after it.
+  void FrameWithKey(bool down) {
+    input.SetKey(KeyCode::F12, down);
+    Frames(1);
+    input.EndFrame();
+  }
+  void Press() {
+    FrameWithKey(true);
+    FrameWithKey(false);
+  }
+
+  InputState input;
+};
+
+TEST_F(ScreenShotShareTest, ShareTextHasTheDateAnEmptyLineAndTheLinks) {
+  struct Case {
+    const char* name;
+    const char* storeLabel;
+    const char* channelLabel;
+    const char* channel;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"with the channel line", "Store:", "Videos:", "https://example.org/videos",
+       "2024/01/02-13:45\n\nStore: https://example.org/store\nVideos: https://example.org/videos"},
+      {"without a channel: three lines", "Store:", "Videos:", "", "2024/01/02-13:45\n\nStore: https://example.org/store"},
+      {"empty labels keep their space", "", "", "https://example.org/videos",
+       "2024/01/02-13:45\n\n https://example.org/store\n https://example.org/videos"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sheet.requests.clear();
+    share->txtGooglePlay = c.storeLabel;
+    share->txtYoutubeChannel = c.channelLabel;
+    share->URLYoutubeChannel = c.channel;
+    share->SetupAndShareScreen();
+    ASSERT_TRUE(FramesUntil([&] { return !sheet.requests.empty(); }));
+    const ShareRequest& r = sheet.requests[0];
+    EXPECT_EQ(r.text, c.expected);
+    EXPECT_EQ(r.subject, "My sky");
+    EXPECT_EQ(r.chooserTitle, "Share via");
+    EXPECT_EQ(r.filePath, CachePng());
+    EXPECT_TRUE(fs::exists(r.filePath));
+  }
+}
+
+TEST_F(ScreenShotShareTest, ScreenShotButtonSharesAndLeavesTheGameRunning) {
+  Time::SetTimeScale(0.3f);
+  Press();
+  EXPECT_TRUE(share->sharingInProgress);
+  ASSERT_TRUE(FramesUntil([&] { return photos == 1; }));
+  EXPECT_FALSE(share->sharingInProgress);
+  EXPECT_EQ(Time::TimeScale(), 1.f) << "whatever it was before";
+  ASSERT_TRUE(FramesUntil([&] { return !sheet.requests.empty(); }));
+  EXPECT_EQ(sheet.requests.size(), 1u);
+}
+
+TEST_F(ScreenShotShareTest, ScreenShotButtonIsIgnoredWhileAShareIsInProgress) {
+  Press();
+  ASSERT_TRUE(share->sharingInProgress);
+  // Held open as a slow writer would: the next press finds the share still under way.
+  share->sharingInProgress = true;
+  FrameWithKey(true);
+  EXPECT_EQ(Sounds().size(), 2u) << "one capture's two sounds only";
+}
+
+TEST_F(ScreenShotShareTest, ListedObjectsAreBackOnWhenThePictureIsTaken) {
+  Object* hud = scene->CreateObject("Hud");
+  share->sceneObjectList = {hud, nullptr};
+  bool onInPicture = false;
+  capture->PhotoTaken.Add([&] { onInPicture = hud->ActiveSelf(); });
+  share->SetupAndShareScreen();
+  EXPECT_TRUE(hud->ActiveSelf());
+  ASSERT_TRUE(FramesUntil([&] { return photos == 1; }));
+  EXPECT_TRUE(onInPicture);
+}
+
+TEST_F(ScreenShotShareTest, AFailedPictureFreesTheButtonAndRestartsTime) {
+  std::ofstream((dir / "blocker").string()) << "x";
+  Application::SetTemporaryCachePath((dir / "blocker" / "cache").string());
+  Press();
+  ASSERT_TRUE(FramesUntil([&] { return failures == 1; }));
+  EXPECT_FALSE(share->sharingInProgress);
+  EXPECT_EQ(Time::TimeScale(), 1.f);
+  EXPECT_TRUE(sheet.requests.empty());
+  Application::SetTemporaryCachePath((dir / "cache").string());
+  Press();
+  EXPECT_TRUE(FramesUntil([&] { return !sheet.requests.empty(); })) << "the button works again";
+}
+
+}  // namespace
+}  // namespace sky

@@ -1,0 +1,138 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/GalaxyManager.h"
+#include "core/UniverseManager.h"
+#include "hud/TimedMessageController.h"
+#include "menus/MenuGameControl.h"
+#include "menus/MenuPause.h"
+#include "menus/MenuSnapshot.h"
+#include "platform/DevLog.h"
+#include "platform/Time.h"
+#include "platform/ui/Text.h"
+#include "support/ShareFixture.h"
+
+namespace sky {
+namespace {
+
+// A controller with the three menus the share button arranges, in play: controls shown,
+// snapshot overlay and pause menu hidden, game time running.
+class ShareButton : public test::ShareFixture {
+ protected:
+  void SetUp() override {
+    um = scene->CreateObject("Universe")->AddComponent<UniverseManager>();
+    um->menuGameControl = Menu<MenuGameControl>("Control");
+    um->menuPause = Menu<MenuPause>("Pause");
+    um->menuSnapshot = Menu<MenuSnapshot>("Snapshot");
+    um->screenShotShare = share;
+    Frames(1);
+    um->menuGameControl->ShowMenu(true);
+    um->menuSnapshot->ShowMenu(false);
+    Time::SetTimeScale(1.f);
+    baseListeners = capture->PhotoTaken.Count();
+  }
+  template <class T>
+  T* Menu(const char* name) {
+    return scene->CreateObject(name)->AddComponent<T>();
+  }
+  struct Menus {
+    bool control, snapshot, pause;
+    bool operator==(const Menus&) const = default;
+  };
+  Menus Shown() const { return {um->menuGameControl->IsShown(), um->menuSnapshot->IsShown(), um->menuPause->IsShown()}; }
+  // Shares and runs until the restore step has run.
+  void ShareAndWait() {
+    um->ShareScreen();
+    ASSERT_TRUE(FramesUntil([&] { return !um->isProcessingScreenShare; }));
+  }
+
+  UniverseManager* um = nullptr;
+  std::size_t baseListeners = 0;
+};
+
+TEST_F(ShareButton, FindsTheCaptureOnTheShareObject) { EXPECT_EQ(um->captureScreen.Get(), capture); }
+
+TEST_F(ShareButton, PictureHasTheOverlayWithoutControlsAndEverythingComesBack) {
+  Menus inPicture{};
+  capture->PhotoTaken.Add([&] { inPicture = Shown(); });
+  ShareAndWait();
+  EXPECT_EQ(inPicture, (Menus{false, true, false}));
+  EXPECT_EQ(Shown(), (Menus{true, false, false}));
+  EXPECT_EQ(Time::TimeScale(), 1.f);
+  EXPECT_FALSE(share->sharingInProgress);
+  ASSERT_TRUE(FramesUntil([&] { return !sheet.requests.empty(); }));
+  EXPECT_EQ(sheet.requests[0].filePath, CachePng());
+}
+
+TEST_F(ShareButton, WithThePauseMenuOpenItComesBackAndTimeStaysStopped) {
+  um->ShowMenuPause(true);
+  ASSERT_EQ(Time::TimeScale(), 0.f);
+  ShareAndWait();
+  EXPECT_EQ(Shown(), (Menus{true, false, true}));
+  EXPECT_EQ(Time::TimeScale(), 0.f);
+  um->ShowMenuPause(false);
+  EXPECT_EQ(Time::TimeScale(), 1.f) << "resuming still gives the game its time back";
+}
+
+TEST_F(ShareButton, ASecondPressBeforeThePictureIsIgnored) {
+  um->ShareScreen();
+  um->ShareScreen();
+  Frames(1);
+  um->ShareScreen();
+  ASSERT_TRUE(FramesUntil([&] { return !um->isProcessingScreenShare; }));
+  Frames(3);
+  EXPECT_EQ(photos, 1);
+  EXPECT_EQ(Sounds().size(), 2u);
+}
+
+TEST_F(ShareButton, TwoSharesInARowRestoreOnceEach) {
+  um->ShowMenuPause(true);
+  ShareAndWait();
+  EXPECT_EQ(capture->PhotoTaken.Count(), baseListeners) << "the restore step removed itself";
+  um->ShowMenuPause(false);
+  ASSERT_TRUE(FramesUntil([&] { return !capture->isSharing; }));
+  ShareAndWait();
+  EXPECT_EQ(Shown(), (Menus{true, false, false})) << "the first share's record did not run again";
+  EXPECT_EQ(Time::TimeScale(), 1.f);
+  EXPECT_EQ(capture->PhotoTaken.Count(), baseListeners);
+  EXPECT_EQ(capture->CaptureFailed.Count(), 2u) << "the fixture's and the share component's";
+}
+
+TEST_F(ShareButton, AFailedPictureRestoresTheGameAndTellsThePlayer) {
+  Object* messages = scene->CreateObject("Messages");
+  Text* text = scene->CreateObject("Message", messages)->AddComponent<Text>();
+  auto* m = messages->AddComponent<TimedMessageController>();
+  m->messageText = text;
+  capture->timedMessage = m;
+  std::ofstream((dir / "blocker").string()) << "x";
+  Application::SetTemporaryCachePath((dir / "blocker" / "cache").string());
+  DevLog::Clear();
+  ShareAndWait();
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(Shown(), (Menus{true, false, false}));
+  EXPECT_EQ(Time::TimeScale(), 1.f);
+  EXPECT_FALSE(share->sharingInProgress);
+  EXPECT_TRUE(DevLog::Contains("could not be written"));
+  EXPECT_EQ(text->text, "Screenshot failed: it could not be saved");
+  // The button is alive: the next share, with a usable folder, goes through.
+  Application::SetTemporaryCachePath((dir / "cache").string());
+  ShareAndWait();
+  EXPECT_EQ(photos, 1);
+}
+
+TEST_F(ShareButton, MissingShareReferencesMakeItDoNothing) {
+  um->screenShotShare = nullptr;
+  um->ShareScreen();
+  EXPECT_FALSE(um->isProcessingScreenShare);
+  EXPECT_EQ(Shown(), (Menus{true, false, false}));
+  um->screenShotShare = share;
+  um->captureScreen = nullptr;
+  um->ShareScreen();
+  EXPECT_FALSE(um->isProcessingScreenShare);
+  Frames(3);
+  EXPECT_EQ(photos, 0);
+}
+
+}  // namespace
+}  // namespace sky
