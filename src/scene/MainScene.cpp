@@ -16,6 +16,7 @@
 #include "menus/MenuPause.h"
 #include "menus/MenuSnapshot.h"
 #include "orbits/CelestialObject.h"
+#include "orbits/RandomizedMaterial.h"
 #include "orbits/SatellitePlacer.h"
 #include "orbits/StarSystemCreator.h"
 #include "platform/Assert.h"
@@ -207,6 +208,13 @@ void BuildVista(Scene& scene, Parts& parts) {
   Object* moonB = Sphere(scene, "Vista Ice Moon", vista, {-3200.f, -700.f, 900.f}, 240.f, Look(GalaxyTemplates::Look::Icy, {0.8f, 0.9f, 1.f, 1.f}));
   Sphere(scene, "Vista Star", vista, {-26000.f, 6000.f, 60000.f}, 5000.f, Look(GalaxyTemplates::Look::Star, {1.f, 0.85f, 0.6f, 1.f}));
   parts.vista = vista;
+  // The giant drifts through a few looks on real time, so the start screen never stands still.
+  auto* looks = giant->AddComponent<RandomizedMaterial>();
+  looks->materialList = {Look(GalaxyTemplates::Look::Gas, {0.9f, 0.72f, 0.55f, 1.f}),
+                         Look(GalaxyTemplates::Look::Gas, {0.62f, 0.74f, 0.95f, 1.f}),
+                         Look(GalaxyTemplates::Look::Gas, {0.95f, 0.86f, 0.62f, 1.f})};
+  looks->sequential = true;
+  looks->period = 9.f;
 
   auto* roamer = parts.anchor->AddComponent<RandomCopyPosition>();
   roamer->targetPositions = {giant, moonA, moonB};
