@@ -20,6 +20,7 @@ std::string CommandLine::Usage() {
          "  --dump-scene FILE      write the scene tree as JSON after the last frame\n"
          "  --screenshot FILE      write the last frame as PNG (needs a window)\n"
          "  --size WxH             window size in points, or the headless screen in pixels (default 1280x720)\n"
+         "  --galaxy NAME_OR_FILE  start in that star system: a shipped or kept system's name, or a file\n"
          "  --platform NAME        android or desktop: take that platform's branches (default: this one);\n"
          "                         as android each share request is printed as one 'share: ' line\n"
          "  --version              print the version and exit\n"
@@ -109,6 +110,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         return false;
       }
       size = std::make_pair(w, h);
+    } else if (a == "--galaxy") {
+      if (!value(galaxy)) return false;
     } else if (a == "--platform") {
       if (!value(v)) return false;
       if (v == "android") {

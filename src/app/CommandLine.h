@@ -18,6 +18,7 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   std::string assets, data, cache;  // folder overrides (assets may be a URL)
   std::string script, dumpScene, screenshot;
+  std::string galaxy;  // start in this system (name or file) instead of on the start screen
   bool help = false, version = false;
   // Which platform branches the game takes; unset: the one it runs on.
   std::optional<RuntimePlatform> platform;

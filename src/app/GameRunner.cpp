@@ -22,6 +22,8 @@
 #include "platform/sdl/EngineBackends.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/ui/RectTransform.h"
+#include "scene/GalaxyCatalog.h"
+#include "scene/GalaxyListMenu.h"
 #include "scene/MainScene.h"
 
 namespace sky {
@@ -86,6 +88,17 @@ int GameRunner::Run() {
   window = backends.Window();
   if (!windowed && options.size) Screen::SetSize(options.size->first, options.size->second);
   MainScene::Build(scene);
+  if (!options.galaxy.empty()) {
+    std::string error;
+    std::optional<GalaxyCatalog::Entry> entry = GalaxyCatalog::Resolve(options.galaxy, error);
+    Object* listObject = FindByName(scene, "Galaxy List Menu");
+    auto* list = listObject ? listObject->GetComponent<GalaxyListMenu>() : nullptr;
+    if (!entry || !list) {
+      std::fprintf(stderr, "skyloom: --galaxy: %s\n", entry ? "the scene has no list of systems" : error.c_str());
+      return 2;
+    }
+    list->StartIn(std::move(entry->design));
+  }
 
   // A window runs at the display's pace (or --fps); headless runs at a fixed step, unpaced.
   FramePacer::SystemTime pacerTime;

@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,6 +103,25 @@ std::string Files::Join(std::string_view folder, std::string_view name) {
   }
   auto joined = (fs::u8path(std::string(folder)) / fs::u8path(std::string(name))).u8string();
   return std::string(joined.begin(), joined.end());
+}
+
+std::vector<std::string> Files::ListFiles(const std::string& folder, std::string_view suffix) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  const fs::path dir = fs::u8path(folder);
+  if (folder.empty() || !fs::is_directory(dir, ec)) return names;
+  fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    auto u8 = it->path().filename().u8string();
+    std::string name(u8.begin(), u8.end());
+    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      names.push_back(std::move(name));
+  }
+  if (ec) DevLog::Write("Cannot list folder '" + folder + "': " + ec.message());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace sky

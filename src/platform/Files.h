@@ -19,6 +19,9 @@ class Files {
   // Copies a regular file over `to` (replacing it); false and logged otherwise.
   static bool Copy(const std::string& from, const std::string& to);
   static std::string Join(std::string_view folder, std::string_view name);
+  // Names of the regular files directly in `folder` whose names end with `suffix`, in byte order.
+  // A missing folder has no files (no log line); an unreadable one logs a line.
+  static std::vector<std::string> ListFiles(const std::string& folder, std::string_view suffix);
   // Splits text at CR LF, LF and CR (CR LF is one break).
   static std::vector<std::string> SplitLines(std::string_view text);
 

@@ -107,6 +107,10 @@ std::unique_ptr<Object> Scene::CloneTree(const Object& original, std::vector<std
 }
 
 Object* Scene::Instantiate(const Object& original, Object* parent, bool worldPositionStays) {
+  return InstantiatePlaced(original, parent, worldPositionStays, nullptr);
+}
+
+Object* Scene::InstantiatePlaced(const Object& original, Object* parent, bool worldPositionStays, const Pose* pose) {
   if (parent && parent->isTemplate) {
     DevLog::Write("Instantiate refused: '" + original.name + "' cannot be copied into the template '" + parent->name + "'");
     return nullptr;
@@ -132,15 +136,16 @@ Object* Scene::Instantiate(const Object& original, Object* parent, bool worldPos
     roots.push_back(std::move(copy));
   }
   if (worldPositionStays) raw->SetPositionAndRotation(worldPos, worldRot);
+  // Placed before its creation step: an effect that bursts on creation bursts where it is put.
+  if (pose) raw->SetPositionAndRotation(pose->position, pose->rotation);
   raw->RefreshActiveInHierarchy(parent ? parent->activeInHierarchy : true);
   if (raw->activeInHierarchy) Awaken(*raw);
   return raw;
 }
 
 Object* Scene::Instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
-  Object* copy = Instantiate(original, parent, false);
-  if (copy) copy->SetPositionAndRotation(position, rotation);
-  return copy;
+  const Pose pose{position, rotation};
+  return InstantiatePlaced(original, parent, false, &pose);
 }
 
 void Scene::Destroy(Object* object) {

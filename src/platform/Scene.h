@@ -102,6 +102,11 @@ class Scene {
   void KillRoutinesOf(const Component& c);
   void KillRoutinesBelow(const Object& object);
   void PerformSceneChange();
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+  };
+  Object* InstantiatePlaced(const Object& original, Object* parent, bool worldPositionStays, const Pose* pose);
   std::unique_ptr<Object> CloneTree(const Object& original, std::vector<std::pair<Handle, Handle>>& map);
 
   std::vector<std::unique_ptr<Object>> roots;

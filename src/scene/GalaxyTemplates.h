@@ -10,9 +10,9 @@ namespace sky {
 class Scene;
 class Object;
 
-// The authored galaxy templates, built as designers would lay them out: a galaxy object with a
-// GalaxyManager and its light, bodies as "<name>" -> "Components" -> "Body" spheres, and each
-// body's satellites listed as its siblings.
+// Galaxy templates built from star-system designs (read from files by GalaxyFile), as designers
+// would lay them out: a galaxy object with a GalaxyManager and its light, bodies as "<name>" ->
+// "Components" -> "Body" spheres, and each body's satellites listed as its siblings.
 class GalaxyTemplates {
  public:
   enum class Look { Star, Rocky, Gas, Icy };
@@ -29,16 +29,15 @@ class GalaxyTemplates {
     Vec3 inclination{0.f};    // argument of periapsis, ascending node, inclination (degrees)
     Look look = Look::Rocky;
     Vec4 color{1.f};
+    bool operator==(const BodyDesign&) const = default;
   };
   struct GalaxyDesign {
     std::string objectName;
     std::string idName;
     std::vector<BodyDesign> bodies;  // bodies[0] is the host (or none for a random galaxy)
+    bool operator==(const GalaxyDesign&) const = default;
   };
 
-  static GalaxyDesign SolarSystem();
-  static GalaxyDesign TwinSuns();
-  static GalaxyDesign MoonSwarm();
   // No bodies: the star-system generator fills it.
   static GalaxyDesign Uncharted();
 

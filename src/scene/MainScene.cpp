@@ -36,8 +36,11 @@
 #include "platform/render/VirtualCamera.h"
 #include "scene/ButtonShortcut.h"
 #include "scene/CameraGesturesBuilder.h"
+#include "scene/GalaxyListBuilder.h"
+#include "scene/GalaxyListMenu.h"
 #include "scene/GalaxyTemplates.h"
 #include "scene/MeterPanelBuilder.h"
+#include "scene/MissileBuilder.h"
 #include "scene/OrientationLayoutBuilder.h"
 #include "scene/ShareBuilder.h"
 #include "scene/StartupPrimer.h"
@@ -156,15 +159,13 @@ struct Parts {
   StarSystemCreator* creator = nullptr;
   SatellitePlacer* placer = nullptr;
   VirtualCameraManager* vcam = nullptr;
-  GalaxyManager* sol = nullptr;
-  GalaxyManager* twin = nullptr;
-  GalaxyManager* swarm = nullptr;
-  GalaxyManager* uncharted = nullptr;
+  GalaxyManager* uncharted = nullptr;  // the bodiless galaxy a random system forms in
   // Interface.
   Object* canvas = nullptr;
   ScrollingMessageController* log = nullptr;
   MenuGalaxySelection* menuSelection = nullptr;
-  Object* galaxyButtons = nullptr;  // the start screen's button column
+  Object* galaxyButtons = nullptr;  // the start screen's button column beside the list of systems
+  GalaxyListMenu* galaxyList = nullptr;
   MenuGameControl* menuControl = nullptr;
   Text* galaxyText = nullptr;
   Text* bodyText = nullptr;
@@ -279,12 +280,9 @@ GalaxyManager* GalaxyTemplate(Scene& scene, const GalaxyTemplates::GalaxyDesign&
   return gm;
 }
 
-void BuildGalaxyTemplates(Scene& scene, Parts& parts) {
-  parts.sol = GalaxyTemplate(scene, GalaxyTemplates::SolarSystem());
-  parts.twin = GalaxyTemplate(scene, GalaxyTemplates::TwinSuns());
-  parts.swarm = GalaxyTemplate(scene, GalaxyTemplates::MoonSwarm());
-  parts.uncharted = GalaxyTemplate(scene, GalaxyTemplates::Uncharted());
-}
+// The designed systems are files (data/galaxies/), built when picked; only the random one's
+// empty galaxy is a template of the scene.
+void BuildGalaxyTemplates(Scene& scene, Parts& parts) { parts.uncharted = GalaxyTemplate(scene, GalaxyTemplates::Uncharted()); }
 
 // Heads-up texts and the log live outside the menus so they stay while menus change.
 void BuildHud(Scene& scene, Parts& parts) {
@@ -311,7 +309,7 @@ void BuildGalaxySelectionMenu(Scene& scene, const SceneSettings& settings, Parts
                  "Pick a star system, or let one form at random", 36);
   menu->txtVersion = UI::CreateText(scene, "Version Text", selection, UI::At({1.f, 0.f}, {-24.f, 20.f}, {400.f, 40.f}),
                                     "", 24, TextAnchor::LowerRight);
-  Image* panel = UI::CreatePanel(scene, "Galaxy Buttons", selection, UI::At({0.5f, 0.5f}, {0.f, -90.f}, {640.f, 640.f}));
+  Image* panel = UI::CreatePanel(scene, "Galaxy Buttons", selection, UI::At({0.5f, 0.5f}, {330.f, 270.f}, {560.f, 372.f}, {0.5f, 1.f}));
   parts.menuSelection = menu;
   parts.galaxyButtons = panel->GetObject();
 }
@@ -456,6 +454,8 @@ void BuildController(Scene& scene, Parts& parts) {
   parts.menuSnapshot->universeManager = um;
   parts.um = um;
   MeterPanelBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.anchor, *parts.rig);
+  // The designed systems are read from files when picked: the galaxy list arms each one then.
+  MissileBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.rig->GetObject(), {});
 }
 
 // Starting values inside the controller's ranges, so setting the ranges reports nothing and
@@ -508,47 +508,24 @@ Transitions MakeTransitions(const Parts& parts) {
   return t;
 }
 
-void BindStartScreenButtons(Scene& scene, const Parts& parts, const Transitions& go) {
+void BindStartScreenButtons(Scene& scene, const Parts& parts) {
   UniverseManager* um = parts.um;
   MenuChaosParameters* menuChaos = parts.menuChaos;
   MenuAbout* menuAbout = parts.menuAbout;
+  GalaxyListMenu* list = parts.galaxyList;
   Object* buttons = parts.galaxyButtons;
-  struct GalaxyButton {
-    const char* name;
-    const char* caption;
-    KeyCode key;
-    GamepadButton pad;
-    GalaxyManager* galaxy;
-    bool random;
-  };
-  const GalaxyButton galaxyButtons[] = {
-      {"Sol Button", "[1]  Sol", KeyCode::Alpha1, GamepadButton::DPadUp, parts.sol, false},
-      {"Twin Suns Button", "[2]  Twin Suns", KeyCode::Alpha2, GamepadButton::DPadLeft, parts.twin, false},
-      {"Moon Swarm Button", "[3]  Moon Swarm", KeyCode::Alpha3, GamepadButton::DPadRight, parts.swarm, false},
-      {"Random System Button", "[4]  Random System", KeyCode::Alpha4, GamepadButton::DPadDown, parts.uncharted, true},
-  };
+  const Vec2 size{500.f, 72.f};
   int row = 0;
-  for (const GalaxyButton& g : galaxyButtons) {
-    GalaxyManager* tpl = g.galaxy;
-    bool random = g.random;
-    std::function<void()> enterGalaxy = go.enterGalaxy;
-    Button* b = AddButton(scene, g.name, buttons, Column(row++, 296.f), g.caption, g.key, [um, tpl, random, enterGalaxy] {
-      enterGalaxy();
-      if (random) {
-        um->RandomizeGalaxyManager(tpl);
-      } else {
-        um->ApplyGalaxyManager(tpl);
-      }
-    });
-    Pad(b, g.pad);
-  }
-  Button* chaosButton = AddButton(scene, "Chaos Parameters Button", buttons, Column(row++, 296.f), "[C]  Chaos Parameters", KeyCode::C,
+  Pad(AddButton(scene, "Random System Button", buttons, Column(row++, 172.f, size), "[0]  Random System", KeyCode::Alpha0,
+                [list] { list->PickRandom(); }),
+      GamepadButton::DPadDown);
+  Button* chaosButton = AddButton(scene, "Chaos Parameters Button", buttons, Column(row++, 172.f, size), "[C]  Chaos Parameters", KeyCode::C,
             [menuChaos] { menuChaos->ShowMenu(true); }, 30, {0.3f, 0.26f, 0.45f, 0.95f});
   Pad(chaosButton, GamepadButton::X);
-  Button* aboutButton = AddButton(scene, "About Button", buttons, Column(row++, 296.f), "[A]  About", KeyCode::A,
+  Button* aboutButton = AddButton(scene, "About Button", buttons, Column(row++, 172.f, size), "[A]  About", KeyCode::A,
             [menuAbout] { menuAbout->ShowMenu(true); }, 30, {0.3f, 0.26f, 0.45f, 0.95f});
   Pad(aboutButton, GamepadButton::Y);
-  Pad(AddButton(scene, "Quit Button", buttons, Column(row++, 296.f), "[Q]  Quit", KeyCode::Q, [um] { um->Quit(); }, 30,
+  Pad(AddButton(scene, "Quit Button", buttons, Column(row++, 172.f, size), "[Q]  Quit", KeyCode::Q, [um] { um->Quit(); }, 30,
                 {0.45f, 0.18f, 0.2f, 0.95f}),
       GamepadButton::Start);
 }
@@ -678,12 +655,16 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     BuildChaosParametersMenu(scene, settings, parts);
     BuildAboutMenu(scene, settings, parts);
     BuildController(scene, parts);
-    ShareBuilder::Build(scene, settings, *parts.log->GetObject(), *parts.menuControl->GetObject(), *parts.pausePanel,
-                        *parts.um);
+    const ShareBuilder::Built share = ShareBuilder::Build(scene, settings, *parts.log->GetObject(),
+                                                          *parts.menuControl->GetObject(), *parts.pausePanel, *parts.um);
     BindCameraSliders(parts);
     CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
     const Transitions go = MakeTransitions(parts);
-    BindStartScreenButtons(scene, parts, go);
+    parts.galaxyList = GalaxyListBuilder::Build(
+        scene, {parts.menuSelection, parts.menuControl->GetObject(), parts.uncharted, parts.um, share.messages, go.enterGalaxy});
+    // Designed systems are built from their files when picked; missiles wear their bodies down.
+    parts.galaxyList->prepareGalaxy = [&scene](GalaxyManager& galaxy) { MissileBuilder::ArmBodies(scene, galaxy); };
+    BindStartScreenButtons(scene, parts);
     BindActionButtons(scene, parts, go);
     BindPauseButtons(scene, settings, parts, go);
     OrientationLayoutBuilder::Build(scene, *parts.canvas);

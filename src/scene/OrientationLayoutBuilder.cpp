@@ -85,13 +85,46 @@ class Layouts {
   }
 
   // The widget's rect as built is its landscape layout; `portrait` is the other.
-  void Rect(std::string_view name, const Place& portrait) const {
+  // With `sized` false the size stays the widget's own business.
+  void Rect(std::string_view name, const Place& portrait, bool sized = true) const {
     Object* o = Find(name);
     auto* rt = o ? o->GetComponent<RectTransform>() : nullptr;
     if (!rt) return;
     auto* r = o->AddComponent<AutoRotateSetRectTransform>();
+    r->setOffset = sized;
     r->landscapeRectXform = Settings::Of(*rt);
     r->portraitRectXform = Record(portrait, rt->pivot);
+  }
+
+  // Drawn `portraitScale` times larger in portrait, as built in landscape.
+  void Scale(std::string_view name, float portraitScale) const {
+    Object* o = Find(name);
+    if (!o) return;
+    Ref<Object> ref = o;
+    const Vec3 landscape = o->LocalScale();
+    auto* turn = o->AddComponent<AutoRotateExternalActions>();
+    turn->LandscapeOrientation.Add([ref, landscape] {
+      if (ref) ref->SetLocalScale(landscape);
+    });
+    turn->PortraitOrientation.Add([ref, landscape, portraitScale] {
+      if (ref) ref->SetLocalScale(landscape * portraitScale);
+    });
+  }
+
+  // A column's arrangement where the widget was built.
+  Arrangement ArrangementOf(std::string_view name, int columns, Vec2 cell, Vec2 spacing, float padding) const {
+    Arrangement a;
+    a.columns = columns;
+    a.cellSize = cell;
+    a.spacing = spacing;
+    a.padding = padding;
+    if (Object* o = Find(name))
+      if (auto* rt = o->GetComponent<RectTransform>()) {
+        a.anchor = rt->anchorMin;
+        a.pivot = rt->pivot;
+        a.position = rt->anchoredPosition;
+      }
+    return a;
   }
 
   void Font(std::string_view name, int portraitSize) const {
@@ -169,28 +202,38 @@ Arrangement Column(Vec2 anchor, Vec2 pivot, Vec2 position, int columns, Vec2 cel
   return a;
 }
 
+// Portrait: the title on top, the list of systems below it, drawn larger so its rows reach
+// thumb size, and the other start buttons in two columns near the bottom.
 void StartScreen(const Layouts& l) {
-  l.Rect("Title Text", UI::At({0.5f, 1.f}, {0.f, -110.f}, {1000.f, 150.f}, {0.5f, 1.f}));
-  l.Font("Title Text", 120);
-  l.Rect("Subtitle Text", UI::At({0.5f, 1.f}, {0.f, -270.f}, {1000.f, 60.f}, {0.5f, 1.f}));
-  l.Stack("Galaxy Buttons", Column({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -90.f}, 1, {560.f, 72.f}, {0.f, 14.f}, 24.f),
-          Column({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -200.f}, 1, {820.f, 110.f}, {0.f, 22.f}, 24.f));
-  l.Rect("Version Text", UI::At({1.f, 0.f}, {-24.f, 70.f}, {400.f, 40.f}, {1.f, 0.f}));
+  l.Rect("Title Text", UI::At({0.5f, 1.f}, {0.f, -50.f}, {1000.f, 150.f}, {0.5f, 1.f}));
+  l.Rect("Subtitle Text", UI::At({0.5f, 1.f}, {0.f, -205.f}, {1000.f, 60.f}, {0.5f, 1.f}));
+  l.Stack("Galaxy Buttons", l.ArrangementOf("Galaxy Buttons", 1, {500.f, 72.f}, {0.f, 14.f}, 24.f),
+          Column({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 120.f}, 2, {500.f, ThumbHeight}, {16.f, 16.f}, 16.f));
+  l.Rect("Version Text", UI::At({1.f, 1.f}, {-24.f, -16.f}, {400.f, 40.f}, {1.f, 1.f}));
   l.Rect("Vista Orbit Text", UI::At({0.f, 0.f}, {24.f, 20.f}, {1032.f, 40.f}, {0.f, 0.f}));
+  l.Rect("Galaxy Problems Text", UI::At({0.f, 0.f}, {24.f, 66.f}, {1032.f, 40.f}, {0.f, 0.f}));
+  // The list sizes its own panel to the rows it shows: only its place and its scale turn.
+  constexpr float listScale = 1.66f;  // 58-unit rows become 96
+  l.Rect("Galaxy List", UI::At({0.5f, 1.f}, {0.f, -280.f}, {640.f, 762.f}, {0.5f, 1.f}), false);
+  l.Scale("Galaxy List", listScale);
+  l.Rect("Reload Button", UI::At({1.f, 1.f}, {-20.f, -13.f}, {230.f, 58.f}, {1.f, 1.f}));
+  l.Rect("Galaxy Pager", UI::At({0.5f, 0.f}, {0.f, 13.f}, {600.f, 58.f}, {0.5f, 0.f}));
+  l.Rect("Previous Page Button", UI::At({0.f, 0.5f}, {0.f, 0.f}, {190.f, 58.f}, {0.f, 0.5f}));
+  l.Rect("Next Page Button", UI::At({1.f, 0.5f}, {0.f, 0.f}, {190.f, 58.f}, {1.f, 0.5f}));
 }
 
-// Portrait: names on top, the meter and the camera below them, the actions at the thumbs, and
-// the middle of the screen (where the body in focus is) left open.
+// Portrait: names on top, the meter, the camera and the missiles below them, the log under
+// those, the actions at the thumbs, and the middle of the screen (the body in focus) left open.
 void GameControl(const Layouts& l) {
   l.Rect("Galaxy Text", UI::At({0.f, 1.f}, {30.f, -20.f}, {700.f, 56.f}, {0.f, 1.f}));
   l.Rect("Body Text", UI::At({0.f, 1.f}, {30.f, -80.f}, {680.f, 48.f}, {0.f, 1.f}));
-  l.Rect("Camera Panel", UI::At({1.f, 1.f}, {-20.f, -150.f}, {560.f, 440.f}, {1.f, 1.f}));
+  l.Rect("Camera Panel", UI::At({1.f, 1.f}, {-20.f, -150.f}, {560.f, 340.f}, {1.f, 1.f}));
   const char* sliders[] = {"Sideway", "Elevation", "Field of View"};
   for (int i = 0; i < 3; ++i) {
     const float x = 20.f + 180.f * static_cast<float>(i);
     l.Rect(std::string(sliders[i]) + " Label", UI::At({0.f, 1.f}, {x, -62.f}, {176.f, 36.f}, {0.f, 1.f}));
     l.Font(std::string(sliders[i]) + " Label", 22);
-    l.UprightSlider(std::string(sliders[i]) + " Slider", UI::At({0.f, 1.f}, {x + 88.f, -112.f}, {64.f, 300.f}, {0.5f, 1.f}));
+    l.UprightSlider(std::string(sliders[i]) + " Slider", UI::At({0.f, 1.f}, {x + 88.f, -106.f}, {64.f, 220.f}, {0.5f, 1.f}));
   }
   l.Rect("Meter Panel", UI::At({0.f, 1.f}, {20.f, -150.f}, {420.f, 440.f}, {0.f, 1.f}));
   l.Rect("Next Meter Button", UI::At({0.5f, 0.f}, {0.f, 112.f}, {396.f, 96.f}, {0.5f, 0.f}));
@@ -198,7 +241,7 @@ void GameControl(const Layouts& l) {
   // Buttons set straight on the control layer join the action column, so they re-flow with it.
   if (Object* actions = l.Find("Action Panel"))
     for (Object* b : l.Buttons("Game Control Menu", [](const std::string&) { return true; })) b->SetParent(actions, false);
-  Arrangement landscape = Column({1.f, 0.5f}, {1.f, 0.5f}, {-20.f, -10.f}, 1, {430.f, 70.f}, {0.f, 13.f}, 14.f);
+  Arrangement landscape = l.ArrangementOf("Action Panel", 1, {430.f, 70.f}, {0.f, 13.f}, 14.f);
   landscape.maxHeight = 900.f;  // below the clock line
   landscape.minCellHeight = 56.f;
   Arrangement portrait = Column({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 20.f}, 2, {510.f, ThumbHeight}, {12.f, 12.f}, 12.f);
@@ -206,8 +249,11 @@ void GameControl(const Layouts& l) {
   portrait.minCellHeight = ThumbHeight;
   l.Stack("Action Panel", landscape, portrait);
   l.Rect("Pulsing Clock Text", UI::At({1.f, 1.f}, {-30.f, -80.f}, {300.f, 56.f}, {1.f, 1.f}));
-  l.Rect("Timed Message Text", UI::At({0.5f, 1.f}, {0.f, -670.f}, {1040.f, 64.f}, {0.5f, 1.f}));
-  l.Rect("Message Log Text", UI::At({0.5f, 1.f}, {0.f, -600.f}, {1040.f, 56.f}, {0.5f, 1.f}));
+  l.Rect("Timed Message Text", UI::At({0.5f, 1.f}, {0.f, -820.f}, {1040.f, 64.f}, {0.5f, 1.f}));
+  l.Rect("Missile Panel", UI::At({1.f, 1.f}, {-20.f, -500.f}, {560.f, 250.f}, {1.f, 1.f}));
+  l.Rect("Fire Missile Button", UI::At({0.5f, 1.f}, {0.f, -44.f}, {520.f, ThumbHeight - 4.f}, {0.5f, 1.f}));
+  l.Rect("Next Missile Button", UI::At({0.5f, 1.f}, {0.f, -148.f}, {520.f, ThumbHeight - 4.f}, {0.5f, 1.f}));
+  l.Rect("Message Log Text", UI::At({0.5f, 1.f}, {0.f, -760.f}, {1040.f, 56.f}, {0.5f, 1.f}));
   l.Font("Message Log Text", 28);
 }
 

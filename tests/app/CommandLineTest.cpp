@@ -10,7 +10,7 @@ TEST(CommandLineTest, ParsesEveryOption) {
   std::string error;
   ASSERT_TRUE(c.Parse({"--headless", "--frames", "120", "--dt", "0.02", "--fps", "0", "--seed", "7", "--assets", "file:///x",
                        "--script", "s.txt", "--dump-scene", "d.json", "--screenshot", "p.png", "--data", "D",
-                       "--cache", "C", "--size", "1080x1920"},
+                       "--cache", "C", "--size", "1080x1920", "--galaxy", "Twin Suns"},
                       error))
       << error;
   EXPECT_TRUE(c.headless);
@@ -25,6 +25,7 @@ TEST(CommandLineTest, ParsesEveryOption) {
   EXPECT_EQ(c.data, "D");
   EXPECT_EQ(c.cache, "C");
   EXPECT_EQ(c.size, std::make_pair(1080, 1920));
+  EXPECT_EQ(c.galaxy, "Twin Suns");
   CommandLine d;
   EXPECT_TRUE(d.Parse({}, error));
   EXPECT_FLOAT_EQ(d.FrameLength(), 1.f / 60.f);
@@ -37,7 +38,7 @@ TEST(CommandLineTest, RejectsBadInput) {
       {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--dt", "0"}, {"--dt", "nan"},
       {"--dt", "5"}, {"--seed", "x"},   {"--bogus"},          {"--assets"},
       {"--fps"},     {"--fps", "-1"},   {"--fps", "1001"},    {"--fps", "60.5"},
-      {"--platform"}, {"--platform", "ios"}, {"--platform", "Android"},
+      {"--platform"}, {"--platform", "ios"}, {"--platform", "Android"}, {"--galaxy"},
       {"--size", "1080"}, {"--size", "0x720"}, {"--size", "1280x"}, {"--size", "1280x720x"}, {"--size", "99999x720"},
       {"--size", "-5x720"},
   };

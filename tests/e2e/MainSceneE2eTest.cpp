@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 #include <cstdio>
 #include <cstdlib>
@@ -413,3 +415,125 @@ TEST_F(MainSceneE2e, MeterShowsTheFocusVelocityInTheControllerFrameAndStepsStyle
 }
 
 }  // namespace
+
+namespace {
+// The orbits below a galaxy in a dump, by the name of the body each carries.
+void CollectOrbits(const json& object, std::map<std::string, json>& out) {
+  for (const json& c : object["components"])
+    if (c["type"] == "EllipticSpinController" && !object["children"].empty()) out[object["children"][0]["name"]] = c["fields"];
+  for (const json& child : object["children"]) CollectOrbits(child, out);
+}
+}  // namespace
+
+// A file the player wrote by hand is on the start screen; a broken one beside it is skipped with
+// one line naming the file and the field, and changes nothing else.
+TEST_F(MainSceneE2e, APlayersOwnSystemFileIsListedAndPlays) {
+  fs::create_directories(File("data/galaxies"));
+  std::ofstream(File("data/galaxies/pebble.json")) << R"({"name": "Pebble World", "bodies": [
+    {"name": "Pebble Star", "mass": 3000, "diameter": 500, "spin": 0.5, "look": {"kind": "star", "color": [1, 0.9, 0.6]}},
+    {"name": "Pebble", "parent": 0, "mass": 100, "diameter": 120, "spin": 4, "tilt": 20, "shape": "round",
+     "orbit": {"majorDiameter": 6000, "eccentricity": 0.1, "rpm": 2, "inclination": 5}, "look": {"kind": "rocky"}}]})";
+  std::ofstream(File("data/galaxies/broken.json")) << R"({"name": "Broken", "bodies": [
+    {"name": "S", "mass": 1, "diameter": 1},
+    {"name": "P", "parent": 0, "mass": 1, "diameter": 1, "orbit": {"majorDiameter": 10, "rpm": 1, "eccentricity": 1.2}}]})";
+  GameRun r = Play("5 key f5 down\n6 key f5 up\n10 dump " + File("start.json") + "\n12 tap Pebble World Button\n40 dump " +
+                   File("pebble.json") + "\n41 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("dev: Star system file 'broken.json' skipped: bodies[1].orbit.eccentricity: must be in [0, 1), got 1.2\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("dev: Star system file 'pebble.json': bodies[1].shape: unknown field, ignored\n"), std::string::npos);
+  json start = Dump("start.json");
+  const json* list = Find(start["objects"], "Interface/Galaxy Selection Menu/Galaxy List");
+  ASSERT_NE(list, nullptr);
+  std::vector<std::string> shown;
+  for (const json& child : (*list)["children"])
+    if (child["active"] == true && child["name"].get<std::string>().ends_with(" Button")) shown.push_back(child["name"]);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Reload Button", "Sol Button", "Twin Suns Button", "Moon Swarm Button",
+                                             "Pebble World Button"}));
+  const json* problems = Find(start["objects"], "Interface/Galaxy Selection Menu/Galaxy Problems Text");
+  ASSERT_NE(problems, nullptr);
+  EXPECT_NE(Component(*problems, "Text")->at("fields")["text"].get<std::string>().find("broken.json"), std::string::npos);
+  const json* timed = Find(start["objects"], "Interface/HUD/Timed Messages/Timed Message Text");
+  ASSERT_NE(timed, nullptr);
+  EXPECT_EQ((*timed)["active"], true);
+  EXPECT_EQ(Component(*timed, "Text")->at("fields")["text"].get<std::string>().rfind("Star system file 'broken.json' skipped: ", 0), 0u);
+
+  EXPECT_EQ(r.log[0], "Travelled to Pebble World");
+  EXPECT_EQ(r.log[1], "Zooming to Pebble Star");
+  json d = Dump("pebble.json");
+  const json* galaxy = Find(d["objects"], "Galaxy Anchor/Pebble World Galaxy");
+  ASSERT_NE(galaxy, nullptr);
+  const json* planet = Find((*galaxy)["children"], "Pebble Star/Orbitee Pebble/Pebble");
+  ASSERT_NE(planet, nullptr) << "the planet hangs on its pivot below the star";
+  std::map<std::string, json> orbits;
+  CollectOrbits(*galaxy, orbits);
+  ASSERT_EQ(orbits.size(), 1u);
+  EXPECT_EQ(orbits["Pebble"]["majorDiameter"], 6000.0);
+  EXPECT_NEAR(orbits["Pebble"]["minorDiameter"].get<double>(), 6000.0 * std::sqrt(1.0 - 0.01), 0.05);
+  EXPECT_EQ(orbits["Pebble"]["rpm"], 2.0);
+}
+
+// Keep a random system, go back to the start screen, pick it from the list: the same bodies on
+// the same orbits.
+TEST_F(MainSceneE2e, AKeptRandomSystemIsListedOnReturnAndMovesTheSame) {
+  GameRun r = Play("10 tap Random System Button\n30 dump " + File("random.json") + "\n32 key s down\n33 key s up\n" +
+                   "40 dump " + File("kept.json") + "\n50 key b down\n51 key b up\n60 key 4 down\n61 key 4 up\n90 dump " +
+                   File("again.json") + "\n91 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_FALSE(r.log.empty());
+  const std::string host = r.log[0].substr(0, r.log[0].find(" formed with "));
+  const std::vector<std::string> files = [&] {
+    std::vector<std::string> names;
+    for (const auto& f : fs::directory_iterator(File("data/galaxies"))) names.push_back(f.path().filename().string());
+    return names;
+  }();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0], host + ".json");
+  EXPECT_NE(std::find(r.log.begin(), r.log.end(), "Kept as " + host + ".json"), r.log.end()) << r.out;
+  EXPECT_NE(r.out.find("dev: Kept the system of " + host + " in '"), std::string::npos);
+  // Kept once: the button goes until the next random system.
+  EXPECT_EQ((*Find(Dump("kept.json")["objects"], "Interface/Game Control Menu/Action Panel/Keep System Button"))["active"], false);
+  EXPECT_EQ((*Find(Dump("random.json")["objects"], "Interface/Game Control Menu/Action Panel/Keep System Button"))["active"], true);
+  EXPECT_NE(std::find(r.log.begin(), r.log.end(), "Travelled to " + host), r.log.end()) << r.out;
+
+  std::map<std::string, json> before, after;
+  const json randomDump = Dump("random.json"), againDump = Dump("again.json");
+  const json* random = Find(randomDump["objects"], "Galaxy Anchor/Uncharted Galaxy");
+  const json* again = Find(againDump["objects"], "Galaxy Anchor/" + host + " Galaxy");
+  ASSERT_NE(random, nullptr);
+  ASSERT_NE(again, nullptr);
+  CollectOrbits(*random, before);
+  CollectOrbits(*again, after);
+  ASSERT_GT(before.size(), 0u);
+  ASSERT_EQ(after.size(), before.size());
+  for (const auto& [name, orbit] : before) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(after.count(name));
+    EXPECT_NEAR(after[name]["majorDiameter"].get<double>(), orbit["majorDiameter"].get<double>(), 1e-3);
+    EXPECT_NEAR(after[name]["minorDiameter"].get<double>(), orbit["minorDiameter"].get<double>(),
+                orbit["majorDiameter"].get<double>() * 1e-5);
+    EXPECT_EQ(after[name]["rpm"], orbit["rpm"]);
+  }
+}
+
+// Scripts and CI start straight in a system by name or file; a name that is neither stops the run.
+TEST_F(MainSceneE2e, GalaxyOptionStartsInThatSystem) {
+  GameRun r = Play("20 dump " + File("twin.json") + "\n21 quit\n", "--seed 11 --galaxy 'twin suns'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_GE(r.log.size(), 2u) << r.out;
+  EXPECT_EQ(r.log[0], "Travelled to Twin Suns");
+  json d = Dump("twin.json");
+  EXPECT_NE(Find(d["objects"], "Galaxy Anchor/Twin Suns Galaxy/Alcyra"), nullptr);
+  EXPECT_EQ((*Find(d["objects"], "Interface/Galaxy Selection Menu"))["active"], false);
+  EXPECT_EQ((*Find(d["objects"], "Interface/Game Control Menu"))["active"], true);
+
+  std::ofstream(File("own.json")) << R"({"name": "Own", "bodies": [{"name": "Lone Star", "mass": 5, "diameter": 80}]})";
+  r = Play("5 quit\n", "--galaxy '" + File("own.json") + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.log.at(0), "Travelled to Own");
+
+  r = Play("5 quit\n", "--galaxy Nowhere");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--galaxy: no star system named 'Nowhere'"), std::string::npos) << r.err;
+}

@@ -19,7 +19,36 @@ class Launcher : public Component {
   }
 };
 
+// Notes where its object stands at its creation step.
+class PoseProbe : public Component {
+  SKY_COMPONENT(PoseProbe)
+ public:
+  Vec3 seenAt{-1.f};
+  Quat seenTurned{0.f, 0.f, 0.f, 0.f};
+  void Awake() override {
+    seenAt = GetObject()->Position();
+    seenTurned = GetObject()->Rotation();
+  }
+};
+
 class Templates : public test::SceneFixture {};
+
+TEST_F(Templates, ACopyPlacedAtAPoseStandsThereByItsCreationStep) {
+  Object* holder = scene->CreateObject("Holder");
+  holder->SetPosition({100.f, 0.f, 0.f});
+  Object* tpl = scene->CreateTemplate("Flash");
+  tpl->SetPosition({-50.f, -50.f, -50.f});
+  tpl->AddComponent<PoseProbe>();
+  const Quat turn = Euler(0.f, 90.f, 0.f);
+  for (Object* parent : {static_cast<Object*>(nullptr), holder}) {
+    SCOPED_TRACE(parent ? "under a parent" : "as a root");
+    Object* copy = scene->Instantiate(*tpl, Vec3(5.f, 6.f, 7.f), turn, parent);
+    auto* probe = copy->GetComponent<PoseProbe>();
+    EXPECT_NEAR(glm::length(probe->seenAt - Vec3(5.f, 6.f, 7.f)), 0.f, 1e-4f);
+    EXPECT_NEAR(std::abs(glm::dot(probe->seenTurned, turn)), 1.f, 1e-5f);
+    EXPECT_EQ(copy->Parent(), parent);
+  }
+}
 
 TEST_F(Templates, CopyPointsInternalRefsAtTheCopyAndKeepsOutsideOnes) {
   Object* world = scene->CreateObject("world");

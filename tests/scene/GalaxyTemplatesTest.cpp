@@ -2,6 +2,10 @@
 
 #include "core/GalaxyManager.h"
 #include "orbits/CelestialObject.h"
+#include "platform/AssetReader.h"
+#include "platform/SceneDump.h"
+#include "scene/GalaxyCatalog.h"
+#include "scene/GalaxyFile.h"
 #include "scene/GalaxyTemplates.h"
 #include "support/SceneFixture.h"
 
@@ -10,10 +14,19 @@ namespace {
 
 using Design = GalaxyTemplates::GalaxyDesign;
 
-class GalaxyTemplatesTest : public test::SceneFixture {};
+class GalaxyTemplatesTest : public test::SceneFixture {
+ protected:
+  static std::vector<Design> Shipped() {
+    std::vector<Design> designs;
+    for (auto& e : GalaxyCatalog::LoadShipped()) designs.push_back(std::move(e.design));
+    return designs;
+  }
+};
 
 TEST_F(GalaxyTemplatesTest, AuthoredOrbitsClearTheirCentralBodies) {
-  for (const Design& g : {GalaxyTemplates::SolarSystem(), GalaxyTemplates::TwinSuns(), GalaxyTemplates::MoonSwarm()}) {
+  const std::vector<Design> shipped = Shipped();
+  ASSERT_EQ(shipped.size(), 3u);
+  for (const Design& g : shipped) {
     ASSERT_FALSE(g.bodies.empty()) << g.idName;
     EXPECT_EQ(g.bodies[0].parent, -1) << g.idName;
     for (std::size_t i = 1; i < g.bodies.size(); ++i) {
@@ -31,7 +44,7 @@ TEST_F(GalaxyTemplatesTest, AuthoredOrbitsClearTheirCentralBodies) {
 }
 
 TEST_F(GalaxyTemplatesTest, CopiedTemplateCollectsEveryBodyAndPutsSiblingsOnOrbits) {
-  Design design = GalaxyTemplates::SolarSystem();
+  Design design = Shipped().at(0);
   Object* tpl = GalaxyTemplates::Build(*scene, design);
   ASSERT_TRUE(tpl->IsTemplate());
   Object* galaxy = scene->Instantiate(*tpl);
@@ -47,6 +60,22 @@ TEST_F(GalaxyTemplatesTest, CopiedTemplateCollectsEveryBodyAndPutsSiblingsOnOrbi
   EXPECT_NE(sun->Find("Orbitee Earth/Earth/Orbitee Moon/Moon"), nullptr);
   EXPECT_NE(sun->Find("Components/Body"), nullptr);
   EXPECT_EQ(sun->Find("Components/Body")->tag, "Celestial Body");
+}
+
+// Each shipped file is written exactly as the game writes designs, so a kept copy of one reads
+// the same; and what it builds holds still between two builds (nothing random in a design).
+TEST_F(GalaxyTemplatesTest, ShippedFilesReadBackAsTheyAreWritten) {
+  for (const char* file : {"sol.json", "twin-suns.json", "moon-swarm.json"}) {
+    SCOPED_TRACE(file);
+    std::string text, error;
+    ASSERT_TRUE(AssetReader::ReadNow(AssetReader::Locate(std::string("galaxies/") + file), GalaxyFile::kMaxBytes, text, error)) << error;
+    GalaxyFile::Result r = GalaxyFile::Parse(text);
+    ASSERT_TRUE(r.design) << r.error;
+    EXPECT_TRUE(r.notes.empty());
+    EXPECT_EQ(GalaxyFile::Write(*r.design), text);
+    EXPECT_EQ(SceneDump::ObjectToJson(*GalaxyTemplates::Build(*scene, *r.design)),
+              SceneDump::ObjectToJson(*GalaxyTemplates::Build(*scene, *GalaxyFile::Parse(GalaxyFile::Write(*r.design)).design)));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+#include "scene/GalaxyListBuilder.h"
+
+#include <string>
+
+#include "core/GalaxyManager.h"
+#include "core/UniverseManager.h"
+#include "hud/TimedMessageController.h"
+#include "menus/MenuGalaxySelection.h"
+#include "platform/KeyCode.h"
+#include "platform/Scene.h"
+#include "platform/ui/RectTransform.h"
+#include "scene/ButtonShortcut.h"
+#include "scene/GalaxyListMenu.h"
+#include "scene/UiBuilder.h"
+
+namespace sky {
+
+namespace {
+using UI = UiBuilder;
+
+constexpr float kRowHeight = 58.f;
+constexpr float kRowPitch = 66.f;
+constexpr float kListTop = -84.f;  // below the header, from the panel's top edge
+const Vec4 kQuietColor{0.3f, 0.26f, 0.45f, 0.95f};
+
+Button* Add(Scene& scene, const std::string& name, Object* parent, const UiBuilder::Place& place,
+            const std::string& caption, KeyCode key, std::function<void()> onPress, int fontSize = 28,
+            Vec4 color = UiBuilder::ButtonColor, UiBuilder::ButtonParts* parts = nullptr) {
+  UiBuilder::ButtonParts b = UI::CreateButton(scene, name, parent, place, caption, fontSize, color);
+  b->onClick.Add(std::move(onPress));
+  if (key != KeyCode::None) b->GetObject()->AddComponent<ButtonShortcut>()->key = key;
+  if (parts) *parts = b;
+  return b;
+}
+}  // namespace
+
+GalaxyListMenu* GalaxyListBuilder::Build(Scene& scene, const Where& where) {
+  Object* menuObject = scene.CreateObject("Galaxy List Menu");  // stays active to see the start screen return
+  auto* list = menuObject->AddComponent<GalaxyListMenu>();
+  list->universe = where.universe;
+  list->startScreen = where.startScreen;
+  list->randomTemplate = where.randomTemplate;
+  list->timedMessage = where.timedMessage;
+  list->enterGalaxy = where.enterGalaxy;
+
+  // Anchored to the top edge of its panel, row by row, so a taller or narrower screen only moves
+  // the panel, never the rows within it.
+  const float height = -kListTop + kPageSize * kRowPitch + 84.f;
+  Object* panel = UI::CreatePanel(scene, "Galaxy List", where.startScreen->GetObject(),
+                                  UI::At({0.5f, 0.5f}, {-330.f, 270.f}, {640.f, height}, {0.5f, 1.f}))
+                      ->GetObject();
+  UI::CreateText(scene, "Galaxy List Title", panel, UI::At({0.f, 1.f}, {24.f, -18.f}, {330.f, 48.f}, {0.f, 1.f}),
+                 "Star Systems", 34, TextAnchor::MiddleLeft, UiBuilder::AccentColor);
+  Add(
+      scene, "Reload Button", panel, UI::At({1.f, 1.f}, {-20.f, -14.f}, {230.f, 56.f}, {1.f, 1.f}), "[F5]  Reload",
+      KeyCode::F5, [list] { list->Reload(); }, 26, kQuietColor);
+
+  const KeyCode digits[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4, KeyCode::Alpha5,
+                            KeyCode::Alpha6, KeyCode::Alpha7, KeyCode::Alpha8, KeyCode::Alpha9};
+  static_assert(sizeof(digits) / sizeof(digits[0]) == kPageSize);
+  for (int i = 0; i < kPageSize; ++i) {
+    UiBuilder::ButtonParts b;
+    Add(
+        scene, "Galaxy Slot " + std::to_string(i + 1), panel,
+        UI::At({0.5f, 1.f}, {0.f, kListTop - kRowPitch * static_cast<float>(i)}, {600.f, kRowHeight}, {0.5f, 1.f}), "",
+        digits[i], [list, i] { list->Pick(i); }, 28, UiBuilder::ButtonColor, &b);
+    // The first three answer the controller's pad too, as the fixed buttons did.
+    if (i < 3) {
+      auto* shortcut = b->GetObject()->GetComponent<ButtonShortcut>();
+      shortcut->useGamepad = true;
+      shortcut->gamepadButton = i == 0   ? GamepadButton::DPadUp
+                                : i == 1 ? GamepadButton::DPadLeft
+                                         : GamepadButton::DPadRight;
+    }
+    list->slots.emplace_back(b.button);
+    list->slotCaptions.emplace_back(b.caption);
+  }
+
+  Object* pager = UI::CreateRect(scene, "Galaxy Pager", panel,
+                                 UI::At({0.5f, 0.f}, {0.f, 14.f}, {600.f, 56.f}, {0.5f, 0.f}));
+  Add(
+      scene, "Previous Page Button", pager, UI::At({0.f, 0.5f}, {0.f, 0.f}, {190.f, 56.f}, {0.f, 0.5f}), "[PgUp]  <",
+      KeyCode::PageUp, [list] { list->PreviousPage(); }, 26, kQuietColor);
+  list->txtPage = UI::CreateText(scene, "Page Text", pager, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {200.f, 56.f}), "", 26);
+  Add(
+      scene, "Next Page Button", pager, UI::At({1.f, 0.5f}, {0.f, 0.f}, {190.f, 56.f}, {1.f, 0.5f}), ">  [PgDn]",
+      KeyCode::PageDown, [list] { list->NextPage(); }, 26, kQuietColor);
+  list->pager = pager;
+  list->listPanel = panel->GetComponent<RectTransform>();
+  list->headerHeight = -kListTop;
+  list->rowPitch = kRowPitch;
+
+  // Above the start screen's orbit read-out in the corner.
+  list->txtProblems = UI::CreateText(scene, "Galaxy Problems Text", where.startScreen->GetObject(),
+                                     UI::At({0.f, 0.f}, {24.f, 66.f}, {1350.f, 40.f}, {0.f, 0.f}), "", 22,
+                                     TextAnchor::LowerLeft, {1.f, 0.6f, 0.5f, 1.f});
+
+  Object* keep = Add(
+                     scene, "Keep System Button", where.gameControl,
+                     UI::At({0.f, 1.f}, {30.f, -140.f}, {340.f, 64.f}, {0.f, 1.f}), "[S]  Keep System", KeyCode::S,
+                     [list] { list->KeepSystem(); }, 28, kQuietColor)
+                     ->GetObject();
+  keep->SetActive(false);
+  list->keepButton = keep;
+  return list;
+}
+
+}  // namespace sky
