@@ -138,8 +138,7 @@ void GalaxyListMenu::Enter(const GalaxyTemplates::GalaxyDesign& design) {
   if (!universe || !scene) return;
   // Built for this visit only: the controller plays a copy, so the template goes at once.
   Object* tpl = GalaxyTemplates::Build(*scene, design);
-  if (prepareGalaxy)
-    if (auto* gm = tpl->GetComponent<GalaxyManager>()) prepareGalaxy(*gm);
+  if (prepareGalaxy) prepareGalaxy(*tpl->GetComponent<GalaxyManager>());
   if (enterGalaxy) enterGalaxy();
   universe->ApplyGalaxyManager(tpl->GetComponent<GalaxyManager>());
   Scene::Destroy(tpl);

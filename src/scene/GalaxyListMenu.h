@@ -41,7 +41,7 @@ class GalaxyListMenu : public Component {
   Ref<TimedMessageController> timedMessage;  // the same, for a few seconds at the top
   Ref<Object> keepButton;                    // shown only while a random system is on show
   std::function<void()> enterGalaxy;         // leaves the start screen for play (set by the scene)
-  std::function<void(GalaxyManager&)> prepareGalaxy;  // readies a designed system before play (set by the scene)
+  std::function<void(GalaxyManager&)> prepareGalaxy;  // readies an authored system before its copy is played
 
   void Fields(FieldVisitor& v) override;
   void Start() override;

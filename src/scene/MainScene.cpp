@@ -454,8 +454,7 @@ void BuildController(Scene& scene, Parts& parts) {
   parts.menuSnapshot->universeManager = um;
   parts.um = um;
   MeterPanelBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.anchor, *parts.rig);
-  // The designed systems are read from files when picked: the galaxy list arms each one then.
-  MissileBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.rig->GetObject(), {});
+  MissileBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.rig->GetObject());
 }
 
 // Starting values inside the controller's ranges, so setting the ranges reports nothing and
@@ -662,8 +661,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     const Transitions go = MakeTransitions(parts);
     parts.galaxyList = GalaxyListBuilder::Build(
         scene, {parts.menuSelection, parts.menuControl->GetObject(), parts.uncharted, parts.um, share.messages, go.enterGalaxy});
-    // Designed systems are built from their files when picked; missiles wear their bodies down.
-    parts.galaxyList->prepareGalaxy = [&scene](GalaxyManager& galaxy) { MissileBuilder::ArmBodies(scene, galaxy); };
+    parts.galaxyList->prepareGalaxy = MissileBuilder::BodyArmer(scene);  // missiles wear authored systems down
     BindStartScreenButtons(scene, parts);
     BindActionButtons(scene, parts, go);
     BindPauseButtons(scene, settings, parts, go);

@@ -223,37 +223,51 @@ ParticleSystem* Burst(Scene& scene, const std::string& name, float diameter, int
   return p;
 }
 
-// The fixed templates' bodies can be worn down: mortal, with hit and death effects of their
-// size. Their own damagers are disarmed: at a galaxy's first frame every body still sits at
-// its centre, and the overlap would take a hit off each of them before anything flew. Generated
-// systems keep the immortal health and the damagers their generator gives them.
-void ArmBodies(Scene& scene, const std::vector<GalaxyManager*>& galaxies) {
-  for (GalaxyManager* galaxy : galaxies) {
-    if (!galaxy) continue;
-    auto bodies = galaxy->GetObject()->GetComponentsInChildren<CelestialObject>(true);
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-      const CelestialObject* co = bodies[i];
-      Object* sphere = co->body.Get();
-      auto* health = sphere ? sphere->GetComponent<ItemHealth>() : nullptr;
-      if (!health) continue;
-      if (auto* damager = sphere->GetComponent<ItemContactDamager>()) damager->SetDamagableObjects({});
-      // Effects no smaller than a missile's reach of the screen: a small moon's hit still shows.
-      const float d = std::max(co->diameter, 300.f);
-      const std::string name = co->GetNameID();
-      health->immortal = false;
-      health->maxHealth = health->health = i == 0 ? MissileBuilder::HostHealth : MissileBuilder::BodyHealth;
-      health->scratchSound = AudioClips::Get(AudioClips::HitScratch);
-      health->normalDamageSound = AudioClips::Get(AudioClips::HitDamage);
-      health->scratchEffect = Burst(scene, name + " Scratch", d, 24, 0.8f, {1.f, 0.85f, 0.5f, 1.f});
-      health->normalDamageEffect = Burst(scene, name + " Impact", d, 60, 1.2f, {1.f, 0.6f, 0.25f, 1.f});
-      health->deathSound = AudioClips::Get(AudioClips::ExplosionLarge);
-      health->deathEffect = Burst(scene, name + " Explosion", d * 2.5f, 160, 2.f, {1.f, 0.75f, 0.4f, 1.f});
-      // The body stays until its longest effect is over, so the wreck goes with the explosion.
-      ParticleSystem* wreck = Burst(scene, name + " Debris", d * 1.2f, 90, 2.f, {0.7f, 0.55f, 0.45f, 0.9f});
-      wreck->additive = false;
-      health->deathDisplayItem = wreck;
-      health->deathDisplayDuration = 2.f;
+// Hit and death effects for bodies up to `diameter` across; a body takes the smallest set that
+// covers it, so a visit makes no templates of its own.
+struct BodyEffects {
+  float diameter;
+  ParticleSystem *scratch, *impact, *explosion, *debris;
+};
+
+BodyEffects MakeEffects(Scene& scene, float d) {
+  const std::string size = std::to_string(static_cast<int>(d));
+  ParticleSystem* debris = Burst(scene, "Debris " + size, d * 1.2f, 90, 2.f, {0.7f, 0.55f, 0.45f, 0.9f});
+  debris->additive = false;
+  return {d, Burst(scene, "Scratch " + size, d, 24, 0.8f, {1.f, 0.85f, 0.5f, 1.f}),
+          Burst(scene, "Impact " + size, d, 60, 1.2f, {1.f, 0.6f, 0.25f, 1.f}),
+          Burst(scene, "Explosion " + size, d * 2.5f, 160, 2.f, {1.f, 0.75f, 0.4f, 1.f}), debris};
+}
+
+// Their own damagers are disarmed: at a galaxy's first frame every body still sits at its centre,
+// and the overlap would take a hit off each of them before anything flew. Generated systems keep
+// the immortal health and the damagers their generator gives them.
+void ArmBodies(const std::vector<BodyEffects>& sets, GalaxyManager& galaxy) {
+  auto bodies = galaxy.GetObject()->GetComponentsInChildren<CelestialObject>(true);
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    const CelestialObject* co = bodies[i];
+    Object* sphere = co->body.Get();
+    auto* health = sphere ? sphere->GetComponent<ItemHealth>() : nullptr;
+    if (!health) continue;
+    if (auto* damager = sphere->GetComponent<ItemContactDamager>()) damager->SetDamagableObjects({});
+    const BodyEffects* fx = &sets.back();
+    for (const BodyEffects& set : sets) {
+      if (co->diameter <= set.diameter) {
+        fx = &set;
+        break;
+      }
     }
+    health->immortal = false;
+    health->maxHealth = health->health = i == 0 ? MissileBuilder::HostHealth : MissileBuilder::BodyHealth;
+    health->scratchSound = AudioClips::Get(AudioClips::HitScratch);
+    health->normalDamageSound = AudioClips::Get(AudioClips::HitDamage);
+    health->scratchEffect = fx->scratch;
+    health->normalDamageEffect = fx->impact;
+    health->deathSound = AudioClips::Get(AudioClips::ExplosionLarge);
+    health->deathEffect = fx->explosion;
+    // The body stays until its longest effect is over, so the wreck goes with the explosion.
+    health->deathDisplayItem = fx->debris;
+    health->deathDisplayDuration = 2.f;
   }
 }
 
@@ -270,9 +284,14 @@ Button* AddButton(Scene& scene, const std::string& name, Object* parent, const U
 
 }  // namespace
 
-LaunchPad* MissileBuilder::Build(Scene& scene, Object& controlMenu, UniverseManager& um, Object& followRig,
-                                 const std::vector<GalaxyManager*>& fixedGalaxies) {
-  sky::ArmBodies(scene, fixedGalaxies);
+std::function<void(GalaxyManager&)> MissileBuilder::BodyArmer(Scene& scene) {
+  // Effects no smaller than a missile's reach of the screen: a small moon's hit still shows.
+  std::vector<BodyEffects> sets;
+  for (float d : {300.f, 700.f, 1400.f}) sets.push_back(MakeEffects(scene, d));
+  return [sets](GalaxyManager& galaxy) { ArmBodies(sets, galaxy); };
+}
+
+LaunchPad* MissileBuilder::Build(Scene& scene, Object& controlMenu, UniverseManager& um, Object& followRig) {
 
   Object* nose = BuildDummyNose(scene);
   const MissileLook looks[] = {
@@ -314,7 +333,5 @@ LaunchPad* MissileBuilder::Build(Scene& scene, Object& controlMenu, UniverseMana
   pad->missleIconHolder = icon;
   return pad;
 }
-
-void MissileBuilder::ArmBodies(Scene& scene, GalaxyManager& galaxy) { sky::ArmBodies(scene, {&galaxy}); }
 
 }  // namespace sky

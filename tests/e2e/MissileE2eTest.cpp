@@ -76,6 +76,15 @@ class MissileE2e : public ::testing::Test {
     for (const json& o : objects) n += (o["name"] == name) + Count(o["children"], name);
     return n;
   }
+  // Effects are shared by size ("Impact 1400"), so a hit's effect is found by its kind.
+  static int CountKind(const json& objects, const std::string& kind) {
+    int n = 0;
+    for (const json& o : objects) {
+      n += o["name"].get<std::string>().rfind(kind + " ", 0) == 0;
+      n += CountKind(o["children"], kind);
+    }
+    return n;
+  }
 
   std::string binary;
   fs::path dir;
@@ -124,8 +133,8 @@ TEST_F(MissileE2e, FireMissileFliesAtTheFocusHitsAndTakesItsDamageOffTheBodysHea
     hit = true;
     EXPECT_EQ((*health)["health"].get<double>(), full - damage);
     EXPECT_TRUE((*health)["isAlive"].get<bool>());
-    EXPECT_EQ(Count(d["objects"], "Sun Impact"), 1);
-    EXPECT_EQ(Count(d["objects"], "Sun Scratch"), 0);
+    EXPECT_EQ(CountKind(d["objects"], "Impact"), 1);
+    EXPECT_EQ(CountKind(d["objects"], "Scratch"), 0);
   }
   EXPECT_TRUE(hit) << "the missile reached the body within four seconds";
 }
