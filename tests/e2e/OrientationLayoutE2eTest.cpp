@@ -143,13 +143,15 @@ class OrientationLayoutE2e : public ::testing::Test {
       EXPECT_GE(x->box.y0, -1.f) << x->path << " is cut off at the bottom";
       EXPECT_LE(x->box.x1, w + 1.f) << x->path << " is cut off on the right";
       EXPECT_LE(x->box.y1, h + 1.f) << x->path << " is cut off at the top";
-      if (portrait && x->button)
+      if (portrait && x->button) {
         EXPECT_GE(x->box.Height(), 96.f * scale - 0.5f) << x->path << " is smaller than a thumb";
+      }
     }
     for (std::size_t i = 0; i < seen.size(); ++i)
       for (std::size_t j = i + 1; j < seen.size(); ++j)
-        if (!Related(*seen[i], *seen[j]))
+        if (!Related(*seen[i], *seen[j])) {
           EXPECT_FALSE(Overlap(seen[i]->box, seen[j]->box)) << seen[i]->path << " overlaps " << seen[j]->path;
+        }
     return widgets;
   }
 
@@ -264,7 +266,9 @@ TEST_F(OrientationLayoutE2e, TurningTheWindowReLaysEveryScreenAtOnceAndBack) {
     const json* a = Find(after["objects"], path);
     ASSERT_TRUE(a && b);
     EXPECT_EQ((*a)["active"], (*b)["active"]);
-    if (const json* text = Component(*a, "Text")) EXPECT_EQ((*text)["fields"]["text"], (*Component(*b, "Text"))["fields"]["text"]);
+    if (const json* text = Component(*a, "Text")) {
+      EXPECT_EQ((*text)["fields"]["text"], (*Component(*b, "Text"))["fields"]["text"]);
+    }
   }
   const json* um = Component(*Find(after["objects"], "Universe"), "UniverseManager");
   const json* umBefore = Component(*Find(before["objects"], "Universe"), "UniverseManager");

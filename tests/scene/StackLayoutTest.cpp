@@ -74,7 +74,9 @@ TEST_F(Stack, TooTallAColumnShrinksItsCellsThenWraps) {
     stack->Use(a);
     EXPECT_FLOAT_EQ(items[0]->sizeDelta.y, c.cellHeight);
     EXPECT_FLOAT_EQ(rect->sizeDelta.x, static_cast<float>(c.columns) * 200.f + static_cast<float>(c.columns - 1) * 10.f + 10.f);
-    if (c.maxHeight > 0.f) EXPECT_LE(rect->sizeDelta.y, c.maxHeight);
+    if (c.maxHeight > 0.f) {
+      EXPECT_LE(rect->sizeDelta.y, c.maxHeight);
+    }
   }
 }
 
