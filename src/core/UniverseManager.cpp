@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ads/ShowBannerAds.h"
 #include "capture/CaptureScreen.h"
 #include "capture/ScreenShotShare.h"
 #include "common/TextFormat.h"
@@ -319,8 +320,14 @@ void UniverseManager::ToggleMenuGameControl() {
   const bool wasShown = menuGameControl->IsShown();
   menuGameControl->ShowMenu(!wasShown);
   if (menuSnapshot) menuSnapshot->ShowMenu(wasShown);
-  // Slot: the game-playing banner is paused here when the menu got hidden and resumed when it
-  // got shown, once the banner placement is in.
+  // The game-playing banner goes with the controls: down while they are hidden.
+  if (bannerGamePlaying) {
+    if (wasShown) {
+      bannerGamePlaying->Pause();
+    } else {
+      bannerGamePlaying->Resume();
+    }
+  }
 }
 
 void UniverseManager::ShowTimedMessage(const std::string& msg) { Log(msg); }
@@ -360,7 +367,10 @@ void UniverseManager::ShareScreen() {
     r.isShowingSnapShotScreen = m->IsShown();
     m->ShowMenu(true);
   }
-  // Slot: the game-playing banner's state is kept and the banner paused here once it exists.
+  if (ShowBannerAds* b = bannerGamePlaying.Get()) {
+    r.isShowingBannerAd = b->IsBannerShowing();
+    b->Pause();
+  }
   Ref<UniverseManager> self = this;
   Ref<CaptureScreen> captureRef = capture;
   auto restore = [self, captureRef, pending] {
@@ -380,7 +390,14 @@ void UniverseManager::ShareScreen() {
 }
 
 void UniverseManager::RestoreAfterShare(const ShareRecord& record) {
-  // Slot: the game-playing banner is resumed or paused again here once it exists.
+  // A banner that was not up stays paused.
+  if (ShowBannerAds* b = bannerGamePlaying.Get()) {
+    if (record.isShowingBannerAd) {
+      b->Resume();
+    } else {
+      b->Pause();
+    }
+  }
   if (MenuSnapshot* m = menuSnapshot.Get()) m->ShowMenu(record.isShowingSnapShotScreen);
   if (MenuGameControl* m = menuGameControl.Get()) m->ShowMenu(record.isShowingGameControl);
   if (MenuPause* m = menuPause.Get()) m->ShowMenu(record.isShowingPause);

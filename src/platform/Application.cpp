@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 struct State {
   std::optional<RuntimePlatform> platformOverride;
+  std::optional<NetworkReachability> reachabilityOverride;
   bool quit = false;
   std::function<bool(std::string_view)> opener;
   std::string assets, persistent, cache, pictures;
@@ -165,7 +166,12 @@ bool Application::OpenURL(std::string_view url) {
 
 void Application::SetUrlOpener(std::function<bool(std::string_view)> opener) { S().opener = std::move(opener); }
 
+void Application::SetInternetReachabilityForTests(std::optional<NetworkReachability> reachability) {
+  S().reachabilityOverride = reachability;
+}
+
 NetworkReachability Application::InternetReachability() {
+  if (S().reachabilityOverride) return *S().reachabilityOverride;
 #if defined(__linux__) || defined(__APPLE__)
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;

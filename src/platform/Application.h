@@ -35,6 +35,8 @@ class Application {
   static void SetUrlOpener(std::function<bool(std::string_view)> opener);
 
   static NetworkReachability InternetReachability();
+  // Tests pick the answer instead of the machine's interfaces; nullopt asks them again.
+  static void SetInternetReachabilityForTests(std::optional<NetworkReachability> reachability);
 
   // Read-only assets (a folder or a URL), persistent data and temporary cache. Each can be set
   // from the command line; otherwise: SKYLOOM_ASSETS, "data" beside the executable or the

@@ -2,10 +2,12 @@
 
 #include <functional>
 
+#include "ads/ShowInterstitialAds.h"
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
 #include "core/VirtualCameraManager.h"
 #include "damage/ItemHealth.h"
+#include "damage/LaunchPad.h"
 #include "followers/PeriodicCopyPosition.h"
 #include "followers/RandomCopyPosition.h"
 #include "hud/ScrollingMessageController.h"
@@ -34,6 +36,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/render/VirtualCamera.h"
+#include "scene/AdPlacementsBuilder.h"
 #include "scene/ButtonShortcut.h"
 #include "scene/CameraGesturesBuilder.h"
 #include "scene/GalaxyListBuilder.h"
@@ -658,7 +661,16 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
                                                           *parts.menuControl->GetObject(), *parts.pausePanel, *parts.um);
     BindCameraSliders(parts);
     CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
-    const Transitions go = MakeTransitions(parts);
+    const AdPlacementsBuilder::Placements ads = AdPlacementsBuilder::Build(
+        scene, settings,
+        {parts.um, parts.menuSelection->GetObject(), parts.menuControl->GetObject(), parts.pausePanel,
+         parts.rig->GetObject()->GetComponentInChildren<LaunchPad>(true)});
+    Transitions go = MakeTransitions(parts);
+    // The way back from a galaxy passes the "Game Ended" interstitial.
+    go.backToStart = [back = go.backToStart, interstitial = Ref<ShowInterstitialAds>(ads.gameEnded)] {
+      back();
+      if (interstitial) interstitial->Show();
+    };
     parts.galaxyList = GalaxyListBuilder::Build(
         scene, {parts.menuSelection, parts.menuControl->GetObject(), parts.uncharted, parts.um, share.messages, go.enterGalaxy});
     parts.galaxyList->prepareGalaxy = MissileBuilder::BodyArmer(scene);  // missiles wear authored systems down

@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdSystem.h"
+#include "ads/SelfAdBanner.h"
+#include "ads/ShowBannerAds.h"
 #include "common/TextFormat.h"
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
@@ -22,6 +25,8 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/SceneFixture.h"
 
@@ -293,6 +298,35 @@ TEST_F(PlayerCommands, TogglingTheControlMenuTwiceRestoresEverything) {
   um->menuGameControl.Reset();
   um->ToggleMenuGameControl();  // no control menu: the overlay is left alone
   EXPECT_TRUE(um->menuSnapshot->IsShown());
+}
+
+TEST_F(PlayerCommands, TheGamePlayingBannerIsDownExactlyWhileTheControlsAreHidden) {
+  Object* ads = scene->CreateObject("Ads");
+  auto* banner = ads->AddComponent<SelfAdBanner>();
+  Object* holder = scene->CreateObject("Banner Holder", ads);
+  holder->AddComponent<RectTransform>();
+  banner->imageHolder = holder->AddComponent<Image>();
+  ads->AddComponent<AdSystem>();
+  auto* trigger = scene->CreateObject("Game Playing")->AddComponent<ShowBannerAds>();
+  trigger->adUnitName = "Game Playing";
+  trigger->checkOnStart = true;
+  um->bannerGamePlaying = trigger;
+  Play();
+  ASSERT_TRUE(banner->IsShowing());
+  struct State {
+    bool control;
+    bool bannerUp;
+    bool paused;
+  };
+  const State states[] = {{false, false, true}, {true, true, false}, {false, false, true}, {true, true, false}};
+  for (const State& s : states) {
+    SCOPED_TRACE(s.control ? "controls shown" : "controls hidden");
+    um->ToggleMenuGameControl();
+    Frames(200);  // the placement's own checks change nothing while paused
+    EXPECT_EQ(um->menuGameControl->IsShown(), s.control);
+    EXPECT_EQ(banner->IsShowing(), s.bannerUp);
+    EXPECT_EQ(trigger->IsPaused(), s.paused);
+  }
 }
 
 TEST_F(PlayerCommands, TheClockShowsRealTimeAndStandsStillWhilePaused) {

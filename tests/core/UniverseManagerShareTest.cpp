@@ -2,6 +2,9 @@
 #include <fstream>
 #include <string>
 
+#include "ads/AdSystem.h"
+#include "ads/SelfAdBanner.h"
+#include "ads/ShowBannerAds.h"
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
 #include "hud/TimedMessageController.h"
@@ -10,6 +13,8 @@
 #include "menus/MenuSnapshot.h"
 #include "platform/DevLog.h"
 #include "platform/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/ShareFixture.h"
 
@@ -73,6 +78,35 @@ TEST_F(ShareButton, WithThePauseMenuOpenItComesBackAndTimeStaysStopped) {
   EXPECT_EQ(Time::TimeScale(), 0.f);
   um->ShowMenuPause(false);
   EXPECT_EQ(Time::TimeScale(), 1.f) << "resuming still gives the game its time back";
+}
+
+TEST_F(ShareButton, TheGamePlayingBannerIsOutOfThePictureAndBackOnlyIfItWasUp) {
+  Object* ads = scene->CreateObject("Ads");
+  auto* banner = ads->AddComponent<SelfAdBanner>();
+  Object* holder = scene->CreateObject("Banner Holder", ads);
+  holder->AddComponent<RectTransform>();
+  banner->imageHolder = holder->AddComponent<Image>();
+  ads->AddComponent<AdSystem>();
+  auto* trigger = scene->CreateObject("Game Playing")->AddComponent<ShowBannerAds>();
+  trigger->adUnitName = "Game Playing";
+  um->bannerGamePlaying = trigger;
+  Frames(1);
+  bool inPicture = true;
+  capture->PhotoTaken.Add([&] { inPicture = banner->IsShowing(); });
+  for (bool up : {true, false}) {
+    SCOPED_TRACE(up ? "banner up" : "banner down");
+    if (up) {
+      trigger->Resume();
+    } else {
+      trigger->Pause();
+    }
+    ASSERT_EQ(banner->IsShowing(), up);
+    inPicture = true;
+    ShareAndWait();
+    EXPECT_FALSE(inPicture);
+    EXPECT_EQ(banner->IsShowing(), up);
+    EXPECT_EQ(trigger->IsPaused(), !up);
+  }
 }
 
 TEST_F(ShareButton, ASecondPressBeforeThePictureIsIgnored) {

@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace sky {
+
+class RectTransform;
+
+// Where the house banner sits while the screen this dock belongs to is shown: one house banner
+// serves every banner placement, and each screen has its own free spot for it, in portrait and
+// in landscape. Anchors are fractions of the screen.
+class AdBannerDock : public Component {
+  SKY_COMPONENT(AdBannerDock)
+ public:
+  Ref<RectTransform> holder;
+  Vec2 landscapeAnchor{0.5f, 0.095f};
+  Vec2 landscapePivot{0.5f, 0.f};
+  Vec2 portraitAnchor{0.5f, 0.095f};
+  Vec2 portraitPivot{0.5f, 0.f};
+
+  void Fields(FieldVisitor& v) override;
+  void Update() override;
+};
+
+}  // namespace sky

@@ -1,0 +1,205 @@
+// Drives the real game binary headless through the house ads' placements: the game-playing
+// banner with the controls, the way-back interstitial and the pause menu's rewarded refill.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class AdPlacementsE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* bin = std::getenv("SKYLOOM_BIN");
+    binary = bin ? bin : SKYLOOM_BIN_PATH;
+    ASSERT_TRUE(fs::exists(binary)) << binary;
+    dir = sky::test::UniqueTempDir("skyloom-ads-e2e");
+  }
+  void TearDown() override {
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+  std::string File(const std::string& name) const { return (dir / name).string(); }
+
+  // Status, and the "log:" lines.
+  int Play(const std::string& script, const std::string& platform, std::vector<std::string>* log = nullptr) {
+    std::ofstream(File("script.txt")) << script;
+    const std::string cmd = "'" + binary + "' --headless --seed 5 --platform " + platform + " --data '" + File("data") +
+                            "' --cache '" + File("cache") + "' --script '" + File("script.txt") + "' > '" + File("out.txt") +
+                            "' 2> '" + File("err.txt") + "'";
+    const int raw = std::system(cmd.c_str());
+    if (log) {
+      std::ifstream in(File("out.txt"));
+      for (std::string line; std::getline(in, line);)
+        if (line.rfind("log: ", 0) == 0) log->push_back(line.substr(5));
+    }
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  json Dump(const std::string& name) const {
+    std::ifstream in(File(name));
+    return json::parse(in);
+  }
+  static const json* Find(const json& objects, const std::string& path) {
+    const std::size_t slash = path.find('/');
+    for (const json& o : objects) {
+      if (o["name"] != path.substr(0, slash)) continue;
+      return slash == std::string::npos ? &o : Find(o["children"], path.substr(slash + 1));
+    }
+    return nullptr;
+  }
+  static bool Active(const json& dump, const std::string& path) {
+    const json* o = Find(dump["objects"], path);
+    EXPECT_NE(o, nullptr) << path;
+    return o && (*o)["active"].get<bool>();
+  }
+  static const json* Component(const json& object, const std::string& type) {
+    for (const json& c : object["components"])
+      if (c["type"] == type) return &c;
+    return nullptr;
+  }
+  static void Satellites(const json& objects, std::vector<const json*>& out) {
+    for (const json& o : objects) {
+      if (o["tag"] == "Satellite" && Component(o, "ItemHealth")) out.push_back(Component(o, "ItemHealth"));
+      Satellites(o["children"], out);
+    }
+  }
+
+  std::string binary;
+  fs::path dir;
+};
+
+TEST_F(AdPlacementsE2e, TheGamePlayingBannerShowsWithTheControlsAndHidesWithThem) {
+  const std::string script = "5 tap Sol Button\n"
+                             "60 dump " + File("shown.json") + "\n"
+                             "70 tap Hide Controls Button\n"
+                             "200 dump " + File("hidden.json") + "\n"
+                             "210 tap Show Controls Button\n"
+                             "215 dump " + File("again.json") + "\n"
+                             "216 quit\n";
+  ASSERT_EQ(Play(script, "desktop"), 0);
+  json shown = Dump("shown.json"), hidden = Dump("hidden.json"), again = Dump("again.json");
+  EXPECT_TRUE(Active(shown, "Interface/Game Control Menu"));
+  EXPECT_TRUE(Active(shown, "Ads/Ad Banner"));
+  EXPECT_FALSE(Active(hidden, "Interface/Game Control Menu"));
+  EXPECT_FALSE(Active(hidden, "Ads/Ad Banner")) << "no banner over the snapshot view, 2 s of checks later";
+  EXPECT_TRUE(Active(again, "Ads/Ad Banner"));
+  const json* start = Find(shown["objects"], "Interface/Galaxy Selection Menu/Level Transit Banner");
+  ASSERT_NE(start, nullptr);
+  const json* um = Component(*Find(shown["objects"], "Universe"), "UniverseManager");
+  ASSERT_NE(um, nullptr);
+  EXPECT_FALSE((*um)["fields"]["bannerGamePlaying"].is_null());
+}
+
+TEST_F(AdPlacementsE2e, OnAndroidTheWayBackShowsTheInterstitialUntilItsCloseButton) {
+  const std::string script = "5 tap Sol Button\n"
+                             "30 tap Start Screen Button\n"
+                             "32 dump " + File("up.json") + "\n"
+                             "40 tap Ad Interstitial Close Button\n"
+                             "42 dump " + File("closed.json") + "\n"
+                             "43 quit\n";
+  ASSERT_EQ(Play(script, "android"), 0);
+  json up = Dump("up.json"), closed = Dump("closed.json");
+  EXPECT_TRUE(Active(up, "Interface/Galaxy Selection Menu"));
+  EXPECT_TRUE(Active(up, "Ads/Ad Interstitial"));
+  EXPECT_FALSE(Active(closed, "Ads/Ad Interstitial"));
+  EXPECT_TRUE(Active(closed, "Interface/Galaxy Selection Menu"));
+  EXPECT_EQ(closed["timeScale"], 1.0) << "the interstitial never pauses the game";
+}
+
+TEST_F(AdPlacementsE2e, WhileTheInterstitialIsUpKeysReachOnlyItsCloseButton) {
+  const std::string script = "5 tap Sol Button\n"
+                             "30 tap Start Screen Button\n"
+                             "35 key 1 down\n"
+                             "36 key 1 up\n"
+                             "40 dump " + File("blocked.json") + "\n"
+                             "45 key Return down\n"
+                             "46 key Return up\n"
+                             "50 dump " + File("closed.json") + "\n"
+                             "51 quit\n";
+  ASSERT_EQ(Play(script, "android"), 0);
+  json blocked = Dump("blocked.json"), closed = Dump("closed.json");
+  EXPECT_TRUE(Active(blocked, "Ads/Ad Interstitial"));
+  EXPECT_TRUE(Active(blocked, "Interface/Galaxy Selection Menu")) << "1 did not reach the Sol button behind the ad";
+  EXPECT_FALSE(Active(closed, "Ads/Ad Interstitial"));
+  EXPECT_TRUE(Active(closed, "Interface/Galaxy Selection Menu"));
+}
+
+TEST_F(AdPlacementsE2e, OnTheDesktopTheWayBackShowsNoInterstitial) {
+  const std::string script = "5 tap Sol Button\n"
+                             "30 tap Start Screen Button\n"
+                             "32 dump " + File("back.json") + "\n"
+                             "33 quit\n";
+  ASSERT_EQ(Play(script, "desktop"), 0);
+  json back = Dump("back.json");
+  EXPECT_TRUE(Active(back, "Interface/Galaxy Selection Menu"));
+  EXPECT_FALSE(Active(back, "Ads/Ad Interstitial"));
+}
+
+TEST_F(AdPlacementsE2e, OnAndroidTheRewardedRefillPausesCountsDownAndHealsTheSatellites) {
+  const std::string countdown = "Ads/Ad Rewarded/Ad Rewarded Picture/Ad Rewarded Countdown Badge/Ad Rewarded Countdown";
+  const std::string script = "5 tap Sol Button\n"
+                             "10 key Space down\n"
+                             "40 key Space up\n"
+                             "50 tap Pause Button\n"
+                             "60 tap Refill Button\n"
+                             "62 dump " + File("start.json") + "\n"
+                             "182 dump " + File("two.json") + "\n"
+                             "400 dump " + File("after.json") + "\n"
+                             "401 quit\n";
+  std::vector<std::string> log;
+  ASSERT_EQ(Play(script, "android", &log), 0);
+  json start = Dump("start.json"), two = Dump("two.json"), after = Dump("after.json");
+  auto text = [&](const json& d) {
+    const json* t = Component(*Find(d["objects"], countdown), "Text");
+    return t ? (*t)["fields"]["text"].get<std::string>() : std::string("?");
+  };
+  EXPECT_TRUE(Active(start, "Ads/Ad Rewarded"));
+  EXPECT_EQ(start["timeScale"], 0.0);
+  EXPECT_EQ(text(start), "5");
+  EXPECT_TRUE(Active(two, "Ads/Ad Rewarded"));
+  EXPECT_EQ(two["timeScale"], 0.0);
+  EXPECT_EQ(text(two), "3") << "two seconds of real time while the game stands still";
+  EXPECT_FALSE(Active(after, "Ads/Ad Rewarded"));
+  EXPECT_FALSE(Active(after, "Interface/Pause Menu")) << "back to the game";
+  EXPECT_EQ(after["timeScale"], 1.0);
+
+  std::vector<const json*> satellites;
+  Satellites(after["objects"], satellites);
+  ASSERT_FALSE(satellites.empty());
+  for (const json* h : satellites) EXPECT_EQ((*h)["fields"]["health"], (*h)["fields"]["maxHealth"]);
+  const std::string refilled = "Refilled " + std::to_string(satellites.size()) + " satellites around 'Sun'";
+  EXPECT_NE(std::find(log.begin(), log.end(), refilled), log.end()) << refilled;
+}
+
+TEST_F(AdPlacementsE2e, OnTheDesktopTheRefillComesAtOnce) {
+  const std::string script = "5 tap Sol Button\n"
+                             "10 key Space down\n"
+                             "20 key Space up\n"
+                             "30 tap Pause Button\n"
+                             "40 tap Refill Button\n"
+                             "42 dump " + File("after.json") + "\n"
+                             "43 quit\n";
+  std::vector<std::string> log;
+  ASSERT_EQ(Play(script, "desktop", &log), 0);
+  json after = Dump("after.json");
+  EXPECT_FALSE(Active(after, "Ads/Ad Rewarded"));
+  EXPECT_FALSE(Active(after, "Interface/Pause Menu"));
+  EXPECT_EQ(after["timeScale"], 1.0);
+  bool refilled = false;
+  for (const auto& l : log) refilled |= l.rfind("Refilled ", 0) == 0;
+  EXPECT_TRUE(refilled);
+}
+
+}  // namespace
