@@ -126,7 +126,7 @@ void BuildVistaOrbit(Scene& scene, Object* vista, Object* anchor, Object* startS
   wheel->stepPerNotch = kVistaWheelUnitsPerNotch;
   wheel->WheelZoomed.Add(nearer);
 
-  Text* text = UI::CreateText(scene, "Vista Orbit Text", startScreen, UI::At({0.f, 0.f}, {24.f, 90.f}, {1100.f, 40.f}), "",
+  Text* text = UI::CreateText(scene, "Vista Orbit Text", startScreen, UI::At({0.f, 0.f}, {24.f, 20.f}, {1100.f, 40.f}), "",
                               24, TextAnchor::LowerLeft);
   auto readout = std::make_shared<OrbitReadout>();
   readout->text = text;

@@ -408,12 +408,13 @@ void BuildChaosParametersMenu(Scene& scene, const SceneSettings& settings, Parts
   parts.menuChaos = menu;
 }
 
-// Modal; the controller does not manage this one: it opens from its button.
+// Modal; the controller does not manage this one: it opens from its button. Right of centre,
+// clear of the start screen's house banner in the lower left.
 void BuildAboutMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
   Object* about = UI::CreateRect(scene, "About Menu", parts.canvas, UI::Stretch());
   auto* menu = about->AddComponent<MenuAbout>();
   UI::CreatePanel(scene, "About Shade", about, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* panel = UI::CreatePanel(scene, "About Panel", about, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1200.f, 860.f}), UiBuilder::ModalPanelColor)->GetObject();
+  Object* panel = UI::CreatePanel(scene, "About Panel", about, UI::At({0.5f, 0.5f}, {290.f, 0.f}, {1180.f, 860.f}), UiBuilder::ModalPanelColor)->GetObject();
   menu->title = settings.aboutTitle;
   menu->buttonText = "[Enter]  " + settings.aboutButton;
   menu->multilineContent = settings.aboutText;

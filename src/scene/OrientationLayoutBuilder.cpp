@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scene/AdBannerDock.h"
 #include "scene/StackLayout.h"
 #include "scene/UiBuilder.h"
 
@@ -109,6 +110,15 @@ class Layouts {
     turn->PortraitOrientation.Add([ref, landscape, portraitScale] {
       if (ref) ref->SetLocalScale(landscape * portraitScale);
     });
+  }
+
+  // Where a screen's house banner goes in portrait (fractions of the screen).
+  void BannerDock(std::string_view name, Vec2 anchor, Vec2 pivot) const {
+    Object* o = FindBelow(canvas, name);
+    auto* dock = o ? o->GetComponent<AdBannerDock>() : nullptr;
+    if (!dock) return;  // no house ads in this build of the scene
+    dock->portraitAnchor = anchor;
+    dock->portraitPivot = pivot;
   }
 
   // A column's arrangement where the widget was built.
@@ -211,6 +221,8 @@ void StartScreen(const Layouts& l) {
           Column({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 120.f}, 2, {500.f, ThumbHeight}, {16.f, 16.f}, 16.f));
   l.Rect("Version Text", UI::At({1.f, 1.f}, {-24.f, -16.f}, {400.f, 40.f}, {1.f, 1.f}));
   l.Rect("Vista Orbit Text", UI::At({0.f, 0.f}, {24.f, 20.f}, {1032.f, 40.f}, {0.f, 0.f}));
+  // The house banner waits above the buttons.
+  l.BannerDock("Level Transit Banner", {0.5f, 0.2f}, {0.5f, 0.f});
   l.Rect("Galaxy Problems Text", UI::At({0.f, 0.f}, {24.f, 66.f}, {1032.f, 40.f}, {0.f, 0.f}));
   // The list sizes its own panel to the rows it shows: only its place and its scale turn.
   constexpr float listScale = 1.66f;  // 58-unit rows become 96
@@ -245,8 +257,9 @@ void GameControl(const Layouts& l) {
   landscape.maxHeight = 900.f;  // below the clock line
   landscape.minCellHeight = 56.f;
   Arrangement portrait = Column({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 20.f}, 2, {510.f, ThumbHeight}, {12.f, 12.f}, 12.f);
-  portrait.maxHeight = 800.f;  // up to the body in focus, no further
+  portrait.maxHeight = 690.f;  // below the banner's place
   portrait.minCellHeight = ThumbHeight;
+  portrait.maxWidth = 1056.f;
   l.Stack("Action Panel", landscape, portrait);
   l.Rect("Pulsing Clock Text", UI::At({1.f, 1.f}, {-30.f, -80.f}, {300.f, 56.f}, {1.f, 1.f}));
   l.Rect("Timed Message Text", UI::At({0.5f, 1.f}, {0.f, -820.f}, {1040.f, 64.f}, {0.5f, 1.f}));
@@ -254,6 +267,8 @@ void GameControl(const Layouts& l) {
   l.Rect("Fire Missile Button", UI::At({0.5f, 1.f}, {0.f, -44.f}, {520.f, ThumbHeight - 4.f}, {0.5f, 1.f}));
   l.Rect("Next Missile Button", UI::At({0.5f, 1.f}, {0.f, -148.f}, {520.f, ThumbHeight - 4.f}, {0.5f, 1.f}));
   l.Rect("Message Log Text", UI::At({0.5f, 1.f}, {0.f, -760.f}, {1040.f, 56.f}, {0.5f, 1.f}));
+  // In play the banner stands on the action buttons (their column stops below it).
+  l.BannerDock("Game Playing Banner", {0.5f, 0.375f}, {0.5f, 0.f});
   l.Font("Message Log Text", 28);
 }
 
@@ -276,19 +291,20 @@ void Dialogs(const Layouts& l) {
   };
   std::stable_sort(pauseButtons.begin(), pauseButtons.end(),
                    [&](Object* a, Object* b) { return readingOrder(a) < readingOrder(b); });
-  float y = -130.f;
+  float y = -120.f;
   for (Object* b : pauseButtons) {
-    l.Rect(b->name, UI::At({0.5f, 1.f}, {0.f, y}, {800.f, 110.f}, {0.5f, 1.f}));
-    y -= 132.f;
+    l.Rect(b->name, UI::At({0.5f, 1.f}, {0.f, y}, {800.f, ThumbHeight}, {0.5f, 1.f}));
+    y -= ThumbHeight + 12.f;
   }
-  const float codesTop = y - 10.f;
+  const float codesTop = y - 6.f;
   for (int i = 0; i < 2; ++i) {
     const std::string n = std::to_string(i + 1);
-    const float x = i == 0 ? -160.f : 160.f;
-    l.Rect("QR Code " + n + " Button", UI::At({0.5f, 1.f}, {x, codesTop}, {260.f, 260.f}, {0.5f, 1.f}));
-    l.Rect("QR Code " + n + " Label", UI::At({0.5f, 1.f}, {x, codesTop - 270.f}, {260.f, 36.f}, {0.5f, 1.f}));
+    const float x = i == 0 ? -140.f : 140.f;
+    l.Rect("QR Code " + n + " Button", UI::At({0.5f, 1.f}, {x, codesTop}, {220.f, 220.f}, {0.5f, 1.f}));
+    l.Rect("QR Code " + n + " Label", UI::At({0.5f, 1.f}, {x, codesTop - 226.f}, {240.f, 36.f}, {0.5f, 1.f}));
   }
-  l.Rect("Pause Panel", UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 40.f - (codesTop - 306.f)}));
+  // Hung from the top, clear of the house banner above the action buttons.
+  l.Rect("Pause Panel", UI::At({0.5f, 1.f}, {0.f, -20.f}, {1000.f, 24.f - (codesTop - 262.f)}, {0.5f, 1.f}));
 
   l.Rect("Chaos Panel", UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 800.f}));
   const char* chaos[] = {"Planets at most", "Moons per planet at most", "Energy of the system"};
@@ -301,7 +317,7 @@ void Dialogs(const Layouts& l) {
   }
   l.Rect("Chaos OK Button", UI::At({0.5f, 0.f}, {0.f, 30.f}, {360.f, 110.f}, {0.5f, 0.f}));
 
-  l.Rect("About Panel", UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1020.f, 1500.f}));
+  l.Rect("About Panel", UI::At({0.5f, 1.f}, {0.f, -20.f}, {1020.f, 1340.f}, {0.5f, 1.f}));
   l.Rect("About Title", UI::At({0.5f, 1.f}, {0.f, -20.f}, {960.f, 70.f}, {0.5f, 1.f}));
   l.Rect("About OK Button", UI::At({0.5f, 0.f}, {0.f, 30.f}, {360.f, 110.f}, {0.5f, 0.f}));
 }

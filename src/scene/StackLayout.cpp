@@ -17,6 +17,7 @@ void StackLayout::Arrangement::Fields(FieldVisitor& v) {
   v("padding", padding);
   v("maxHeight", maxHeight);
   v("minCellHeight", minCellHeight);
+  v("maxWidth", maxWidth);
 }
 
 void StackLayout::Use(const Arrangement& a) {
@@ -44,6 +45,9 @@ void StackLayout::Relayout() {
       break;
     }
   }
+  if (a.maxWidth > 0.f)
+    cell.x = std::min(cell.x, (a.maxWidth - 2.f * a.padding - static_cast<float>(columns - 1) * a.spacing.x) /
+                                  static_cast<float>(columns));
   const int rows = (shown + columns - 1) / columns;
   const int usedColumns = std::min(columns, std::max(1, shown));
   const float width = static_cast<float>(usedColumns) * cell.x + static_cast<float>(usedColumns - 1) * a.spacing.x;

@@ -22,6 +22,8 @@ class StackLayout : public Component {
     // down to minCellHeight, then wrap into more columns.
     float maxHeight = 0.f;
     float minCellHeight = 0.f;
+    float maxWidth = 0.f;  // canvas units; 0: no limit; more columns narrow the cells to fit
+
     void Fields(FieldVisitor& v);
   };
 

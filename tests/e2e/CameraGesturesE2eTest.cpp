@@ -148,9 +148,9 @@ TEST_F(CameraGesturesE2e, DragsPinchesAndTheWheelMoveTheCameraSlidersAndTheCamer
 TEST_F(CameraGesturesE2e, AMouseDragAndTheWheelSteerTheStartScreensOrbitCameraAndItsReadOut) {
   // 43.2 px is 0.04 of the width: 36 orbit units of 0.2 degrees; rightwards turns the yaw down,
   // so the camera moves to the right as it does in play.
-  ASSERT_EQ(Play("2 mouse 100 500 down left\n"
-                 "3 mouse 143.2 500 move\n"
-                 "4 mouse 143.2 500 up left\n"
+  ASSERT_EQ(Play("2 mouse 100 700 down left\n"
+                 "3 mouse 143.2 700 move\n"
+                 "4 mouse 143.2 700 up left\n"
                  "5 wheel 1\n"  // 500 units nearer
                  "6 dump " + File("orbit.json") + "\n7 quit\n"),
             0);

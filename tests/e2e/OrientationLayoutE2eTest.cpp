@@ -122,6 +122,9 @@ class OrientationLayoutE2e : public ::testing::Test {
       return widgets;
     }
     Collect(*canvas, "", "", 0, widgets);
+    // The house ads draw over the interface on a canvas of their own.
+    if (const json* ads = Find(d["objects"], "Ads"); ads && (*ads)["active"] == true)
+      for (const json& c : (*ads)["children"]) Collect(c, "Ads", "Ads", 2, widgets);
     // A screen with a backdrop over the whole window (a dialog's shade) hides what is behind it.
     std::vector<std::string> modal;
     for (const Widget& x : widgets)
@@ -134,7 +137,8 @@ class OrientationLayoutE2e : public ::testing::Test {
     std::vector<const Widget*> seen;
     for (const Widget& x : widgets) {
       if (isBackdrop(x)) continue;
-      if (anyModal && !isModal(x.group)) continue;  // under the dialog
+      // Under the dialog, unless it is drawn over every screen (the house banner).
+      if (anyModal && !isModal(x.group) && x.group != "Ads") continue;
       seen.push_back(&x);
     }
     const float scale = portrait ? h / 1920.f : 1.f;  // pixels of one canvas unit in a 9:16 window
