@@ -115,8 +115,9 @@ void BM_SatelliteMemory(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     Game game;
-    // Satellites deployed round one host overlap, and the contact lists grow with the square of
-    // their number; without physics the figures are the satellites' own.
+    // Satellites deployed in one go start out overlapping round their host: the contact record
+    // swells with the square of their number for the first steps, then gives its room back as
+    // they spread. Without physics the figures are the satellites' own.
     if (state.range(1) == 0) game.scene.RemoveSystem(&game.backends.Physics());
     game.scene.RunFrames(30);
     const double heapBefore = HeapInUse(), rssBefore = ResidentBytes();

@@ -39,9 +39,13 @@ void CelestialObject::Fields(FieldVisitor& v) {
   v("missileIndex", missileIndex);
 }
 
+CelestialObject::~CelestialObject() { ComponentList<CelestialObject>::Remove(this, slot); }
+void CelestialObject::OnDestroy() { ComponentList<CelestialObject>::Remove(this, slot); }
+
 // The draws happen in this order, each only for a positive half-width, so a seeded generator
 // gives the same system every time.
 void CelestialObject::Awake() {
+  ComponentList<CelestialObject>::Add(this, slot);
   mass = std::abs(IncludeVariance(mass, massVariance));
   diameter = std::abs(IncludeVariance(diameter, diameterVariance));
   positionalOffset = IncludeVariance(positionalOffset, positionalOffsetVariance);

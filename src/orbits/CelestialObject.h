@@ -4,6 +4,7 @@
 
 #include "orbits/SpinController.h"
 #include "platform/Component.h"
+#include "platform/ComponentList.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
@@ -48,6 +49,8 @@ class CelestialObject : public Component {
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;
+  void OnDestroy() override;
+  ~CelestialObject() override;
   void Start() override;
 
   void SetNameID(std::string val) { nameID = std::move(val); }
@@ -89,6 +92,13 @@ class CelestialObject : public Component {
   static float IncludeVariance(float mn, float vr);
   static Vec3 IncludeVariance(Vec3 mn, Vec3 vr);
   void PlaceOnOrbit(Object* ap, CelestialObject* co);
+
+  // The live ones, for passes that visit every one (paths, labels).
+  static const std::vector<CelestialObject*>& All() { return ComponentList<CelestialObject>::All(); }
+  ComponentList<CelestialObject>::Slot& SlotOf() { return slot; }
+
+ private:
+  ComponentList<CelestialObject>::Slot slot;
 };
 
 }  // namespace sky

@@ -28,7 +28,11 @@ void EllipticSpinController::Fields(FieldVisitor& v) {
   v("dummyRenderer", dummyRenderer);
 }
 
+EllipticSpinController::~EllipticSpinController() { ComponentList<EllipticSpinController>::Remove(this, slot); }
+void EllipticSpinController::OnDestroy() { ComponentList<EllipticSpinController>::Remove(this, slot); }
+
 void EllipticSpinController::Awake() {
+  ComponentList<EllipticSpinController>::Add(this, slot);
   audsrc = GetObject()->GetComponent<AudioSource>();
   dummyRenderer = GetObject()->GetComponent<Renderer>();
   ComputeEllipseParameters();

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/ComponentList.h"
 #include "platform/Ref.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -37,6 +38,8 @@ class EllipticSpinController : public Component {
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;
+  void OnDestroy() override;
+  ~EllipticSpinController() override;
   void Start() override;
   void LateUpdate() override;
 
@@ -66,6 +69,13 @@ class EllipticSpinController : public Component {
   void ComputeEllipseParameters();
   // Speed factor at circular angle inVal: 1 + e at minIn (periapsis), 1 - e at maxIn.
   float EllipseAngularFactor(float inVal, float minIn, float maxIn) const;
+
+  // The live ones, for passes that visit every one (paths, labels).
+  static const std::vector<EllipticSpinController*>& All() { return ComponentList<EllipticSpinController>::All(); }
+  ComponentList<EllipticSpinController>::Slot& SlotOf() { return slot; }
+
+ private:
+  ComponentList<EllipticSpinController>::Slot slot;
 };
 
 }  // namespace sky

@@ -1,6 +1,7 @@
 #include "platform/Prefs.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@ namespace sky {
 namespace {
 struct Store {
   bool loaded = false;
+  std::string path;
   std::map<std::string, float, std::less<>> values;
 };
 Store& S() {
@@ -30,6 +32,7 @@ std::string Prefs::DefaultPath() { return Files::Join(Application::PersistentDat
 void Prefs::Load(const std::string& path) {
   Store& s = S();
   s.loaded = true;
+  s.path = path;
   s.values.clear();
   if (!Files::Exists(path)) return;
   std::string text;
@@ -72,6 +75,21 @@ void Prefs::SetFloat(std::string_view key, float value) {
     return;
   }
   S().values[std::string(key)] = value;
+}
+
+bool Prefs::Save() {
+  EnsureLoaded();
+  nlohmann::json doc = nlohmann::json::object();
+  for (const auto& [key, value] : S().values) doc[key] = value;
+  const std::string& path = S().path;
+  // The data folder may not exist yet on a first run.
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  if (!folder.empty() && !Files::Exists(folder)) Files::CreateDirectories(folder);
+  if (path.empty() || !Files::WriteText(path, doc.dump(2) + "\n")) {
+    DevLog::Write("Preferences not saved to '" + path + "'");
+    return false;
+  }
+  return true;
 }
 
 void Prefs::DeleteAll() {

@@ -179,10 +179,11 @@ AdPlacementsBuilder::Placements AdPlacementsBuilder::Build(Scene& scene, const S
   // Last, so it finds the house ads on its object (and none it was not given).
   canvas->AddComponent<AdSystem>();
 
-  // The start screen: bottom left, beside its buttons; in portrait above them. In play: bottom
-  // centre above the message log, between the side panels; in portrait at the top.
+  // The start screen: bottom right, below its buttons and above the skipped-file line (a full
+  // page of systems reaches down the left); in portrait above them. In play: bottom centre above
+  // the message log, between the side panels; in portrait at the top.
   BannerPlacement(scene, where.startMenu, "Level Transit Banner", "Level Transit", bannerHolder,
-                  {{0.01f, 0.095f}, {0.f, 0.f}, {0.5f, 0.85f}, {0.5f, 1.f}});
+                  {{0.99f, 0.2f}, {1.f, 0.f}, {0.5f, 0.85f}, {0.5f, 1.f}});
   ShowBannerAds* gamePlaying = BannerPlacement(scene, where.controlMenu, "Game Playing Banner", "Game Playing", bannerHolder,
                                                {{0.5f, 0.095f}, {0.5f, 0.f}, {0.5f, 0.9f}, {0.5f, 1.f}});
 

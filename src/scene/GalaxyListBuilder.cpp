@@ -90,14 +90,17 @@ GalaxyListMenu* GalaxyListBuilder::Build(Scene& scene, const Where& where) {
   list->headerHeight = -kListTop;
   list->rowPitch = kRowPitch;
 
-  // Above the start screen's orbit read-out in the corner.
+  // Above the version in the lower right: a full page of systems reaches down to the orbit
+  // read-out on the left. Up to three lines.
   list->txtProblems = UI::CreateText(scene, "Galaxy Problems Text", where.startScreen->GetObject(),
-                                     UI::At({0.f, 0.f}, {24.f, 66.f}, {1350.f, 40.f}, {0.f, 0.f}), "", 22,
-                                     TextAnchor::LowerLeft, {1.f, 0.6f, 0.5f, 1.f});
+                                     UI::At({1.f, 0.f}, {-24.f, 66.f}, {860.f, 80.f}, {1.f, 0.f}), "", 22,
+                                     TextAnchor::LowerRight, {1.f, 0.6f, 0.5f, 1.f});
 
+  // Over the view above the game's banner and the message line: the corners hold the missile
+  // and camera panels.
   Object* keep = Add(
                      scene, "Keep System Button", where.gameControl,
-                     UI::At({0.f, 1.f}, {30.f, -140.f}, {340.f, 64.f}, {0.f, 1.f}), "[S]  Keep System", KeyCode::S,
+                     UI::At({0.5f, 0.f}, {0.f, 220.f}, {340.f, 64.f}, {0.5f, 0.f}), "[S]  Keep System", KeyCode::S,
                      [list] { list->KeepSystem(); }, 28, kQuietColor)
                      ->GetObject();
   keep->SetActive(false);

@@ -47,6 +47,7 @@
 #include "scene/OrientationLayoutBuilder.h"
 #include "scene/ShareBuilder.h"
 #include "scene/StartupPrimer.h"
+#include "scene/SystemOverlayBuilder.h"
 #include "scene/UiBuilder.h"
 
 namespace sky {
@@ -369,12 +370,12 @@ void BuildPauseMenu(Scene& scene, Parts& parts) {
       ->fontStyle = FontStyle::Bold;
 }
 
-// Modal: three sliders for the limits of a random system.
+// Modal: three sliders for the limits of a random system; raised, clear of the banner.
 void BuildChaosParametersMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
   Object* chaos = UI::CreateRect(scene, "Chaos Parameters Menu", parts.canvas, UI::Stretch());
   auto* menu = chaos->AddComponent<MenuChaosParameters>();
   UI::CreatePanel(scene, "Chaos Shade", chaos, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* panel = UI::CreatePanel(scene, "Chaos Panel", chaos, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 640.f}), UiBuilder::ModalPanelColor)->GetObject();
+  Object* panel = UI::CreatePanel(scene, "Chaos Panel", chaos, UI::At({0.5f, 0.5f}, {0.f, 100.f}, {900.f, 640.f}), UiBuilder::ModalPanelColor)->GetObject();
   menu->title = settings.chaosTitle;
   menu->buttonText = "[Enter]  " + settings.chaosButton;  // every button shows its key
   menu->txtTitle = UI::CreateText(scene, "Chaos Title", panel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 70.f}), "", 52,
@@ -408,13 +409,12 @@ void BuildChaosParametersMenu(Scene& scene, const SceneSettings& settings, Parts
   parts.menuChaos = menu;
 }
 
-// Modal; the controller does not manage this one: it opens from its button. Right of centre,
-// clear of the start screen's house banner in the lower left.
+// Modal; the controller does not manage this one: it opens from its button.
 void BuildAboutMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
   Object* about = UI::CreateRect(scene, "About Menu", parts.canvas, UI::Stretch());
   auto* menu = about->AddComponent<MenuAbout>();
   UI::CreatePanel(scene, "About Shade", about, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* panel = UI::CreatePanel(scene, "About Panel", about, UI::At({0.5f, 0.5f}, {290.f, 0.f}, {1180.f, 860.f}), UiBuilder::ModalPanelColor)->GetObject();
+  Object* panel = UI::CreatePanel(scene, "About Panel", about, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1200.f, 860.f}), UiBuilder::ModalPanelColor)->GetObject();
   menu->title = settings.aboutTitle;
   menu->buttonText = "[Enter]  " + settings.aboutButton;
   menu->multilineContent = settings.aboutText;
@@ -678,6 +678,8 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     BindStartScreenButtons(scene, parts);
     BindActionButtons(scene, parts, go);
     BindPauseButtons(scene, settings, parts, go);
+    SystemOverlayBuilder::Build(scene, *parts.canvas, *parts.menuControl->GetObject(), *parts.um);
+    // Last: it lays out every widget the sections above have made.
     OrientationLayoutBuilder::Build(scene, *parts.canvas);
   }
   return parts.um;

@@ -266,6 +266,11 @@ void GameControl(const Layouts& l) {
   l.Rect("Missile Panel", UI::At({1.f, 1.f}, {-20.f, -500.f}, {560.f, 250.f}, {1.f, 1.f}));
   l.Rect("Fire Missile Button", UI::At({0.5f, 1.f}, {0.f, -44.f}, {520.f, ThumbHeight - 4.f}, {0.5f, 1.f}));
   l.Rect("Next Missile Button", UI::At({0.5f, 1.f}, {0.f, -148.f}, {520.f, ThumbHeight - 4.f}, {0.5f, 1.f}));
+  l.Rect("View Panel", UI::At({0.f, 1.f}, {20.f, -600.f}, {420.f, 116.f}, {0.f, 1.f}));
+  l.Rect("Orbits Button", UI::At({0.f, 0.5f}, {8.f, 0.f}, {198.f, ThumbHeight}, {0.f, 0.5f}));
+  l.Rect("Labels Button", UI::At({1.f, 0.5f}, {-8.f, 0.f}, {198.f, ThumbHeight}, {1.f, 0.5f}));
+  l.Font("Orbits Button Text", 22);
+  l.Font("Labels Button Text", 22);
   l.Rect("Message Log Text", UI::At({0.5f, 1.f}, {0.f, -760.f}, {1040.f, 56.f}, {0.5f, 1.f}));
   // In play the banner stands on the action buttons (their column stops below it).
   l.BannerDock("Game Playing Banner", {0.5f, 0.375f}, {0.5f, 0.f});

@@ -168,6 +168,42 @@ TEST_F(MainSceneE2e, RandomSystemFormsAndLogsInOrder) {
   EXPECT_EQ((*Find(d["objects"], "Interface/Galaxy Selection Menu"))["active"], false);
 }
 
+// O and L switch the orbit paths and the labels, only while their buttons could be clicked, and
+// the next run starts with the choice made.
+TEST_F(MainSceneE2e, OrbitAndLabelKeysToggleAndTheNextRunKeepsTheChoice) {
+  auto shown = [&](const json& d, const char* path, const char* type) {
+    const json* o = Find(d["objects"], path);
+    const json* c = o ? Component(*o, type) : nullptr;
+    return c ? (*c)["fields"]["shown"] : json();
+  };
+  auto caption = [&](const json& d, const char* path) {
+    const json* o = Find(d["objects"], path);
+    const json* c = o ? Component(*o, "Text") : nullptr;
+    return c ? (*c)["fields"]["text"] : json();
+  };
+  const char* orbitsCaption = "Interface/Game Control Menu/View Panel/Orbits Button/Orbits Button Text";
+  const char* labelsCaption = "Interface/Game Control Menu/View Panel/Labels Button/Labels Button Text";
+  GameRun r = Play("10 key 1 down\n11 key 1 up\n20 dump " + File("on.json") +
+                   "\n30 key Escape down\n31 key Escape up\n40 key O down\n41 key O up\n50 key Return down\n51 key Return up\n"
+                   "60 key O down\n61 key O up\n70 key L down\n71 key L up\n80 dump " + File("off.json") + "\n81 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  json on = Dump("on.json"), off = Dump("off.json");
+  EXPECT_EQ(shown(on, "Orbit Paths", "OrbitPaths"), true);
+  EXPECT_EQ(shown(on, "Interface/HUD/Body Labels", "BodyLabels"), true);
+  EXPECT_EQ(caption(on, orbitsCaption), "[O]  Orbits: on");
+  // O pressed once behind the pause menu (nothing) and once in play; L once.
+  EXPECT_EQ(shown(off, "Orbit Paths", "OrbitPaths"), false);
+  EXPECT_EQ(shown(off, "Interface/HUD/Body Labels", "BodyLabels"), false);
+  EXPECT_EQ(caption(off, orbitsCaption), "[O]  Orbits: off");
+  EXPECT_EQ(caption(off, labelsCaption), "[L]  Labels: off");
+
+  GameRun again = Play("10 key 1 down\n11 key 1 up\n20 dump " + File("again.json") + "\n21 quit\n");
+  ASSERT_EQ(again.status, 0) << again.err;
+  json next = Dump("again.json");
+  EXPECT_EQ(shown(next, "Orbit Paths", "OrbitPaths"), false);
+  EXPECT_EQ(caption(next, labelsCaption), "[L]  Labels: off");
+}
+
 TEST_F(MainSceneE2e, HeldFireDeploysAtMostEveryPollAndRetireClearsThem) {
   // 60 frames of 1/60 s: one second of held Fire1.
   GameRun r = Play("10 tap Sol Button\n20 button Fire1 down\n80 button Fire1 up\n90 dump " + File("fired.json") +

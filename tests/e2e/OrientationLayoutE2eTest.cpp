@@ -137,8 +137,9 @@ class OrientationLayoutE2e : public ::testing::Test {
     std::vector<const Widget*> seen;
     for (const Widget& x : widgets) {
       if (isBackdrop(x)) continue;
-      // Under the dialog, unless it is drawn over every screen (the house banner).
-      if (anyModal && !isModal(x.group) && x.group != "Ads") continue;
+      // Under the dialog, unless it is drawn over every screen: the house banner, which the
+      // portrait dialogs keep clear of (in landscape the About dialog is the banner's to share).
+      if (anyModal && !isModal(x.group) && !(portrait && x.group == "Ads")) continue;
       seen.push_back(&x);
     }
     const float scale = portrait ? h / 1920.f : 1.f;  // pixels of one canvas unit in a 9:16 window

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -129,6 +131,102 @@ TEST_F(PhysicsContacts, FallingBodiesFallAndKinematicOnesStay) {
   Steps(50);  // one second
   EXPECT_NEAR(falling->Position().y, 100.f - 0.5f * 9.81f, 0.2f);
   EXPECT_EQ(still->Position(), Vec3(10, 100, 0));
+}
+
+// A crowd that moves, loses members and gains new ones (new colliders take the handle slots of
+// the destroyed ones): every step, the contacts and the starts must be those a pairwise test of
+// the colliders gives. Then most of the crowd goes at once: the record gives its room back
+// while the contacts still touching stay started, and touching again still starts anew.
+TEST_F(PhysicsContacts, ContactRecordFollowsACrowdThroughRetireAndReusedSlots) {
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> pos(-2.f, 2.f), nudge(-0.3f, 0.3f);
+  std::vector<Object*> crowd;
+  int made = 0;
+  auto add = [&](Vec3 at) {
+    std::string name = std::to_string(made++);
+    crowd.push_back(Ball(name, at));
+  };
+  for (int i = 0; i < 400; ++i) add({pos(rng), pos(rng), pos(rng)});
+  // Pairs by object name: names are never reused, addresses may be.
+  using PairSet = std::vector<std::pair<std::string, std::string>>;
+  auto touching = [&] {
+    PairSet out;
+    for (std::size_t i = 0; i < crowd.size(); ++i)
+      for (std::size_t j = i + 1; j < crowd.size(); ++j) {
+        const auto* a = crowd[i]->GetComponent<SphereCollider>();
+        const auto* b = crowd[j]->GetComponent<SphereCollider>();
+        if (BroadPhase::Overlap({a->WorldCenter(), a->WorldRadius()}, {b->WorldCenter(), b->WorldRadius()}))
+          out.emplace_back(std::min(crowd[i]->name, crowd[j]->name), std::max(crowd[i]->name, crowd[j]->name));
+      }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  PairSet before;
+  for (int step = 0; step < 40; ++step) {
+    SCOPED_TRACE(step);
+    for (Object* o : crowd)
+      if (rng() % 4 == 0) o->Translate({nudge(rng), nudge(rng), nudge(rng)});
+    if (step % 3 == 2) {
+      // Each newcomer takes the place and the handle slots its victim just gave back: the
+      // same partners, but new contacts.
+      for (int k = 0; k < 4; ++k) {
+        const std::size_t victim = rng() % crowd.size();
+        const Vec3 at = crowd[victim]->Position();
+        scene->DestroyImmediate(crowd[victim]);
+        crowd.erase(crowd.begin() + static_cast<std::ptrdiff_t>(victim));
+        add(at);
+      }
+    }
+    log.clear();
+    Steps(1);
+    const PairSet now = touching();
+    PairSet fresh;
+    std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(fresh));
+    EXPECT_EQ(physics.ContactCount(), now.size());
+    EXPECT_EQ(physics.StartedLastStep(), fresh.size());
+    EXPECT_EQ(log.size(), 2 * fresh.size());
+    before = now;
+  }
+  ASSERT_GT(before.size(), 2500u);
+  // A collider swapped for a new one on the same object, between two steps, takes the freed
+  // handle slot: touching the same partner is a new contact all the same.
+  {
+    Object* a = crowd[0];
+    const Handle old = a->GetComponent<SphereCollider>()->GetHandle();
+    Scene::Destroy(a->GetComponent<SphereCollider>());
+    Steps(1);
+    auto* replacement = a->AddComponent<SphereCollider>();
+    ASSERT_EQ(replacement->GetHandle().index, old.index);
+    log.clear();
+    Steps(1);
+    std::size_t partners = 0;
+    for (Object* o : crowd)
+      if (o != a && BroadPhase::Overlap({replacement->WorldCenter(), replacement->WorldRadius()},
+                                        {o->GetComponent<SphereCollider>()->WorldCenter(),
+                                         o->GetComponent<SphereCollider>()->WorldRadius()}))
+        ++partners;
+    ASSERT_GT(partners, 0u);
+    EXPECT_EQ(physics.StartedLastStep(), partners);
+  }
+  const std::size_t peak = physics.ReservedBytes();
+
+  // Keep three that touch each other: the rest go.
+  for (std::size_t i = 3; i < crowd.size(); ++i) scene->DestroyImmediate(crowd[i]);
+  crowd.resize(3);
+  crowd[0]->SetPosition({0, 0, 0});
+  crowd[1]->SetPosition({0.5f, 0, 0});
+  crowd[2]->SetPosition({0, 0.5f, 0});
+  Steps(2);
+  log.clear();
+  Steps(3);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(physics.ContactCount(), 3u);
+  EXPECT_LT(physics.ReservedBytes() * 4, peak);
+  crowd[2]->SetPosition({0, 50, 0});
+  Steps(1);
+  crowd[2]->SetPosition({0, 0.5f, 0});
+  Steps(1);
+  EXPECT_EQ(log.size(), 4u);
 }
 
 TEST(PhysicsBroadPhase, SweepFindsExactlyTheBruteForcePairs) {

@@ -37,6 +37,30 @@ class PlatformServicesTest : public ::testing::Test {
   ~PlatformServicesTest() override { Application::SetPlatformForTests(std::nullopt); }
 };
 
+// Saved values come back in the next run, into a data folder made on the way; a path that
+// cannot be written is logged and the values stay in memory.
+TEST_F(PlatformServicesTest, PrefsSaveForTheNextRunOrSayWhyNot) {
+  TempFolder dir;
+  const std::string path = dir.File("new/folder/prefs.json");
+  Prefs::Load(path);
+  Prefs::SetFloat("SHOW_BODY_LABELS", 0.f);
+  Prefs::SetFloat("TRANSITION_POS_X", 1.5f);
+  EXPECT_TRUE(Prefs::Save());
+  Prefs::DeleteAll();
+  Prefs::Load(path);
+  EXPECT_EQ(Prefs::GetFloat("SHOW_BODY_LABELS", 1.f), 0.f);
+  EXPECT_EQ(Prefs::GetFloat("TRANSITION_POS_X", 0.f), 1.5f);
+
+  ASSERT_TRUE(Files::WriteText(dir.File("a file"), "x"));
+  Prefs::Load(dir.File("a file") + "/prefs.json");  // below a regular file: never writable
+  Prefs::SetFloat("SHOW_BODY_LABELS", 1.f);
+  DevLog::Clear();
+  EXPECT_FALSE(Prefs::Save());
+  EXPECT_FALSE(DevLog::Lines().empty());
+  EXPECT_EQ(Prefs::GetFloat("SHOW_BODY_LABELS", 0.f), 1.f);
+  Prefs::DeleteAll();
+}
+
 TEST_F(PlatformServicesTest, PrefsReadFloatsAndSurviveBadFiles) {
   TempFolder dir;
   struct Case {

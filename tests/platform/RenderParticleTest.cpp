@@ -82,5 +82,34 @@ TEST_F(RenderParticles, StandsStillWhileGameTimeIsStopped) {
   EXPECT_NE(ps->Particles()[0].position, before[0].position);
 }
 
+// The record keeps only age and lifetime: size and colour are worked out from them, from the
+// start values at birth to the end values at death, whatever the lifetime.
+TEST_F(RenderParticles, SizeAndColourFollowTheAge) {
+  ParticleSystem* ps = Effect(true);
+  ps->startSize = 2.f;
+  ps->endSizeFactor = 3.f;
+  ps->startColor = {1.f, 0.f, 0.f, 1.f};
+  ps->endColor = {0.f, 0.f, 1.f, 0.f};
+  struct Case {
+    float age, lifetime;
+    float size;
+    Vec4 color;
+  };
+  const Case cases[] = {
+      {0.f, 0.5f, 2.f, {1.f, 0.f, 0.f, 1.f}},
+      {0.25f, 0.5f, 4.f, {0.5f, 0.f, 0.5f, 0.5f}},
+      {4.f, 4.f, 6.f, {0.f, 0.f, 1.f, 0.f}},
+      {9.f, 4.f, 6.f, {0.f, 0.f, 1.f, 0.f}},  // past its end: held at the end values
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.age);
+    ParticleSystem::Particle p;
+    p.age = c.age;
+    p.lifetime = c.lifetime;
+    EXPECT_FLOAT_EQ(ps->SizeOf(p), c.size);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(ps->ColorOf(p)[k], c.color[k], 1e-6f);
+  }
+}
+
 }  // namespace
 }  // namespace sky

@@ -13,6 +13,8 @@
 #include "platform/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "scene/GalaxyListBuilder.h"
@@ -119,6 +121,98 @@ TEST_F(GalaxyListMenuTest, ABadFileIsNamedOnTheStartScreenAndTheRestStillLoad) {
   auto* problems = scene->Find("Interface/Galaxy Selection Menu/Galaxy Problems Text")->GetComponent<Text>();
   EXPECT_EQ(problems->text, "Star system file 'bad.json' skipped: bodies[0].mass: must be greater than 0, got -1.0");
   EXPECT_FALSE(scene->Find("Interface/Galaxy Selection Menu/Galaxy List/Galaxy Pager")->ActiveSelf());
+}
+
+// Keep System shows over the game's own controls only while a random system is on show; it must
+// not cover any of them, nor be covered by the banner, at the usual landscape sizes.
+TEST_F(GalaxyListMenuTest, KeepSystemCoversNoOtherControl) {
+  const struct {
+    int width, height;
+  } sizes[] = {{1280, 720}, {1920, 1080}, {2560, 1080}};
+  Start();
+  Press(KeyCode::Alpha0);
+  ASSERT_NE(um->GetCurrentGalaxyManager(), nullptr);
+  Object* control = scene->Find("Interface/Game Control Menu");
+  ASSERT_NE(control, nullptr);
+  Object* keep = list->keepButton.Get();
+  ASSERT_NE(keep, nullptr);
+  ASSERT_TRUE(keep->ActiveInHierarchy());
+  auto screenRect = [](Object* o) {
+    Vec3 c[4];
+    o->GetComponent<RectTransform>()->GetWorldCorners(c);
+    return Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+  };
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    Screen::SetSize(size.width, size.height);
+    Frames(2);
+    const Rect k = screenRect(keep);
+    std::vector<Object*> others;
+    for (Image* image : control->GetComponentsInChildren<Image>()) others.push_back(image->GetObject());
+    // The game's banner is drawn over every menu.
+    Object* banner = scene->Find("Ads/Ad Banner");
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(banner->ActiveInHierarchy());
+    others.push_back(banner);
+    for (Object* other : others) {
+      if (other == keep || other->IsChildOf(keep) || keep->IsChildOf(other)) continue;
+      const Rect o = screenRect(other);
+      const bool overlaps = k.xMin() < o.xMax() && o.xMin() < k.xMax() && k.yMin() < o.yMax() && o.yMin() < k.yMax();
+      EXPECT_FALSE(overlaps) << "Keep System covers " << other->name;
+    }
+  }
+}
+
+// The line naming a skipped file sits on the start screen with a full page of systems and the
+// pager on show; it must cover none of them, and its text must fit its box. The banner over the
+// start screen hides none of it.
+TEST_F(GalaxyListMenuTest, TheSkippedFileLineCoversNoControlOfTheStartScreen) {
+  for (int i = 0; i < 8; ++i) Add("s" + std::to_string(i) + ".json", "System " + std::to_string(i));
+  std::ofstream(dir / "galaxies" / "bad.json")
+      << R"({"name": "Bad", "bodies": [{"name": "S", "mass": -1, "diameter": 1}]})";
+  Start();
+  ASSERT_EQ(list->PageCount(), 2);
+  Object* start = scene->Find("Interface/Galaxy Selection Menu");
+  ASSERT_NE(start, nullptr);
+  Text* problems = list->txtProblems.Get();
+  ASSERT_NE(problems, nullptr);
+  ASSERT_FALSE(problems->text.empty());
+  auto screenRect = [](Object* o) {
+    Vec3 c[4];
+    o->GetComponent<RectTransform>()->GetWorldCorners(c);
+    return Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+  };
+  const struct {
+    int width, height;
+  } sizes[] = {{1280, 720}, {1920, 1080}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    Screen::SetSize(size.width, size.height);
+    Frames(2);
+    const Rect p = screenRect(problems->GetObject());
+    EXPECT_LE(problems->PreferredHeight(), problems->GetObject()->GetComponent<RectTransform>()->Height())
+        << "the line is cut off";
+    std::vector<Object*> others;
+    for (Image* image : start->GetComponentsInChildren<Image>()) others.push_back(image->GetObject());
+    others.push_back(scene->Find("Interface/Galaxy Selection Menu/Version Text"));
+    for (Object* other : others) {
+      ASSERT_NE(other, nullptr);
+      const Rect o = screenRect(other);
+      const bool overlaps = p.xMin() < o.xMax() && o.xMin() < p.xMax() && p.yMin() < o.yMax() && o.yMin() < p.yMax();
+      EXPECT_FALSE(overlaps) << "the skipped-file line covers " << other->name;
+    }
+    // The start screen's banner, drawn over every menu, hides none of it either.
+    Object* banner = scene->Find("Ads/Ad Banner");
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(banner->ActiveInHierarchy());
+    const Rect b = screenRect(banner);
+    others.push_back(problems->GetObject());
+    for (Object* other : others) {
+      const Rect o = screenRect(other);
+      const bool overlaps = b.xMin() < o.xMax() && o.xMin() < b.xMax() && b.yMin() < o.yMax() && o.yMin() < b.yMax();
+      EXPECT_FALSE(overlaps) << "the banner covers " << other->name;
+    }
+  }
 }
 
 }  // namespace

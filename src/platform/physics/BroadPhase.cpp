@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Memory.h"
+
 namespace sky {
 
 namespace {
@@ -101,10 +103,15 @@ void BroadPhase::SortByCell() {
   }
 }
 
-void BroadPhase::FindPairs(const std::vector<Sphere>& spheres, std::vector<Pair>& out) {
-  out.clear();
+bool BroadPhase::Prepare(const std::vector<Sphere>& spheres) {
+  order.clear();
+  orderSwap.clear();
+  members.clear();
+  scratch.clear();
+  table.clear();
+  occupied.clear();
   const std::size_t n = spheres.size();
-  if (n < 2) return;
+  if (n < 2) return false;
 
   // Cells are at least twice the diameter of the spheres filed in them, so two touching spheres
   // are less than half a cell apart on the coarser one's level: of the 27 neighbouring cells
@@ -118,7 +125,7 @@ void BroadPhase::FindPairs(const std::vector<Sphere>& spheres, std::vector<Pair>
     scratch.push_back(d);
     largest = std::max(largest, d);
   }
-  if (scratch.size() < 2) return;
+  if (scratch.size() < 2) return false;
   auto mid = scratch.begin() + static_cast<std::ptrdiff_t>(scratch.size() / 2);
   std::nth_element(scratch.begin(), mid, scratch.end());
   double base = std::max<double>({*mid, largest * std::ldexp(1.0, -(kMaxLevels - 2)), 1e-6});
@@ -167,7 +174,11 @@ void BroadPhase::FindPairs(const std::vector<Sphere>& spheres, std::vector<Pair>
   levels.clear();
   for (int l = 0; l < kMaxLevels; ++l)
     if (used & (std::uint64_t{1} << l)) levels.push_back(l);
+  return true;
+}
 
+template <class Sink>
+bool BroadPhase::Search(Sink&& sink) const {
   // Each pair is found from its finer sphere (and, on a shared level, from the lower index).
   // Walking in cell order keeps the cells just searched in the cache for the next sphere.
   bool sharedKeys = false;
@@ -205,13 +216,34 @@ void BroadPhase::FindPairs(const std::vector<Sphere>& spheres, std::vector<Pair>
           if (level == ownLevel && uj <= ui) continue;
           Vec3 dv = a.center - b->center;
           float r = std::abs(a.radius) + std::abs(b->radius);
-          if (glm::dot(dv, dv) <= r * r) out.emplace_back(std::min(ui, uj), std::max(ui, uj));
+          if (glm::dot(dv, dv) <= r * r) sink(std::min(ui, uj), std::max(ui, uj));
         }
       }
     }
   }
+  return sharedKeys;
+}
+
+void BroadPhase::FindPairs(const std::vector<Sphere>& spheres, std::vector<Pair>& out) {
+  out.clear();
+  if (!Prepare(spheres)) return;
+  const bool sharedKeys = Search([&out](std::uint32_t a, std::uint32_t b) { out.emplace_back(a, b); });
   std::sort(out.begin(), out.end());
   if (sharedKeys) out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void BroadPhase::ForEachPair(const std::vector<Sphere>& spheres, Visit visit, void* context) {
+  if (!Prepare(spheres)) return;
+  Search([visit, context](std::uint32_t a, std::uint32_t b) { visit(context, a, b); });
+}
+
+void BroadPhase::Trim() {
+  Memory::ShrinkIfSparse(table);
+  Memory::ShrinkIfSparse(order);
+  Memory::ShrinkIfSparse(orderSwap);
+  Memory::ShrinkIfSparse(members);
+  Memory::ShrinkIfSparse(scratch);
+  Memory::ShrinkIfSparse(occupied);
 }
 
 void BroadPhase::BruteForce(const std::vector<Sphere>& spheres, std::vector<Pair>& out) {

@@ -25,6 +25,12 @@ class BroadPhase {
 
   // Pairs whose spheres touch or overlap, sorted.
   void FindPairs(const std::vector<Sphere>& spheres, std::vector<Pair>& out);
+  // The same pairs handed to `visit` as they are found, in no order, some perhaps twice: for a
+  // caller that keeps its own record and need not hold them all at once.
+  using Visit = void (*)(void* context, std::uint32_t first, std::uint32_t second);
+  void ForEachPair(const std::vector<Sphere>& spheres, Visit visit, void* context);
+  // Gives back buffer room far beyond what the last call used (after many spheres went).
+  void Trim();
   // The same answer by testing every pair, for checks.
   static void BruteForce(const std::vector<Sphere>& spheres, std::vector<Pair>& out);
   static bool Overlap(const Sphere& a, const Sphere& b);
@@ -58,6 +64,11 @@ class BroadPhase {
   static std::uint64_t Key(std::int64_t x, std::int64_t y, std::int64_t z, int level);
   const Slot* Find(std::uint64_t key) const;
   void SortByCell();
+  // Files the spheres in cells; false when fewer than two can touch.
+  bool Prepare(const std::vector<Sphere>& spheres);
+  // Calls sink(first, second) per touching pair; true when a pair may have come twice.
+  template <class Sink>
+  bool Search(Sink&& sink) const;
 
   std::vector<Slot> table;             // open addressing, size a power of two
   std::vector<Order> order, orderSwap; // radix sort buffers

@@ -7,9 +7,10 @@ namespace sky {
 
 // A body the physics step moves. Kinematic bodies are moved by code (their transform) and only
 // take part in contacts; the others fall (when useGravity) and drift with their velocity.
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
   SKY_COMPONENT(Rigidbody)
  public:
+  static constexpr std::string_view kTypeName = "Rigidbody";
   float mass = 1.f;          // unitless
   bool useGravity = true;
   bool isKinematic = false;

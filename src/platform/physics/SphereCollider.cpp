@@ -20,7 +20,12 @@ float SphereCollider::WorldRadius() const {
 }
 
 Rigidbody* SphereCollider::AttachedRigidbody() const {
-  return GetObject() ? GetObject()->GetComponentInParent<Rigidbody>() : nullptr;
+  // Asked for every collider on every step: a body has no subclasses, so its name tells it
+  // apart without a cast tried on each component.
+  for (const Object* o = GetObject(); o; o = o->Parent())
+    for (const auto& c : o->Components())
+      if (c && c->TypeName() == Rigidbody::kTypeName) return static_cast<Rigidbody*>(c.get());
+  return nullptr;
 }
 
 }  // namespace sky

@@ -71,7 +71,8 @@ bool GlRenderer::Init() {
   sphereProgram = Link("Sphere.vert", "Sphere.frag", es);
   starProgram = Link("Starfield.vert", "Starfield.frag", es);
   particleProgram = Link("Particle.vert", "Particle.frag", es);
-  if (!sphereProgram || !starProgram || !particleProgram) {
+  const bool linesReady = lines.Init(es);
+  if (!sphereProgram || !starProgram || !particleProgram || !linesReady) {
     ready = true;  // so that Shutdown frees what was made
     Shutdown();
     return false;
@@ -154,6 +155,7 @@ void GlRenderer::Shutdown() {
   glDeleteBuffers(4, vbos);
   glDeleteBuffers(kStreamBuffers, instanceVbo);
   glDeleteBuffers(kStreamBuffers, particleVbo);
+  lines.Shutdown();
   for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
   textures.clear();
   for (PixelRead& r : pixelReads) {
@@ -331,6 +333,10 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
   glUseProgram(sphereProgram);
   SetLights(scene, camPos);
   DrawSpheres(viewProjection);
+  if (int loops = lines.Draw(scene, viewProjection, camPos, pixelsPerUnitAtOne, depthScale, frames % kStreamBuffers)) {
+    stats.lineLoops += loops;
+    ++stats.drawCalls;
+  }
 
   // Particles, grouped by texture and blending.
   for (ParticleBucket& b : particleBuckets) {
@@ -348,10 +354,9 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
       bucket = &particleBuckets.back();
     }
     for (const ParticleSystem::Particle& p : ps->Particles()) {
-      float t = std::clamp(p.age / p.lifetime, 0.f, 1.f);
       Vec3 pos = ps->ToWorld(p.position) - camPos;
-      float size = p.size * glm::mix(1.f, ps->endSizeFactor, t);
-      Vec4 c = glm::mix(p.color, ps->endColor, t);
+      float size = ps->SizeOf(p);
+      Vec4 c = ps->ColorOf(p);
       bucket->data.insert(bucket->data.end(), {pos.x, pos.y, pos.z, size, c.x, c.y, c.z, c.w});
       ++bucket->count;
     }

@@ -6,6 +6,7 @@
 #include "platform/Math.h"
 #include "platform/Tracked.h"
 #include "platform/capture/CaptureBackend.h"
+#include "platform/render/GlLineBatch.h"
 #include "platform/render/RenderBackend.h"
 
 namespace sky {
@@ -25,6 +26,7 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
     int spheres = 0;
     int particles = 0;
     int stars = 0;
+    int lineLoops = 0;
   };
 
   GlRenderer() = default;
@@ -99,6 +101,7 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   unsigned particleVbo[kStreamBuffers] = {};
   std::size_t instanceCapacity[kStreamBuffers] = {}, particleCapacity[kStreamBuffers] = {};
 
+  GlLineBatch lines;  // orbit-style loops, after the spheres
   std::vector<Bucket> buckets;
   std::vector<ParticleBucket> particleBuckets;
   std::unordered_map<std::uint64_t, GpuTexture> textures;

@@ -80,6 +80,16 @@ Vec3 ParticleSystem::ToWorld(Vec3 p) const {
   return GetObject()->TransformPoint(p);
 }
 
+float ParticleSystem::SizeOf(const Particle& p) const {
+  const float t = std::clamp(p.age / p.lifetime, 0.f, 1.f);
+  return startSize * glm::mix(1.f, endSizeFactor, t);
+}
+
+Vec4 ParticleSystem::ColorOf(const Particle& p) const {
+  const float t = std::clamp(p.age / p.lifetime, 0.f, 1.f);
+  return glm::mix(startColor, endColor, t);
+}
+
 void ParticleSystem::Spawn() {
   if (static_cast<int>(run.particles.size()) >= maxParticles) return;
   const Object* o = GetObject();
@@ -104,8 +114,6 @@ void ParticleSystem::Spawn() {
     p.velocity = local * startSpeed;
   }
   p.lifetime = std::max(1e-3f, startLifetime);
-  p.size = startSize;
-  p.color = startColor;
   run.particles.push_back(p);
 }
 

@@ -19,13 +19,13 @@ class ParticleSystem : public Component {
  public:
   enum class Space { Local, World };
 
+  // Size and colour follow from the age (SizeOf, ColorOf), so the record stays small: a tail
+  // holds dozens of these per satellite.
   struct Particle {
     Vec3 position{0.f};  // in the simulation space
     Vec3 velocity{0.f};
     float age = 0.f;
     float lifetime = 1.f;
-    float size = 1.f;
-    Vec4 color{1.f};
   };
 
   float duration = 5.f;          // seconds of one emission cycle
@@ -57,6 +57,9 @@ class ParticleSystem : public Component {
   // Particles now, positions in the simulation space.
   const std::vector<Particle>& Particles() const { return run.particles; }
   Vec3 ToWorld(Vec3 p) const;
+  // From startSize and startColor at birth to endSizeFactor and endColor at the end of life.
+  float SizeOf(const Particle& p) const;
+  Vec4 ColorOf(const Particle& p) const;
   // Advances by `dt` game seconds (the every-frame step does this).
   void Simulate(float dt);
 

@@ -6,8 +6,14 @@
 
 namespace sky {
 
+Hook<Scene&>& RenderSystem::CamerasPlaced() {
+  static Hook<Scene&> hook;
+  return hook;
+}
+
 void RenderSystem::OnRender(Scene& scene) {
   VisibilitySystem::Run(scene);
+  CamerasPlaced().Invoke(scene);
   if (backend && Screen::Drawing()) backend->DrawFrame(scene);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/EngineSystem.h"
+#include "platform/Hook.h"
 
 namespace sky {
 
@@ -13,6 +14,9 @@ class RenderSystem : public EngineSystem {
   void SetBackend(RenderBackend* b) { backend = b; }
   RenderBackend* Backend() const { return backend; }
   void OnRender(Scene& scene) override;
+  // Each frame once the cameras are placed and before anything is drawn (with or without a
+  // window): screen-space work that must match this frame's view, such as labels beside bodies.
+  static Hook<Scene&>& CamerasPlaced();
 
  private:
   RenderBackend* backend;

@@ -21,6 +21,12 @@ const char* const kParticleVert =
 const char* const kParticleFrag =
 #include "platform/render/shaders/Particle.frag"
     ;
+const char* const kLineBatchVert =
+#include "platform/render/shaders/LineBatch.vert"
+    ;
+const char* const kLineBatchFrag =
+#include "platform/render/shaders/LineBatch.frag"
+    ;
 }  // namespace
 
 std::string_view ShaderSource::Unwrap(std::string_view s) {
@@ -45,6 +51,7 @@ const std::vector<ShaderSource::File>& ShaderSource::Files() {
       {"Sphere.vert", Unwrap(kSphereVert)},       {"Sphere.frag", Unwrap(kSphereFrag)},
       {"Starfield.vert", Unwrap(kStarfieldVert)}, {"Starfield.frag", Unwrap(kStarfieldFrag)},
       {"Particle.vert", Unwrap(kParticleVert)},   {"Particle.frag", Unwrap(kParticleFrag)},
+      {"LineBatch.vert", Unwrap(kLineBatchVert)}, {"LineBatch.frag", Unwrap(kLineBatchFrag)},
   };
   return files;
 }

@@ -1,0 +1,84 @@
+#include "hud/OrbitPaths.h"
+
+#include "core/GalaxyManager.h"
+#include "core/UniverseManager.h"
+#include "orbits/CelestialObject.h"
+#include "orbits/EllipticSpinController.h"
+#include "platform/Object.h"
+#include "platform/Prefs.h"
+#include "platform/render/LineBatch.h"
+#include "platform/render/RenderSystem.h"
+
+namespace sky {
+
+void OrbitPaths::Fields(FieldVisitor& v) {
+  v("lines", lines);
+  v("universe", universe);
+  v("satellitePathLimit", satellitePathLimit);
+  v("satelliteTag", satelliteTag);
+  v("pathColor", pathColor);
+  v("satelliteColor", satelliteColor);
+  v("focusColor", focusColor);
+  v("shown", shown);
+}
+
+void OrbitPaths::Awake() {
+  if (!lines) {
+    lines = GetObject()->GetComponent<LineBatch>();
+    if (!lines) lines = GetObject()->AddComponent<LineBatch>();
+  }
+  shown = Prefs::GetFloat(PREFS_KEY, shown ? 1.f : 0.f) > 0.5f;
+  if (!beforeDraw.added) {
+    beforeDraw.token = RenderSystem::CamerasPlaced().Add([this](Scene& scene) {
+      if (&scene == GetScene() && IsActiveAndEnabled()) Refresh();
+    });
+    beforeDraw.added = true;
+  }
+}
+
+void OrbitPaths::OnDestroy() {
+  if (beforeDraw.added) RenderSystem::CamerasPlaced().Remove(beforeDraw.token);
+  beforeDraw.added = false;
+}
+
+OrbitPaths::~OrbitPaths() { OnDestroy(); }
+
+void OrbitPaths::SetShown(bool value) {
+  shown = value;
+  Prefs::SetFloat(PREFS_KEY, shown ? 1.f : 0.f);
+  Prefs::Save();
+  Refresh();
+}
+
+void OrbitPaths::Refresh() {
+  LineBatch* batch = lines.Get();
+  if (!batch) return;
+  batch->loops.clear();  // keeps its room: no allocation once the largest system has been seen
+  if (!shown) return;
+
+  const auto& orbits = EllipticSpinController::All();
+  int satellites = 0;
+  for (const EllipticSpinController* orbit : orbits) {
+    const Object* item = orbit->spinningItemXform.Get();
+    if (item && item->tag == satelliteTag) ++satellites;
+  }
+  const bool withSatellites = satellites < satellitePathLimit;
+  const CelestialObject* focus = universe ? universe->GetCurrentCO() : nullptr;
+  const Object* focusObject = focus ? focus->GetObject() : nullptr;
+
+  for (EllipticSpinController* orbit : orbits) {
+    // Before its first frame the controller has not picked its item; a destroyed body leaves it none.
+    Object* item = orbit->spinningItemXform.Get();
+    if (!item || orbit->GetScene() != GetScene() || !orbit->IsActiveAndEnabled()) continue;
+    const bool satellite = item->tag == satelliteTag;
+    if (satellite && !withSatellites) continue;
+    LineBatch::Loop loop;
+    loop.frame = item->Parent();  // the controller places the item in its parent's frame
+    loop.radii = {orbit->majorRadius, orbit->minorRadius};
+    loop.centerX = -orbit->focusMajorAxisOffset;
+    loop.color = item == focusObject ? focusColor : (satellite ? satelliteColor : pathColor);
+    batch->loops.push_back(loop);
+  }
+}
+
+}  // namespace sky

@@ -1,0 +1,99 @@
+#include "scene/SystemOverlayBuilder.h"
+
+#include <string_view>
+#include <vector>
+
+#include "core/GalaxyManager.h"
+#include "core/UniverseManager.h"
+#include "hud/BodyLabels.h"
+#include "hud/OrbitPaths.h"
+#include "platform/Object.h"
+#include "platform/Prefs.h"
+#include "platform/Scene.h"
+#include "platform/render/LineBatch.h"
+#include "platform/ui/RectTransform.h"
+#include "scene/ButtonShortcut.h"
+#include "scene/UiBuilder.h"
+
+namespace sky {
+
+namespace {
+
+using UI = UiBuilder;
+
+Object* FindBelow(Object& root, std::string_view name) {
+  for (const auto& child : root.Children()) {
+    if (child->name == name) return child.get();
+    if (Object* found = FindBelow(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+// Pieces anchored at a point are panels; a stretched rect is a layer over the screen, whose own
+// pieces are looked at instead.
+void CollectPanels(Object& holder, const Object* skip, std::vector<Ref<RectTransform>>& out) {
+  for (const auto& child : holder.Children()) {
+    if (child.get() == skip) continue;
+    auto* rt = child->GetComponent<RectTransform>();
+    if (!rt) continue;
+    if (rt->anchorMin == rt->anchorMax) out.emplace_back(rt);
+    else CollectPanels(*child, skip, out);
+  }
+}
+
+const char* Caption(bool orbits, bool on) {
+  if (orbits) return on ? "[O]  Orbits: on" : "[O]  Orbits: off";
+  return on ? "[L]  Labels: on" : "[L]  Labels: off";
+}
+
+}  // namespace
+
+SystemOverlayBuilder::Parts SystemOverlayBuilder::Build(Scene& scene, Object& canvas, Object& controlMenu,
+                                                        UniverseManager& um) {
+  Parts parts;
+  Object* pathsObject = scene.CreateObject("Orbit Paths");
+  auto* lines = pathsObject->AddComponent<LineBatch>();
+  lines->fadePixels = 60.f;
+  parts.paths = pathsObject->AddComponent<OrbitPaths>();
+  parts.paths->lines = lines;
+  parts.paths->universe = &um;
+  parts.paths->shown = Prefs::GetFloat(OrbitPaths::PREFS_KEY, 1.f) > 0.5f;
+
+  // First child of the HUD, itself the canvas's first: every other widget draws over the labels.
+  Object* hud = FindBelow(canvas, "HUD");
+  Object* layer = UI::CreateRect(scene, "Body Labels", hud ? hud : &canvas, UI::Stretch());
+  layer->SetSiblingIndex(0);
+  parts.labels = layer->AddComponent<BodyLabels>();
+  parts.labels->universe = &um;
+  parts.labels->shown = Prefs::GetFloat(BodyLabels::PREFS_KEY, 1.f) > 0.5f;
+
+  // Along the top, between the names on the left and the clock on the right.
+  Image* panel = UI::CreatePanel(scene, "View Panel", &controlMenu, UI::At({1.f, 1.f}, {-340.f, -12.f}, {560.f, 68.f}, {1.f, 1.f}));
+  Object* view = panel->GetObject();
+  OrbitPaths* paths = parts.paths;
+  BodyLabels* labels = parts.labels;
+  UiBuilder::ButtonParts orbitsButton = UI::CreateButton(
+      scene, "Orbits Button", view, UI::At({0.f, 0.5f}, {8.f, 0.f}, {268.f, 54.f}, {0.f, 0.5f}), Caption(true, paths->shown), 26);
+  orbitsButton->GetObject()->AddComponent<ButtonShortcut>()->key = KeyCode::O;
+  Text* orbitsText = orbitsButton.caption;
+  orbitsButton->onClick.Add([paths, orbitsText] {
+    paths->Toggle();
+    orbitsText->text = Caption(true, paths->IsShown());
+  });
+  UiBuilder::ButtonParts labelsButton = UI::CreateButton(
+      scene, "Labels Button", view, UI::At({1.f, 0.5f}, {-8.f, 0.f}, {268.f, 54.f}, {1.f, 0.5f}), Caption(false, labels->shown), 26);
+  labelsButton->GetObject()->AddComponent<ButtonShortcut>()->key = KeyCode::L;
+  Text* labelsText = labelsButton.caption;
+  labelsButton->onClick.Add([labels, labelsText] {
+    labels->Toggle();
+    labelsText->text = Caption(false, labels->IsShown());
+  });
+
+  // Everything the HUD, the control menu and the snapshot overlay put on screen; labels keep off
+  // each piece while it is shown. Pieces other branches add are found the same way.
+  for (Object* holder : {hud, &controlMenu, FindBelow(canvas, "Snapshot Overlay")})
+    if (holder) CollectPanels(*holder, layer, parts.labels->hudPanels);
+  return parts;
+}
+
+}  // namespace sky
