@@ -1,5 +1,8 @@
 #include "capture/ScreenShotShare.h"
 
+#include <algorithm>
+
+#include "ads/ShowBannerAds.h"
 #include "capture/CaptureScreen.h"
 #include "common/TextFormat.h"
 #include "platform/Clock.h"
@@ -56,9 +59,29 @@ void ScreenShotShare::ShareCurrentScreen() {
   if (CaptureScreen* c = capscn.Get()) c->SaveToTemporaryFile();
 }
 
-// Slot: the banner placements are paused, removed and brought back here once they exist.
-void ScreenShotShare::ClearBannerAdStatusList() {}
-void ScreenShotShare::ShowBannerAdsInList(bool) {}
+void ScreenShotShare::ClearBannerAdStatusList() { bannerAdOriginalStatus.clear(); }
+
+void ScreenShotShare::ShowBannerAdsInList(bool tgt) {
+  for (const Ref<ShowBannerAds>& ref : bannerAdList) {
+    ShowBannerAds* banner = ref.Get();
+    if (!banner) continue;
+    auto entry = std::find_if(bannerAdOriginalStatus.begin(), bannerAdOriginalStatus.end(),
+                              [banner](const auto& e) { return e.first == banner; });
+    if (!tgt) {
+      const bool showing = banner->IsBannerShowing();
+      if (entry != bannerAdOriginalStatus.end())
+        entry->second = showing;
+      else
+        bannerAdOriginalStatus.emplace_back(ref, showing);
+      banner->paused = true;
+      banner->RemoveBanner();
+    } else if (entry != bannerAdOriginalStatus.end() && entry->second) {
+      // One that was down stays paused.
+      banner->paused = false;
+      banner->CheckShowBanner();
+    }
+  }
+}
 
 void ScreenShotShare::ShowSceneObjectInList(bool tgt) {
   for (const Ref<Object>& o : sceneObjectList)

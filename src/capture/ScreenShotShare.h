@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -25,6 +26,8 @@ class ScreenShotShare : public Component {
   std::string txtYoutubeChannel;                  // label before the channel link
   std::string URLYoutubeChannel = "https://example.org/skyloom/channel";  // empty: no channel line
   Ref<CaptureScreen> capscn;                      // found on creation
+  // Whether each listed banner was up at the latest request.
+  std::vector<std::pair<Ref<ShowBannerAds>, bool>> bannerAdOriginalStatus;
   bool sharingInProgress = false;                 // blocks the "ScreenShot" button meanwhile
 
   void Fields(FieldVisitor& v) override;

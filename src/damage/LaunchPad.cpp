@@ -27,6 +27,8 @@ void LaunchPad::Fields(FieldVisitor& v) {
 
 void LaunchPad::Start() {
   if (!missileTemplates.empty()) missileIndex = 0;
+  // A magazine set in the scene without a count starts full, not unlimited.
+  if (missileCapacity >= 0 && missilesLeft < 0) missilesLeft = missileCapacity;
 }
 
 void LaunchPad::ProceedToNextMissile() {

@@ -2,10 +2,15 @@
 #include <fstream>
 #include <string>
 
+#include "ads/AdSystem.h"
+#include "ads/SelfAdBanner.h"
+#include "ads/ShowBannerAds.h"
 #include "platform/Input.h"
 #include "platform/InputState.h"
 #include "platform/KeyCode.h"
 #include "platform/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "support/ShareFixture.h"
 
 namespace sky {
@@ -66,8 +71,10 @@ TEST_F(ScreenShotShareTest, ShareTextHasTheDateAnEmptyLineAndTheLinks) {
 
 TEST_F(ScreenShotShareTest, ScreenShotButtonSharesAndLeavesTheGameRunning) {
   Time::SetTimeScale(0.3f);
-  Press();
+  // The frame of the press: the picture cannot be in before the next one.
+  FrameWithKey(true);
   EXPECT_TRUE(share->sharingInProgress);
+  FrameWithKey(false);
   ASSERT_TRUE(FramesUntil([&] { return photos == 1; }));
   EXPECT_FALSE(share->sharingInProgress);
   EXPECT_EQ(Time::TimeScale(), 1.f) << "whatever it was before";
@@ -76,8 +83,12 @@ TEST_F(ScreenShotShareTest, ScreenShotButtonSharesAndLeavesTheGameRunning) {
 }
 
 TEST_F(ScreenShotShareTest, ScreenShotButtonIsIgnoredWhileAShareIsInProgress) {
-  Press();
+  // Checked in the frame of the press: from the next frame on the writer may already be done.
+  FrameWithKey(true);
   ASSERT_TRUE(share->sharingInProgress);
+  FrameWithKey(false);
+  // The first picture is in, so nothing late can clear the flag set below.
+  ASSERT_TRUE(FramesUntil([&] { return photos == 1; }));
   // Held open as a slow writer would: the next press finds the share still under way.
   share->sharingInProgress = true;
   FrameWithKey(true);
@@ -93,6 +104,42 @@ TEST_F(ScreenShotShareTest, ListedObjectsAreBackOnWhenThePictureIsTaken) {
   EXPECT_TRUE(hud->ActiveSelf());
   ASSERT_TRUE(FramesUntil([&] { return photos == 1; }));
   EXPECT_TRUE(onInPicture);
+}
+
+TEST_F(ScreenShotShareTest, ListedBannersComeBackOnlyIfTheyWereUp) {
+  Object* ads = scene->CreateObject("Ads");
+  auto* banner = ads->AddComponent<SelfAdBanner>();
+  Object* holder = scene->CreateObject("Banner Holder", ads);
+  holder->AddComponent<RectTransform>();
+  banner->imageHolder = holder->AddComponent<Image>();
+  ads->AddComponent<AdSystem>();
+  auto* trigger = scene->CreateObject("Game Playing")->AddComponent<ShowBannerAds>();
+  trigger->adUnitName = "Game Playing";
+  trigger->checkPeriod = 1000.f;  // no check of its own during the test
+  share->bannerAdList = {nullptr, trigger};
+  Frames(1);
+  bool inPicture = false;
+  capture->PhotoTaken.Add([&] { inPicture = banner->IsShowing(); });
+  for (bool up : {true, false}) {
+    SCOPED_TRACE(up ? "banner up" : "banner down, not paused");
+    if (up) {
+      trigger->CheckShowBanner();
+    } else {
+      trigger->RemoveBanner();
+    }
+    ASSERT_EQ(banner->IsShowing(), up);
+    ASSERT_FALSE(trigger->IsPaused());
+    const int before = photos;
+    inPicture = !up;
+    share->SetupAndShareScreen();
+    EXPECT_EQ(trigger->IsPaused(), !up) << "one that was down stays paused";
+    EXPECT_EQ(banner->IsShowing(), up);
+    ASSERT_TRUE(FramesUntil([&] { return photos == before + 1; }));
+    EXPECT_EQ(inPicture, up);
+    ASSERT_EQ(share->bannerAdOriginalStatus.size(), 1u);
+    EXPECT_EQ(share->bannerAdOriginalStatus[0].second, up);
+    trigger->paused = false;
+  }
 }
 
 TEST_F(ScreenShotShareTest, AFailedPictureFreesTheButtonAndRestartsTime) {

@@ -225,5 +225,16 @@ TEST_F(LaunchPads, AMagazineEmptiesAndRefills) {
   EXPECT_EQ(pad->missilesLeft, 1);
 }
 
+TEST_F(LaunchPads, AMagazineSetInTheSceneStartsFull) {
+  ASSERT_NE(FocusGalaxy(), nullptr);
+  OpenLaunchPad* pad = Pad({MissileTemplate("Hornet")}, {Warhead("Pad Warhead")});
+  pad->missileCapacity = 2;
+  Frames(1);
+  EXPECT_EQ(pad->missilesLeft, 2);
+  for (int i = 0; i < 3; ++i) pad->Fire();
+  Frames(1);
+  EXPECT_EQ(CountNamed("Hornet"), 2) << "the third press finds the magazine empty";
+}
+
 }  // namespace
 }  // namespace sky
