@@ -85,6 +85,7 @@ int GameRunner::Run() {
   if (options.size) std::tie(backendOptions.width, backendOptions.height) = *options.size;
   EngineBackends backends(scene, backendOptions);
   const bool windowed = backends.Windowed();
+  window = backends.Window();
   if (!windowed && options.size) Screen::SetSize(options.size->first, options.size->second);
   MainScene::Build(scene);
   if (!options.galaxy.empty()) {
@@ -219,6 +220,16 @@ bool GameRunner::ApplyScript(Scene& scene, int frame, bool& quit) {
         in.SetMousePosition({c.x, c.y});
         if (c.action != "move") in.SetMouseButton(MouseButtonIndex(c.mouseButton), down);
         break;
+      case ScenarioScript::Verb::Resize: {
+        // The window is asked as a player would drag it; headless, the screen takes the size.
+        const int w = static_cast<int>(c.x), h = static_cast<int>(c.y);
+        if (window) {
+          window->SetSize(w, h);
+        } else {
+          Screen::SetSize(w, h);
+        }
+        break;
+      }
       case ScenarioScript::Verb::Wheel:
         in.AddMouseScroll({0.f, c.y});
         break;

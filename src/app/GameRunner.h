@@ -12,6 +12,8 @@ class Scene;
 
 // Runs the main scene: in a window or headless, applying a scenario script frame by frame.
 // Returns the process exit status (0 fine, 1 start-up or output failure, 2 bad input).
+class SdlWindow;
+
 class GameRunner {
  public:
   explicit GameRunner(CommandLine options) : options(std::move(options)) {}
@@ -27,6 +29,7 @@ class GameRunner {
   ScenarioScript script;
   std::size_t nextCommand = 0;
   std::optional<int> releaseTapAt;  // frame at which a scripted tap lets go
+  SdlWindow* window = nullptr;       // the game's window; none when headless
 };
 
 }  // namespace sky

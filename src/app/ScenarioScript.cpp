@@ -106,6 +106,14 @@ bool ScenarioScript::Parse(std::string_view text, std::string& error) {
       if (n != 3 || !ToFloat(w[2], c.y) || !std::isfinite(c.y))
         return fail("expected: <frame> wheel <notches, away from the player positive>");
       c.verb = Verb::Wheel;
+    } else if (verb == "resize") {
+      int width = 0, height = 0;
+      if (n != 4 || !ToInt(w[2], width) || !ToInt(w[3], height) || width < 1 || height < 1 || width > 16384 ||
+          height > 16384)
+        return fail("expected: <frame> resize <width> <height> (1 to 16384 each)");
+      c.verb = Verb::Resize;
+      c.x = static_cast<float>(width);
+      c.y = static_cast<float>(height);
     } else if (verb == "tap" || verb == "dump" || verb == "screenshot") {
       if (n < 3) return fail("expected: <frame> " + verb + " <" + (verb == "tap" ? "object name" : "file") + ">");
       c.verb = verb == "tap" ? Verb::Tap : verb == "dump" ? Verb::Dump : Verb::Screenshot;

@@ -10,7 +10,7 @@ namespace sky {
 // '#' starts a comment.
 class ScenarioScript {
  public:
-  enum class Verb { Key, Button, Mouse, Touch, Tap, Dump, Screenshot, Quit, Wheel };
+  enum class Verb { Key, Button, Mouse, Touch, Tap, Dump, Screenshot, Quit, Wheel, Resize };
   struct Command {
     int frame = 0;
     Verb verb = Verb::Quit;
@@ -18,7 +18,7 @@ class ScenarioScript {
     std::string action;  // down, up, move, began, moved, stationary, ended, canceled
     std::string mouseButton = "left";
     int touchId = 0;
-    float x = 0.f, y = 0.f;  // pixels; for the wheel, y is the notches turned
+    float x = 0.f, y = 0.f;  // pixels; for the wheel, y is the notches turned; for a resize, the size
     int line = 0;
   };
 

@@ -6,7 +6,10 @@
 #include "platform/DevLog.h"
 #include "platform/Files.h"
 #include "platform/Scene.h"
+#include "platform/Screen.h"
 #include "platform/Time.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace sky {
 
@@ -14,6 +17,42 @@ namespace {
 using nlohmann::json;
 
 json Vec(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+
+// Screen pixels (origin bottom-left) of a box in a widget's local units.
+json ScreenBox(RectTransform& rt, Vec2 localMin, Vec2 localMax) {
+  Mat4 m = rt.LocalToWorld();
+  Vec4 a = m * Vec4(localMin, 0.f, 1.f), b = m * Vec4(localMax, 0.f, 1.f);
+  return json::array({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+}
+
+// Where a widget sits on the screen, and for a text the box its laid-out lines cover (none
+// while it is empty), so tools can tell what a player sees from what a rect merely spans.
+void AddScreenBoxes(const Object& o, json& out) {
+  auto* rt = o.GetComponent<RectTransform>();
+  if (!rt) return;
+  sky::Rect r = rt->Rect();
+  out["rect"] = ScreenBox(*rt, r.Min(), {r.xMax(), r.yMax()});
+  auto* text = o.GetComponent<Text>();
+  if (!text) return;
+  const TextLayout& layout = text->Layout();
+  if (layout.Lines().empty() || text->text.empty()) {
+    out["ink"] = nullptr;
+    return;
+  }
+  const float size = static_cast<float>(text->fontSize);
+  Vec2 lo{1e30f}, hi{-1e30f};
+  for (const TextLayout::Line& line : layout.Lines()) {
+    if (line.count == 0) continue;
+    const float x = layout.Glyphs()[static_cast<std::size_t>(line.first)].pen.x;
+    lo = glm::min(lo, Vec2(x, line.baseline - 0.25f * size));
+    hi = glm::max(hi, Vec2(x + line.width, line.baseline + 0.8f * size));
+  }
+  if (lo.x > hi.x) {
+    out["ink"] = nullptr;
+    return;
+  }
+  out["ink"] = ScreenBox(*rt, r.Min() + lo, r.Min() + hi);
+}
 
 // Builds nested JSON as fields, lists and records are visited.
 class JsonVisitor final : public FieldVisitor {
@@ -77,21 +116,26 @@ json SceneDump::ObjectToJson(const Object& o) {
   json children = json::array();
   for (const auto& child : o.Children()) children.push_back(ObjectToJson(*child));
   Quat r = o.Rotation();
-  return {{"name", o.name},
-          {"tag", o.tag},
-          {"active", o.ActiveSelf()},
-          {"position", Vec(o.Position())},
-          {"localPosition", Vec(o.LocalPosition())},
-          {"rotation", json::array({r.x, r.y, r.z, r.w})},
-          {"scale", Vec(o.LocalScale())},
-          {"components", components},
-          {"children", children}};
+  json out = {{"name", o.name},
+              {"tag", o.tag},
+              {"active", o.ActiveSelf()},
+              {"position", Vec(o.Position())},
+              {"localPosition", Vec(o.LocalPosition())},
+              {"rotation", json::array({r.x, r.y, r.z, r.w})},
+              {"scale", Vec(o.LocalScale())},
+              {"components", components},
+              {"children", children}};
+  AddScreenBoxes(o, out);
+  return out;
 }
 
 json SceneDump::ToJson(const Scene& scene) {
   json objects = json::array();
   for (const auto& root : scene.Roots()) objects.push_back(ObjectToJson(*root));
-  return {{"frame", Time::FrameCount()}, {"timeScale", Time::TimeScale()}, {"objects", objects}};
+  return {{"frame", Time::FrameCount()},
+          {"timeScale", Time::TimeScale()},
+          {"screen", json::array({Screen::Width(), Screen::Height()})},
+          {"objects", objects}};
 }
 
 bool SceneDump::WriteFile(const Scene& scene, const std::string& path) {

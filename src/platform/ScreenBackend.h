@@ -2,7 +2,8 @@
 
 namespace sky {
 
-enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+// Unknown: not determined.
+enum class ScreenOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
 
 // What a window (or the headless default) tells the game about its screen.
 class ScreenBackend {

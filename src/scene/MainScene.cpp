@@ -18,6 +18,7 @@
 #include "menus/MenuPause.h"
 #include "menus/MenuSnapshot.h"
 #include "orbits/CelestialObject.h"
+#include "orbits/RandomizedMaterial.h"
 #include "orbits/SatellitePlacer.h"
 #include "orbits/StarSystemCreator.h"
 #include "platform/Assert.h"
@@ -43,6 +44,7 @@
 #include "scene/GalaxyTemplates.h"
 #include "scene/MeterPanelBuilder.h"
 #include "scene/MissileBuilder.h"
+#include "scene/OrientationLayoutBuilder.h"
 #include "scene/ShareBuilder.h"
 #include "scene/StartupPrimer.h"
 #include "scene/SystemOverlayBuilder.h"
@@ -211,6 +213,13 @@ void BuildVista(Scene& scene, Parts& parts) {
   Object* moonB = Sphere(scene, "Vista Ice Moon", vista, {-3200.f, -700.f, 900.f}, 240.f, Look(GalaxyTemplates::Look::Icy, {0.8f, 0.9f, 1.f, 1.f}));
   Sphere(scene, "Vista Star", vista, {-26000.f, 6000.f, 60000.f}, 5000.f, Look(GalaxyTemplates::Look::Star, {1.f, 0.85f, 0.6f, 1.f}));
   parts.vista = vista;
+  // The giant drifts through a few looks on real time, so the start screen never stands still.
+  auto* looks = giant->AddComponent<RandomizedMaterial>();
+  looks->materialList = {Look(GalaxyTemplates::Look::Gas, {0.9f, 0.72f, 0.55f, 1.f}),
+                         Look(GalaxyTemplates::Look::Gas, {0.62f, 0.74f, 0.95f, 1.f}),
+                         Look(GalaxyTemplates::Look::Gas, {0.95f, 0.86f, 0.62f, 1.f})};
+  looks->sequential = true;
+  looks->period = 9.f;
 
   auto* roamer = parts.anchor->AddComponent<RandomCopyPosition>();
   roamer->targetPositions = {giant, moonA, moonB};
@@ -283,7 +292,7 @@ void BuildGalaxyTemplates(Scene& scene, Parts& parts) { parts.uncharted = Galaxy
 void BuildHud(Scene& scene, Parts& parts) {
   parts.canvas = UI::CreateCanvas(scene, "Interface", 0);
   Object* hud = UI::CreateRect(scene, "HUD", parts.canvas, UI::Stretch());
-  Text* logText = UI::CreateText(scene, "Message Log Text", hud, UI::At({0.5f, 0.f}, {0.f, 24.f}, {1300.f, 56.f}),
+  Text* logText = UI::CreateText(scene, "Message Log Text", hud, UI::At({0.5f, 0.f}, {0.f, 24.f}, {880.f, 56.f}),
                                  "", 30, TextAnchor::MiddleCenter, UiBuilder::AccentColor);
   auto* log = hud->AddComponent<ScrollingMessageController>();
   log->messageText = logText;
@@ -297,12 +306,12 @@ void BuildHud(Scene& scene, Parts& parts) {
 void BuildGalaxySelectionMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
   Object* selection = UI::CreateRect(scene, "Galaxy Selection Menu", parts.canvas, UI::Stretch());
   auto* menu = selection->AddComponent<MenuGalaxySelection>();
-  UI::CreateText(scene, "Title Text", selection, UI::At({0.5f, 1.f}, {0.f, -70.f}, {1200.f, 140.f}), settings.title, 110,
+  UI::CreateText(scene, "Title Text", selection, UI::At({0.5f, 1.f}, {0.f, -56.f}, {1200.f, 140.f}), settings.title, 110,
                  TextAnchor::MiddleCenter, UiBuilder::AccentColor)
       ->fontStyle = FontStyle::Bold;
   UI::CreateText(scene, "Subtitle Text", selection, UI::At({0.5f, 1.f}, {0.f, -200.f}, {1200.f, 60.f}),
                  "Pick a star system, or let one form at random", 36);
-  menu->txtVersion = UI::CreateText(scene, "Version Text", selection, UI::At({1.f, 0.f}, {-24.f, 20.f}, {500.f, 40.f}),
+  menu->txtVersion = UI::CreateText(scene, "Version Text", selection, UI::At({1.f, 0.f}, {-24.f, 20.f}, {400.f, 40.f}),
                                     "", 24, TextAnchor::LowerRight);
   Image* panel = UI::CreatePanel(scene, "Galaxy Buttons", selection, UI::At({0.5f, 0.5f}, {330.f, 270.f}, {560.f, 372.f}, {0.5f, 1.f}));
   parts.menuSelection = menu;
@@ -342,10 +351,10 @@ void BuildGameControlMenu(Scene& scene, Parts& parts) {
 void BuildSnapshotOverlay(Scene& scene, Parts& parts) {
   Object* snapshot = UI::CreateRect(scene, "Snapshot Overlay", parts.canvas, UI::Stretch());
   auto* menu = snapshot->AddComponent<MenuSnapshot>();
-  menu->txtDateTime = UI::CreateText(scene, "Snapshot Date Text", snapshot, UI::At({0.f, 0.f}, {30.f, 130.f}, {1000.f, 44.f}),
+  menu->txtDateTime = UI::CreateText(scene, "Snapshot Date Text", snapshot, UI::At({0.f, 0.f}, {30.f, 180.f}, {1000.f, 44.f}),
                                      "", 32, TextAnchor::LowerLeft);
   menu->txtCelestialObject = UI::CreateText(scene, "Snapshot Body Text", snapshot,
-                                            UI::At({0.f, 0.f}, {30.f, 84.f}, {1400.f, 44.f}), "", 32,
+                                            UI::At({0.f, 0.f}, {30.f, 134.f}, {1400.f, 44.f}), "", 32,
                                             TextAnchor::LowerLeft, UiBuilder::AccentColor);
   parts.menuSnapshot = menu;
 }
@@ -361,12 +370,12 @@ void BuildPauseMenu(Scene& scene, Parts& parts) {
       ->fontStyle = FontStyle::Bold;
 }
 
-// Modal: three sliders for the limits of a random system.
+// Modal: three sliders for the limits of a random system; raised, clear of the banner.
 void BuildChaosParametersMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
   Object* chaos = UI::CreateRect(scene, "Chaos Parameters Menu", parts.canvas, UI::Stretch());
   auto* menu = chaos->AddComponent<MenuChaosParameters>();
   UI::CreatePanel(scene, "Chaos Shade", chaos, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* panel = UI::CreatePanel(scene, "Chaos Panel", chaos, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 640.f}), UiBuilder::ModalPanelColor)->GetObject();
+  Object* panel = UI::CreatePanel(scene, "Chaos Panel", chaos, UI::At({0.5f, 0.5f}, {0.f, 100.f}, {900.f, 640.f}), UiBuilder::ModalPanelColor)->GetObject();
   menu->title = settings.chaosTitle;
   menu->buttonText = "[Enter]  " + settings.chaosButton;  // every button shows its key
   menu->txtTitle = UI::CreateText(scene, "Chaos Title", panel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 70.f}), "", 52,
@@ -670,6 +679,8 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     BindActionButtons(scene, parts, go);
     BindPauseButtons(scene, settings, parts, go);
     SystemOverlayBuilder::Build(scene, *parts.canvas, *parts.menuControl->GetObject(), *parts.um);
+    // Last: it lays out every widget the sections above have made.
+    OrientationLayoutBuilder::Build(scene, *parts.canvas);
   }
   return parts.um;
 }

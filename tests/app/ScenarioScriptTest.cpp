@@ -27,11 +27,12 @@ TEST(ScenarioScriptTest, ParsesEveryVerbSortedByFrame) {
                       "5 tap Random Galaxy Button\n"
                       "6 dump out/scene.json\n"
                       "7 screenshot shot.png\n"
-                      "8 wheel -1.5\n",
+                      "8 wheel -1.5\n"
+                      "9 resize 720 1280\n",
                       error))
       << error;
   const auto& c = s.Commands();
-  ASSERT_EQ(c.size(), 9u);
+  ASSERT_EQ(c.size(), 10u);
   EXPECT_EQ(c[0].verb, Verb::Key);
   EXPECT_EQ(c[0].name, "Space");
   EXPECT_EQ(c[1].verb, Verb::Button);
@@ -43,8 +44,11 @@ TEST(ScenarioScriptTest, ParsesEveryVerbSortedByFrame) {
   EXPECT_EQ(c[5].name, "out/scene.json");
   EXPECT_EQ(c[7].verb, Verb::Wheel);
   EXPECT_FLOAT_EQ(c[7].y, -1.5f);
-  EXPECT_EQ(c[8].verb, Verb::Quit);
-  EXPECT_EQ(c[8].frame, 30);
+  EXPECT_EQ(c[8].verb, Verb::Resize);
+  EXPECT_FLOAT_EQ(c[8].x, 720.f);
+  EXPECT_FLOAT_EQ(c[8].y, 1280.f);
+  EXPECT_EQ(c[9].verb, Verb::Quit);
+  EXPECT_EQ(c[9].frame, 30);
 }
 
 TEST(ScenarioScriptTest, MalformedLinesNameTheirLine) {
@@ -54,6 +58,8 @@ TEST(ScenarioScriptTest, MalformedLinesNameTheirLine) {
       "1 mouse a 2 down", "1 touch 0 1 2 hover", "1 tap",
       "1 fly away",       "1 quit now",        "1 wheel",
       "1 wheel up",       "1 wheel nan",       "1 wheel 1 2",
+      "1 resize 720",     "1 resize 0 720",    "1 resize 720 99999",
+      "1 resize 7.5 720",
       "1 fly away",       "1 quit now",        "700 key Nope down",
       "1 key f1x down",   "1 key f13 down",    "1 mouse nan 2 down",
       "1 key down",

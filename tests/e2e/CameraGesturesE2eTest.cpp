@@ -85,16 +85,16 @@ TEST_F(CameraGesturesE2e, DragsPinchesAndTheWheelMoveTheCameraSlidersAndTheCamer
   const float hx = (*handle)["position"][0].get<float>(), hy = (*handle)["position"][1].get<float>();
   auto at = [](float x, float y) { return std::to_string(x) + " " + std::to_string(y); };
 
-  // (500, 300) is empty space below the action column.
+  // (500, 900) is empty space: the middle of the screen, where the body in focus is.
   const std::string script = std::string("5 tap Sol Button\n") +
                              // One finger: 10.8 px right is 0.01 of the width, 19.2 px up 0.01 of
                              // the height, 6000 slider units per screen; the 100 px jump is
                              // implausibly fast for one frame and dropped.
-                             "20 touch 1 500 300 began\n"
-                             "21 touch 1 510.8 300 moved\n"
-                             "22 touch 1 510.8 319.2 moved\n"
-                             "23 touch 1 610.8 319.2 moved\n"
-                             "24 touch 1 610.8 319.2 ended\n"
+                             "20 touch 1 500 900 began\n"
+                             "21 touch 1 510.8 900 moved\n"
+                             "22 touch 1 510.8 919.2 moved\n"
+                             "23 touch 1 610.8 919.2 moved\n"
+                             "24 touch 1 610.8 919.2 ended\n"
                              "26 dump " + File("swiped.json") + "\n" +
                              // A finger that starts on a slider drags only that slider.
                              "30 touch 2 " + at(hx, hy) + " began\n" +
@@ -103,14 +103,14 @@ TEST_F(CameraGesturesE2e, DragsPinchesAndTheWheelMoveTheCameraSlidersAndTheCamer
                              "33 touch 2 " + at(hx + 40.f, hy + 87.f) + " ended\n" +
                              "35 dump " + File("slid.json") + "\n" +
                              // Two fingers spread from 300 to 350 px apart: 2.5 degrees narrower.
-                             "40 touch 3 500 300 began\n"
-                             "40 touch 4 800 300 began\n"
-                             "41 touch 4 850 300 moved\n"
-                             "42 touch 3 500 300 ended\n"
-                             "42 touch 4 850 300 ended\n"
+                             "40 touch 3 500 900 began\n"
+                             "40 touch 4 800 900 began\n"
+                             "41 touch 4 850 900 moved\n"
+                             "42 touch 3 500 900 ended\n"
+                             "42 touch 4 850 900 ended\n"
                              "44 dump " + File("pinched.json") + "\n" +
                              // The wheel does what a pinch does: 2 degrees a notch, away zooms in.
-                             "46 mouse 540 300 move\n"
+                             "46 mouse 540 900 move\n"
                              "47 wheel 2\n"
                              "48 wheel -1\n"
                              "50 dump " + File("wheeled.json") + "\n51 quit\n";
@@ -131,7 +131,7 @@ TEST_F(CameraGesturesE2e, DragsPinchesAndTheWheelMoveTheCameraSlidersAndTheCamer
   EXPECT_EQ(orbit["angularOffset"], json::array({0.0, 0.0, 0.0}));
 
   json slid = Dump("slid.json");
-  EXPECT_GT(SliderValue(slid, "Sideway"), 300.f);  // 40 px of a 380 px slider spanning 6000
+  EXPECT_GT(SliderValue(slid, "Sideway"), 300.f);  // 87 px up the upright 300 px portrait slider spanning 6000
   EXPECT_NEAR(SliderValue(slid, "Elevation"), 60.f, 0.01f);  // the upward part went to no gesture
 
   json pinched = Dump("pinched.json");
@@ -148,9 +148,9 @@ TEST_F(CameraGesturesE2e, DragsPinchesAndTheWheelMoveTheCameraSlidersAndTheCamer
 TEST_F(CameraGesturesE2e, AMouseDragAndTheWheelSteerTheStartScreensOrbitCameraAndItsReadOut) {
   // 43.2 px is 0.04 of the width: 36 orbit units of 0.2 degrees; rightwards turns the yaw down,
   // so the camera moves to the right as it does in play.
-  ASSERT_EQ(Play("2 mouse 100 300 down left\n"
-                 "3 mouse 143.2 300 move\n"
-                 "4 mouse 143.2 300 up left\n"
+  ASSERT_EQ(Play("2 mouse 100 700 down left\n"
+                 "3 mouse 143.2 700 move\n"
+                 "4 mouse 143.2 700 up left\n"
                  "5 wheel 1\n"  // 500 units nearer
                  "6 dump " + File("orbit.json") + "\n7 quit\n"),
             0);

@@ -529,8 +529,8 @@ TEST_F(MainSceneE2e, AKeptRandomSystemIsListedOnReturnAndMovesTheSame) {
   EXPECT_NE(std::find(r.log.begin(), r.log.end(), "Kept as " + host + ".json"), r.log.end()) << r.out;
   EXPECT_NE(r.out.find("dev: Kept the system of " + host + " in '"), std::string::npos);
   // Kept once: the button goes until the next random system.
-  EXPECT_EQ((*Find(Dump("kept.json")["objects"], "Interface/Game Control Menu/Keep System Button"))["active"], false);
-  EXPECT_EQ((*Find(Dump("random.json")["objects"], "Interface/Game Control Menu/Keep System Button"))["active"], true);
+  EXPECT_EQ((*Find(Dump("kept.json")["objects"], "Interface/Game Control Menu/Action Panel/Keep System Button"))["active"], false);
+  EXPECT_EQ((*Find(Dump("random.json")["objects"], "Interface/Game Control Menu/Action Panel/Keep System Button"))["active"], true);
   EXPECT_NE(std::find(r.log.begin(), r.log.end(), "Travelled to " + host), r.log.end()) << r.out;
 
   std::map<std::string, json> before, after;

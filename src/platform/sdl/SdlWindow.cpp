@@ -351,6 +351,32 @@ void SdlWindow::PumpEvents() {
   while (SDL_PollEvent(&e)) HandleEvent(&e);
   const Uint32 flags = SDL_GetWindowFlags(static_cast<SDL_Window*>(window));
   hidden = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0 || !(flags & SDL_WINDOW_SHOWN);
+  UpdateDeviceOrientation();
+}
+
+// On a phone the display says how the device is held; on the desktop nothing is set, and the
+// window's shape decides (taller than wide is portrait).
+void SdlWindow::UpdateDeviceOrientation() {
+  if (Application::Platform() != RuntimePlatform::Android) return;
+  const int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window));
+  DeviceOrientation d = DeviceOrientation::Unknown;
+  switch (display < 0 ? SDL_ORIENTATION_UNKNOWN : SDL_GetDisplayOrientation(display)) {
+    case SDL_ORIENTATION_PORTRAIT:
+      d = DeviceOrientation::Portrait;
+      break;
+    case SDL_ORIENTATION_PORTRAIT_FLIPPED:
+      d = DeviceOrientation::PortraitUpsideDown;
+      break;
+    case SDL_ORIENTATION_LANDSCAPE:
+      d = DeviceOrientation::LandscapeLeft;
+      break;
+    case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
+      d = DeviceOrientation::LandscapeRight;
+      break;
+    default:
+      break;
+  }
+  Input::State().SetDeviceOrientation(d);
 }
 
 void SdlWindow::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window)); }

@@ -60,6 +60,7 @@ class SdlWindow : public EngineSystem, public ScreenBackend {
  private:
   SdlWindow() = default;
   void UpdateSize();
+  void UpdateDeviceOrientation();
   void HandleEvent(const void* event);
   void OpenController(int deviceIndex);
   void CloseController(std::int32_t instanceId);

@@ -1,0 +1,17 @@
+#pragma once
+#include "menus/AutoRotateAction.h"
+
+namespace sky {
+
+// Fires one of two hooks, bound in the scene, on each orientation change.
+class AutoRotateExternalActions : public AutoRotateAction {
+  SKY_COMPONENT(AutoRotateExternalActions)
+ public:
+  Hook<> PortraitOrientation;
+  Hook<> LandscapeOrientation;
+
+  void PortraitAction() override { PortraitOrientation.Invoke(); }
+  void LandscapeAction() override { LandscapeOrientation.Invoke(); }
+};
+
+}  // namespace sky

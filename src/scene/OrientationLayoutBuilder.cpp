@@ -1,0 +1,348 @@
+#include "scene/OrientationLayoutBuilder.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <string_view>
+#include <vector>
+
+#include "menus/AutoRotateExternalActions.h"
+#include "menus/AutoRotateSetRectTransform.h"
+#include "menus/AutoRotateSetTextFont.h"
+#include "menus/GameOrientationManager.h"
+#include "menus/SetSliderOrientation.h"
+#include "platform/DevLog.h"
+#include "platform/Object.h"
+#include "platform/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "scene/AdBannerDock.h"
+#include "scene/StackLayout.h"
+#include "scene/UiBuilder.h"
+
+namespace sky {
+
+namespace {
+
+using UI = UiBuilder;
+using Place = UiBuilder::Place;
+using Settings = AutoRotateSetRectTransform::RectTransformSettings;
+using Arrangement = StackLayout::Arrangement;
+
+// Portrait places are made for a 1080 x 1920 canvas (a 9:16 screen at the 1920 x 1080 reference);
+// every button there is at least 96 units, one unit a pixel at 1080 x 1920.
+constexpr float ThumbHeight = 100.f;
+
+Object* FindBelow(Object& root, std::string_view name) {
+  if (root.name == name) return &root;
+  for (const auto& child : root.Children())
+    if (Object* found = FindBelow(*child, name)) return found;
+  return nullptr;
+}
+
+// A record that puts a rect where `place` says while keeping the pivot it has: offsets go in
+// before the pivot, so a record with another pivot would land off its mark.
+Settings Record(const Place& place, Vec2 pivot) {
+  Settings s;
+  s.anchorMin = place.anchorMin;
+  s.anchorMax = place.anchorMax;
+  s.pivot = pivot;
+  s.offsetMin = place.position - place.size * place.pivot;
+  s.offsetMax = s.offsetMin + place.size;
+  s.anchoredPosition = s.offsetMin + place.size * pivot;
+  s.anchoredPosition3D = {s.anchoredPosition, 0.f};
+  return s;
+}
+
+void Apply(RectTransform& rt, const Place& p) {
+  rt.anchorMin = p.anchorMin;
+  rt.anchorMax = p.anchorMax;
+  rt.pivot = p.pivot;
+  rt.anchoredPosition = p.position;
+  rt.sizeDelta = p.size;
+}
+
+Place PlaceOf(const RectTransform& rt) {
+  Place p;
+  p.anchorMin = rt.anchorMin;
+  p.anchorMax = rt.anchorMax;
+  p.pivot = rt.pivot;
+  p.position = rt.anchoredPosition;
+  p.size = rt.sizeDelta;
+  return p;
+}
+
+class Layouts {
+ public:
+  Layouts(Object& canvas) : canvas(canvas) {}
+
+  Object* Find(std::string_view name) const {
+    Object* o = FindBelow(canvas, name);
+    // A renamed widget keeps its landscape layout; say so rather than fail the scene.
+    if (!o) DevLog::Write("Portrait layout: no widget named '" + std::string(name) + "'");
+    return o;
+  }
+
+  // The widget's rect as built is its landscape layout; `portrait` is the other.
+  // With `sized` false the size stays the widget's own business.
+  void Rect(std::string_view name, const Place& portrait, bool sized = true) const {
+    Object* o = Find(name);
+    auto* rt = o ? o->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return;
+    auto* r = o->AddComponent<AutoRotateSetRectTransform>();
+    r->setOffset = sized;
+    r->landscapeRectXform = Settings::Of(*rt);
+    r->portraitRectXform = Record(portrait, rt->pivot);
+  }
+
+  // Drawn `portraitScale` times larger in portrait, as built in landscape.
+  void Scale(std::string_view name, float portraitScale) const {
+    Object* o = Find(name);
+    if (!o) return;
+    Ref<Object> ref = o;
+    const Vec3 landscape = o->LocalScale();
+    auto* turn = o->AddComponent<AutoRotateExternalActions>();
+    turn->LandscapeOrientation.Add([ref, landscape] {
+      if (ref) ref->SetLocalScale(landscape);
+    });
+    turn->PortraitOrientation.Add([ref, landscape, portraitScale] {
+      if (ref) ref->SetLocalScale(landscape * portraitScale);
+    });
+  }
+
+  // Where a screen's house banner goes in portrait (fractions of the screen).
+  void BannerDock(std::string_view name, Vec2 anchor, Vec2 pivot) const {
+    Object* o = FindBelow(canvas, name);
+    auto* dock = o ? o->GetComponent<AdBannerDock>() : nullptr;
+    if (!dock) return;  // no house ads in this build of the scene
+    dock->portraitAnchor = anchor;
+    dock->portraitPivot = pivot;
+  }
+
+  // A column's arrangement where the widget was built.
+  Arrangement ArrangementOf(std::string_view name, int columns, Vec2 cell, Vec2 spacing, float padding) const {
+    Arrangement a;
+    a.columns = columns;
+    a.cellSize = cell;
+    a.spacing = spacing;
+    a.padding = padding;
+    if (Object* o = Find(name))
+      if (auto* rt = o->GetComponent<RectTransform>()) {
+        a.anchor = rt->anchorMin;
+        a.pivot = rt->pivot;
+        a.position = rt->anchoredPosition;
+      }
+    return a;
+  }
+
+  void Font(std::string_view name, int portraitSize) const {
+    Object* o = Find(name);
+    auto* text = o ? o->GetComponent<Text>() : nullptr;
+    if (!text) return;
+    auto* f = o->AddComponent<AutoRotateSetTextFont>();
+    f->landscapeFontSettings = {text->fontSize, text->fontStyle, text->color};
+    f->portraitFontSettings = {portraitSize, text->fontStyle, text->color};
+  }
+
+  // The buttons right below `holder` (those whose names pass `keep`), in order.
+  template <class Keep>
+  std::vector<Object*> Buttons(std::string_view holder, Keep keep) const {
+    std::vector<Object*> found;
+    if (Object* h = Find(holder))
+      for (const auto& child : h->Children())
+        if (child->GetComponent<Button>() && keep(child->name)) found.push_back(child.get());
+    return found;
+  }
+
+  // A column of buttons that re-flows into each arrangement.
+  void Stack(std::string_view name, const Arrangement& landscape, const Arrangement& portrait) const {
+    Object* o = Find(name);
+    if (!o || !o->GetComponent<RectTransform>()) return;
+    auto* stack = o->AddComponent<StackLayout>();
+    stack->arrangement = landscape;
+    Ref<StackLayout> ref = stack;
+    auto* turn = o->AddComponent<AutoRotateExternalActions>();
+    turn->LandscapeOrientation.Add([ref, landscape] {
+      if (ref) ref->Use(landscape);
+    });
+    turn->PortraitOrientation.Add([ref, portrait] {
+      if (ref) ref->Use(portrait);
+    });
+  }
+
+  // A horizontal slider that stands up in portrait, at `portrait` (a place for the upright slider).
+  void UprightSlider(std::string_view name, const Place& portrait) const {
+    Object* o = Find(name);
+    auto* rt = o ? o->GetComponent<RectTransform>() : nullptr;
+    if (!rt || !o->GetComponent<Slider>()) return;
+    auto* turner = o->AddComponent<SetSliderOrientation>();
+    turner->sld = o->GetComponent<Slider>();
+    Ref<SetSliderOrientation> turnerRef = turner;
+    Ref<RectTransform> rectRef = rt;
+    const Place landscape = PlaceOf(*rt);
+    auto* turn = o->AddComponent<AutoRotateExternalActions>();
+    // Turned first: turning swaps the rect's axes, then the place for the new direction goes in.
+    turn->LandscapeOrientation.Add([turnerRef, rectRef, landscape] {
+      if (!turnerRef || !rectRef) return;
+      turnerRef->SetSliderToLeftRight();
+      Apply(*rectRef, landscape);
+    });
+    turn->PortraitOrientation.Add([turnerRef, rectRef, portrait] {
+      if (!turnerRef || !rectRef) return;
+      turnerRef->SetSliderToBottomUp();
+      Apply(*rectRef, portrait);
+    });
+  }
+
+ private:
+  Object& canvas;
+};
+
+Arrangement Column(Vec2 anchor, Vec2 pivot, Vec2 position, int columns, Vec2 cell, Vec2 spacing, float padding) {
+  Arrangement a;
+  a.anchor = anchor;
+  a.pivot = pivot;
+  a.position = position;
+  a.columns = columns;
+  a.cellSize = cell;
+  a.spacing = spacing;
+  a.padding = padding;
+  return a;
+}
+
+// Portrait: the title on top, the list of systems below it, drawn larger so its rows reach
+// thumb size, and the other start buttons in two columns near the bottom.
+void StartScreen(const Layouts& l) {
+  l.Rect("Title Text", UI::At({0.5f, 1.f}, {0.f, -50.f}, {1000.f, 150.f}, {0.5f, 1.f}));
+  l.Rect("Subtitle Text", UI::At({0.5f, 1.f}, {0.f, -205.f}, {1000.f, 60.f}, {0.5f, 1.f}));
+  l.Stack("Galaxy Buttons", l.ArrangementOf("Galaxy Buttons", 1, {500.f, 72.f}, {0.f, 14.f}, 24.f),
+          Column({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 120.f}, 2, {500.f, ThumbHeight}, {16.f, 16.f}, 16.f));
+  l.Rect("Version Text", UI::At({1.f, 1.f}, {-24.f, -16.f}, {400.f, 40.f}, {1.f, 1.f}));
+  l.Rect("Vista Orbit Text", UI::At({0.f, 0.f}, {24.f, 20.f}, {1032.f, 40.f}, {0.f, 0.f}));
+  // The house banner waits above the buttons.
+  l.BannerDock("Level Transit Banner", {0.5f, 0.2f}, {0.5f, 0.f});
+  l.Rect("Galaxy Problems Text", UI::At({0.f, 0.f}, {24.f, 66.f}, {1032.f, 40.f}, {0.f, 0.f}));
+  // The list sizes its own panel to the rows it shows: only its place and its scale turn.
+  constexpr float listScale = 1.66f;  // 58-unit rows become 96
+  l.Rect("Galaxy List", UI::At({0.5f, 1.f}, {0.f, -280.f}, {640.f, 762.f}, {0.5f, 1.f}), false);
+  l.Scale("Galaxy List", listScale);
+  l.Rect("Reload Button", UI::At({1.f, 1.f}, {-20.f, -13.f}, {230.f, 58.f}, {1.f, 1.f}));
+  l.Rect("Galaxy Pager", UI::At({0.5f, 0.f}, {0.f, 13.f}, {600.f, 58.f}, {0.5f, 0.f}));
+  l.Rect("Previous Page Button", UI::At({0.f, 0.5f}, {0.f, 0.f}, {190.f, 58.f}, {0.f, 0.5f}));
+  l.Rect("Next Page Button", UI::At({1.f, 0.5f}, {0.f, 0.f}, {190.f, 58.f}, {1.f, 0.5f}));
+}
+
+// Portrait: names on top, the meter, the camera and the missiles below them, the log under
+// those, the actions at the thumbs, and the middle of the screen (the body in focus) left open.
+void GameControl(const Layouts& l) {
+  l.Rect("Galaxy Text", UI::At({0.f, 1.f}, {30.f, -20.f}, {700.f, 56.f}, {0.f, 1.f}));
+  l.Rect("Body Text", UI::At({0.f, 1.f}, {30.f, -80.f}, {680.f, 48.f}, {0.f, 1.f}));
+  l.Rect("Camera Panel", UI::At({1.f, 1.f}, {-20.f, -150.f}, {560.f, 340.f}, {1.f, 1.f}));
+  const char* sliders[] = {"Sideway", "Elevation", "Field of View"};
+  for (int i = 0; i < 3; ++i) {
+    const float x = 20.f + 180.f * static_cast<float>(i);
+    l.Rect(std::string(sliders[i]) + " Label", UI::At({0.f, 1.f}, {x, -62.f}, {176.f, 36.f}, {0.f, 1.f}));
+    l.Font(std::string(sliders[i]) + " Label", 22);
+    l.UprightSlider(std::string(sliders[i]) + " Slider", UI::At({0.f, 1.f}, {x + 88.f, -106.f}, {64.f, 220.f}, {0.5f, 1.f}));
+  }
+  l.Rect("Meter Panel", UI::At({0.f, 1.f}, {20.f, -150.f}, {420.f, 440.f}, {0.f, 1.f}));
+  l.Rect("Next Meter Button", UI::At({0.5f, 0.f}, {0.f, 112.f}, {396.f, 96.f}, {0.5f, 0.f}));
+  l.Rect("Show Hide Meter Button", UI::At({0.5f, 0.f}, {0.f, 8.f}, {396.f, 96.f}, {0.5f, 0.f}));
+  // Buttons set straight on the control layer join the action column, so they re-flow with it.
+  if (Object* actions = l.Find("Action Panel"))
+    for (Object* b : l.Buttons("Game Control Menu", [](const std::string&) { return true; })) b->SetParent(actions, false);
+  Arrangement landscape = l.ArrangementOf("Action Panel", 1, {430.f, 70.f}, {0.f, 13.f}, 14.f);
+  landscape.maxHeight = 900.f;  // below the clock line
+  landscape.minCellHeight = 56.f;
+  Arrangement portrait = Column({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 20.f}, 2, {510.f, ThumbHeight}, {12.f, 12.f}, 12.f);
+  portrait.maxHeight = 690.f;  // below the banner's place
+  portrait.minCellHeight = ThumbHeight;
+  portrait.maxWidth = 1056.f;
+  l.Stack("Action Panel", landscape, portrait);
+  l.Rect("Pulsing Clock Text", UI::At({1.f, 1.f}, {-30.f, -80.f}, {300.f, 56.f}, {1.f, 1.f}));
+  l.Rect("Timed Message Text", UI::At({0.5f, 1.f}, {0.f, -820.f}, {1040.f, 64.f}, {0.5f, 1.f}));
+  l.Rect("Missile Panel", UI::At({1.f, 1.f}, {-20.f, -500.f}, {560.f, 250.f}, {1.f, 1.f}));
+  l.Rect("Fire Missile Button", UI::At({0.5f, 1.f}, {0.f, -44.f}, {520.f, ThumbHeight - 4.f}, {0.5f, 1.f}));
+  l.Rect("Next Missile Button", UI::At({0.5f, 1.f}, {0.f, -148.f}, {520.f, ThumbHeight - 4.f}, {0.5f, 1.f}));
+  l.Rect("View Panel", UI::At({0.f, 1.f}, {20.f, -600.f}, {420.f, 116.f}, {0.f, 1.f}));
+  l.Rect("Orbits Button", UI::At({0.f, 0.5f}, {8.f, 0.f}, {198.f, ThumbHeight}, {0.f, 0.5f}));
+  l.Rect("Labels Button", UI::At({1.f, 0.5f}, {-8.f, 0.f}, {198.f, ThumbHeight}, {1.f, 0.5f}));
+  l.Font("Orbits Button Text", 22);
+  l.Font("Labels Button Text", 22);
+  l.Rect("Message Log Text", UI::At({0.5f, 1.f}, {0.f, -760.f}, {1040.f, 56.f}, {0.5f, 1.f}));
+  // In play the banner stands on the action buttons (their column stops below it).
+  l.BannerDock("Game Playing Banner", {0.5f, 0.375f}, {0.5f, 0.f});
+  l.Font("Message Log Text", 28);
+}
+
+void Snapshot(const Layouts& l) {
+  l.Rect("Snapshot Date Text", UI::At({0.f, 0.f}, {30.f, 190.f}, {1020.f, 44.f}, {0.f, 0.f}));
+  l.Rect("Snapshot Body Text", UI::At({0.f, 0.f}, {30.f, 140.f}, {1020.f, 44.f}, {0.f, 0.f}));
+  l.Rect("Show Controls Button", UI::At({1.f, 0.f}, {-30.f, 20.f}, {440.f, ThumbHeight}, {1.f, 0.f}));
+}
+
+// The dialogs stand taller and narrower; their buttons grow to thumb size.
+void Dialogs(const Layouts& l) {
+  // The pause menu's buttons in one column, whatever they are, the two codes below them.
+  std::vector<Object*> pauseButtons =
+      l.Buttons("Pause Panel", [](const std::string& n) { return n.rfind("QR Code", 0) != 0; });
+  // In the order the landscape panel reads: its left column top down, then the rest.
+  auto readingOrder = [](Object* b) {
+    auto* rt = b->GetComponent<RectTransform>();
+    const Vec2 p = rt ? rt->anchoredPosition : Vec2(0.f);
+    return std::make_pair(p.x < 0.f ? 0 : 1, -p.y);
+  };
+  std::stable_sort(pauseButtons.begin(), pauseButtons.end(),
+                   [&](Object* a, Object* b) { return readingOrder(a) < readingOrder(b); });
+  float y = -120.f;
+  for (Object* b : pauseButtons) {
+    l.Rect(b->name, UI::At({0.5f, 1.f}, {0.f, y}, {800.f, ThumbHeight}, {0.5f, 1.f}));
+    y -= ThumbHeight + 12.f;
+  }
+  const float codesTop = y - 6.f;
+  for (int i = 0; i < 2; ++i) {
+    const std::string n = std::to_string(i + 1);
+    const float x = i == 0 ? -140.f : 140.f;
+    l.Rect("QR Code " + n + " Button", UI::At({0.5f, 1.f}, {x, codesTop}, {220.f, 220.f}, {0.5f, 1.f}));
+    l.Rect("QR Code " + n + " Label", UI::At({0.5f, 1.f}, {x, codesTop - 226.f}, {240.f, 36.f}, {0.5f, 1.f}));
+  }
+  // Hung from the top, clear of the house banner above the action buttons.
+  l.Rect("Pause Panel", UI::At({0.5f, 1.f}, {0.f, -20.f}, {1000.f, 24.f - (codesTop - 262.f)}, {0.5f, 1.f}));
+
+  l.Rect("Chaos Panel", UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 800.f}));
+  const char* chaos[] = {"Planets at most", "Moons per planet at most", "Energy of the system"};
+  for (int i = 0; i < 3; ++i) {
+    const float y = -130.f - 180.f * static_cast<float>(i);
+    const std::string c = chaos[i];
+    l.Rect(c + " Label", UI::At({0.5f, 1.f}, {-90.f, y}, {700.f, 40.f}, {0.5f, 1.f}));
+    l.Rect(c + " Value", UI::At({0.5f, 1.f}, {360.f, y}, {160.f, 40.f}, {0.5f, 1.f}));
+    l.Rect(c + " Slider", UI::At({0.5f, 1.f}, {0.f, y - 56.f}, {880.f, 72.f}, {0.5f, 1.f}));
+  }
+  l.Rect("Chaos OK Button", UI::At({0.5f, 0.f}, {0.f, 30.f}, {360.f, 110.f}, {0.5f, 0.f}));
+
+  l.Rect("About Panel", UI::At({0.5f, 1.f}, {0.f, -20.f}, {1020.f, 1340.f}, {0.5f, 1.f}));
+  l.Rect("About Title", UI::At({0.5f, 1.f}, {0.f, -20.f}, {960.f, 70.f}, {0.5f, 1.f}));
+  l.Rect("About OK Button", UI::At({0.5f, 0.f}, {0.f, 30.f}, {360.f, 110.f}, {0.5f, 0.f}));
+}
+
+}  // namespace
+
+GameOrientationManager* OrientationLayoutBuilder::Build(Scene& scene, Object& canvas) {
+  // First, so its first frame comes before the reactions' and they start in the right layout.
+  auto* manager = scene.CreateObject("Orientation Manager")->AddComponent<GameOrientationManager>();
+  Ref<GameOrientationManager> managerRef = manager;
+  manager->OrientationChanged.Add([managerRef] {
+    if (managerRef)
+      DevLog::Write(managerRef->GetOrientation() == ScreenOrientation::Portrait ? "Layout: portrait" : "Layout: landscape");
+  });
+  const Layouts l(canvas);
+  StartScreen(l);
+  GameControl(l);
+  Snapshot(l);
+  Dialogs(l);
+  return manager;
+}
+
+}  // namespace sky

@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace sky {
+
+// Lays the shown children of its widget out in rows of equal cells, top row first, and fits
+// its own rect around them; a widget added later, or shown again, takes the next cell. The
+// scene swaps the arrangement when the screen turns.
+class StackLayout : public Component {
+  SKY_COMPONENT(StackLayout)
+ public:
+  struct Arrangement {
+    Vec2 anchor{0.5f, 0.5f};      // fraction of the parent rect
+    Vec2 pivot{0.5f, 0.5f};       // fraction of the own rect placed at `position`
+    Vec2 position{0.f, 0.f};      // canvas units from the anchor
+    int columns = 1;
+    Vec2 cellSize{400.f, 70.f};   // canvas units
+    Vec2 spacing{14.f, 14.f};     // canvas units between cells
+    float padding = 14.f;         // canvas units round the cells
+    // When the cells would stand taller than this (canvas units; 0: no limit), they shrink
+    // down to minCellHeight, then wrap into more columns.
+    float maxHeight = 0.f;
+    float minCellHeight = 0.f;
+    float maxWidth = 0.f;  // canvas units; 0: no limit; more columns narrow the cells to fit
+
+    void Fields(FieldVisitor& v);
+  };
+
+  Arrangement arrangement;
+
+  void Fields(FieldVisitor& v) override { v("arrangement", arrangement); }
+  void Start() override { Relayout(); }
+  void LateUpdate() override { Relayout(); }
+
+  void Use(const Arrangement& a);
+  void Relayout();
+};
+
+}  // namespace sky
