@@ -44,8 +44,8 @@ void BM_SceneFrame(benchmark::State& state) {
   scene.RunFrames(2);  // first-frame calls out of the way
   std::size_t before = allocations.load();
   for (auto _ : state) scene.RunFrame(1.f / 60.f);
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
+                                                          static_cast<double>(state.iterations()));
   state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

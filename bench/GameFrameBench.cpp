@@ -13,8 +13,8 @@
 
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
-#include "orbits/CelestialObject.h"
 #include "damage/SelftDestructionController.h"
+#include "orbits/CelestialObject.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -104,9 +104,9 @@ void BM_GameFrame(benchmark::State& state) {
   const double alive = static_cast<double>(game.Satellites());
   for (auto _ : state) game.scene.RunFrame(1.f / 60.f);
   state.counters["satellites"] = alive;
-  state.counters["ns_per_satellite"] =
-      benchmark::Counter(static_cast<double>(std::max(n, 1)) * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_satellite"] = benchmark::Counter(
+      static_cast<double>(std::max(n, 1)) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // 0: the scene with no satellite, the floor the per-satellite figures sit on.
 BENCHMARK(BM_GameFrame)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->ArgName("satellites")->Unit(benchmark::kMicrosecond);
@@ -140,6 +140,8 @@ void BM_SatelliteMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_SatelliteMemory)
     ->ArgsProduct({{500, 5000}, {0, 1}})
-    ->ArgNames({"satellites", "physics"})->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->ArgNames({"satellites", "physics"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

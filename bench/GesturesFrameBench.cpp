@@ -40,12 +40,15 @@ void BM_GesturesFrame(benchmark::State& state) {
     // A HUD's worth of widgets the pointer is tested against, none under the fingers.
     Object* canvas = UiBuilder::CreateCanvas(scene, "Interface", 0);
     for (int i = 0; i < 40; ++i)
-      UiBuilder::CreatePanel(scene, "Panel " + std::to_string(i), canvas,
-                             UiBuilder::At({1.f, 1.f}, {-30.f, -30.f - 40.f * static_cast<float>(i)}, {200.f, 30.f}, {1.f, 1.f}));
-    Slider* sideway = UiBuilder::CreateSlider(scene, "Sideway", canvas, UiBuilder::At({0.f, 1.f}, {220.f, -40.f}, {380.f, 44.f}));
+      UiBuilder::CreatePanel(
+          scene, "Panel " + std::to_string(i), canvas,
+          UiBuilder::At({1.f, 1.f}, {-30.f, -30.f - 40.f * static_cast<float>(i)}, {200.f, 30.f}, {1.f, 1.f}));
+    Slider* sideway = UiBuilder::CreateSlider(scene, "Sideway", canvas,
+                                              UiBuilder::At({0.f, 1.f}, {220.f, -40.f}, {380.f, 44.f}));
     sideway->SetMinValue(-3000.f);
     sideway->SetMaxValue(3000.f);
-    Slider* fov = UiBuilder::CreateSlider(scene, "FOV", canvas, UiBuilder::At({0.f, 1.f}, {220.f, -100.f}, {380.f, 44.f}));
+    Slider* fov = UiBuilder::CreateSlider(scene, "FOV", canvas,
+                                          UiBuilder::At({0.f, 1.f}, {220.f, -100.f}, {380.f, 44.f}));
     fov->SetMinValue(2.f);
     fov->SetMaxValue(80.f);
     fov->SetValue(40.f);
@@ -57,7 +60,8 @@ void BM_GesturesFrame(benchmark::State& state) {
     swipe->NegativeXSwipen.Add(slide);
     auto* pinch = gestures->AddComponent<PinchZoomTouchControl>();
     pinch->DiagonalLengthChanged.Add([fov](float v) { fov->SetValue(fov->Value() + v); });
-    gestures->AddComponent<MouseWheelZoomControl>()->WheelZoomed.Add([fov](float v) { fov->SetValue(fov->Value() + v); });
+    gestures->AddComponent<MouseWheelZoomControl>()->WheelZoomed.Add(
+        [fov](float v) { fov->SetValue(fov->Value() + v); });
 
     if (baseline) {
       swipe->Pause();
@@ -82,10 +86,11 @@ void BM_GesturesFrame(benchmark::State& state) {
       scene.RunFrame(1.f / 60.f);
       benchmark::DoNotOptimize(sideway->Value());
     }
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(BenchAllocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(BenchAllocationCount() - before) /
+                                                            static_cast<double>(state.iterations()));
     state.SetLabel(pinching ? "pinch" : baseline ? "drag, controls paused" : "one-finger drag");
-    if (!baseline && (pinching ? fov->Value() == 40.f : sideway->Value() == 0.f)) state.SkipWithError("the gesture moved nothing");
+    if (!baseline && (pinching ? fov->Value() == 40.f : sideway->Value() == 0.f))
+      state.SkipWithError("the gesture moved nothing");
   }
   Input::SetState(nullptr);
   EventSystem::Reset();

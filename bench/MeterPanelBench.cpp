@@ -65,8 +65,8 @@ void BM_MeterPanelFrame(benchmark::State& state) {
     batch.Build(scene, atlas);
     benchmark::DoNotOptimize(batch.Vertices().data());
   }
-  state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(BenchAllocationCount() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(BenchAllocationCount() - before) /
+                                                          static_cast<double>(state.iterations()));
   state.counters["vertices"] = static_cast<double>(batch.Vertices().size());
   state.SetLabel(um->xyzMeter ? std::string(um->xyzMeter->GetObject()->name) : "none");
   EventSystem::Reset();

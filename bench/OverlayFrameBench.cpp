@@ -97,7 +97,8 @@ void BM_OverlayFrame(benchmark::State& state) {
   game.Show(shown == 1 || shown == 2, shown == 1 || shown == 3);
   game.scene.RunFrames(10);
   for (auto _ : state) game.scene.RunFrame(1.f / 60.f);
-  state.counters["loops"] = game.paths && game.paths->lines ? static_cast<double>(game.paths->lines->loops.size()) : 0.0;
+  state.counters["loops"] = game.paths && game.paths->lines ? static_cast<double>(game.paths->lines->loops.size())
+                                                            : 0.0;
   int labels = 0;
   if (game.labels)
     for (const BodyLabels::Slot& s : game.labels->Slots()) labels += s.body ? 1 : 0;

@@ -121,13 +121,15 @@ void main() { fragColor = vec4(vec3(max(dot(normalize(vNormal), vec3(0.5, 0.7, -
   glGenBuffers(3, buffers);
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * 4), mesh.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * 4), mesh.vertices.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4), mesh.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4), mesh.indices.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, buffers[2]);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(offsets.size() * 4), offsets.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(3);
@@ -157,9 +159,7 @@ void main() { fragColor = vec4(vec3(max(dot(normalize(vNormal), vec3(0.5, 0.7, -
   glDeleteProgram(program);
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_RenderReferenceSpheres)
-    ->ArgsProduct({{1000, 10000, 50000}, {48, 12, 8}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderReferenceSpheres)->ArgsProduct({{1000, 10000, 50000}, {48, 12, 8}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sky

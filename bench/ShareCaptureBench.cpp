@@ -14,8 +14,8 @@
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/Scene.h"
-#include "platform/capture/PngCodec.h"
 #include "platform/capture/CaptureSystem.h"
+#include "platform/capture/PngCodec.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -143,7 +143,8 @@ void SharePercentile(benchmark::State& state, bool withCaptures) {
       if (withCaptures && f % 30 == 0) s.cs->SaveToTemporaryFile();
       auto t0 = std::chrono::steady_clock::now();
       s.scene.RunFrame(1.f / 60.f);
-      ms[static_cast<std::size_t>(f)] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      ms[static_cast<std::size_t>(f)] =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
     state.PauseTiming();
     ScreenCapture::Flush();

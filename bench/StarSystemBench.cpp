@@ -50,9 +50,7 @@ struct Universe {
     scene->RemoveSystem(&physics);
     scene->RemoveSystem(&sky::WebRequest::FramePoller());
   }
-  sky::GalaxyManager* NewGalaxy() {
-    return scene->Instantiate(*galaxyTemplate)->GetComponent<sky::GalaxyManager>();
-  }
+  sky::GalaxyManager* NewGalaxy() { return scene->Instantiate(*galaxyTemplate)->GetComponent<sky::GalaxyManager>(); }
 };
 
 void BM_RandomCreatorAndFirstFrame(benchmark::State& state) {

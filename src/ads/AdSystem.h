@@ -51,7 +51,7 @@ class AdSystem : public Component {
   Hook<> RewardBasedVideoAds_Rewarded;
   Hook<> RewardBasedVideoAds_Closed;
   Hook<> RewardBasedVideoAds_FailedLoad;
-  std::map<std::string, std::string> bannerAdUnits;        // network mode: placement -> ad unit
+  std::map<std::string, std::string> bannerAdUnits;  // network mode: placement -> ad unit
   std::map<std::string, std::string> interstitialAdUnits;
   bool preInitialized = false;
   std::string rbvName;
@@ -92,7 +92,8 @@ class AdSystem : public Component {
   bool HasHouseRewardBasedVideo() const;
 
   void InitialInterstitialsLoad();
-  void LoadInterstitialAd(const std::string& adName, Hook<>& loaded_event, Hook<>& closed_event, Hook<>& failedload_event);
+  void LoadInterstitialAd(const std::string& adName, Hook<>& loaded_event, Hook<>& closed_event,
+                          Hook<>& failedload_event);
   void InitializeAndLoadInterstitialAd(const std::string& adName, const std::string& adunitid, Hook<>& loaded_event,
                                        Hook<>& closed_event, Hook<>& failedload_event);
   bool ShowInterstitial(const std::string& adName);

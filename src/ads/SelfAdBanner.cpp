@@ -82,7 +82,8 @@ void SelfAdBanner::UpdateBannerContent() {
   currentIndex = HouseAdRules::NextIndex(randomized, currentIndex, static_cast<std::int32_t>(bannerImageList.size()));
   const ImageURLPair& entry = bannerImageList[static_cast<std::size_t>(currentIndex)];
   imageHolder->sprite = entry.sprite;
-  HouseAdRules::SetPressLink(btnBanner.Get(), entry.prodName.empty() ? std::string() : GooglePlayURLPrefix + entry.prodName);
+  HouseAdRules::SetPressLink(btnBanner.Get(),
+                             entry.prodName.empty() ? std::string() : GooglePlayURLPrefix + entry.prodName);
 }
 
 void SelfAdBanner::FitHolderToScreen() {
@@ -106,8 +107,9 @@ Vec2 SelfAdBanner::FitBoundingBox(Vec2 bndbox, float imgwidth, float imgheight, 
   auto usable = [](float f) { return std::isfinite(f) && f > 0.f; };
   if (!usable(bndbox.x) || !usable(bndbox.y) || !usable(imgwidth) || !usable(imgheight)) {
     // Proportions of nothing would divide by zero: the holder stays as it was laid out.
-    DevLog::Write("House banner: cannot fit a holder of " + std::to_string(imgwidth) + " x " + std::to_string(imgheight) +
-                  " into a box of " + std::to_string(bndbox.x) + " x " + std::to_string(bndbox.y) + "; it keeps its size");
+    DevLog::Write("House banner: cannot fit a holder of " + std::to_string(imgwidth) + " x " +
+                  std::to_string(imgheight) + " into a box of " + std::to_string(bndbox.x) + " x " +
+                  std::to_string(bndbox.y) + "; it keeps its size");
     return {imgwidth, imgheight};
   }
   float width = bndbox.x;
@@ -125,12 +127,10 @@ Vec2 SelfAdBanner::FitBoundingBox(Vec2 bndbox, float imgwidth, float imgheight, 
 Vec2 SelfAdBanner::GetCurrentBoundingBox(Orientation orientation, float width, float height) const {
   auto share = [](float ratio, float length) { return ratio == 0.f ? length : ratio * length; };
   switch (orientation) {
-    case Orientation::Portrait:
-      return {share(portraitWidthBoundRatio, width), share(portraitHeightBoundRatio, height)};
+    case Orientation::Portrait: return {share(portraitWidthBoundRatio, width), share(portraitHeightBoundRatio, height)};
     case Orientation::Landscape:
       return {share(landscapeWidthBoundRatio, width), share(landscapeHeightBoundRatio, height)};
-    case Orientation::Undefined:
-      break;
+    case Orientation::Undefined: break;
   }
   return {original_imageholder_width, original_imageholder_height};
 }

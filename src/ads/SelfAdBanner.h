@@ -38,9 +38,9 @@ class SelfAdBanner : public Component {
   bool randomized = true;
   Ref<Image> imageHolder;  // its object is what shows and hides
   Ref<Button> btnBanner;
-  std::int32_t horizontalMargin = 5;  // pixels off the width, once on each side
-  std::int32_t verticalMargin = 5;    // pixels off the height, once
-  float portraitHeightBoundRatio = 0.2f;   // share of the screen; 0: all of it
+  std::int32_t horizontalMargin = 5;      // pixels off the width, once on each side
+  std::int32_t verticalMargin = 5;        // pixels off the height, once
+  float portraitHeightBoundRatio = 0.2f;  // share of the screen; 0: all of it
   float portraitWidthBoundRatio = 0.99f;
   float landscapeHeightBoundRatio = 0.15f;
   float landscapeWidthBoundRatio = 0.45f;

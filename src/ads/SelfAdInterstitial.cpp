@@ -54,10 +54,12 @@ void SelfAdInterstitial::UpdateInterstitialContent(bool forcedUpdate) {
   const Orientation wanted = IsPortrait() ? Orientation::Portrait : Orientation::Landscape;
   if (!forcedUpdate && wanted == currentOrientation) return;
   currentOrientation = wanted;
-  currentIndex = HouseAdRules::NextIndex(randomized, currentIndex, static_cast<std::int32_t>(interstitialImageList.size()));
+  currentIndex = HouseAdRules::NextIndex(randomized, currentIndex,
+                                         static_cast<std::int32_t>(interstitialImageList.size()));
   const ImageURLPair& entry = interstitialImageList[static_cast<std::size_t>(currentIndex)];
   imageHolder->sprite = entry.spritePortrait;
-  if (currentOrientation == Orientation::Landscape && entry.spriteLandscape) imageHolder->sprite = entry.spriteLandscape;
+  if (currentOrientation == Orientation::Landscape && entry.spriteLandscape)
+    imageHolder->sprite = entry.spriteLandscape;
   HouseAdRules::SetPressLink(btnInterstitial.Get(), entry.URL);
 }
 

@@ -32,10 +32,12 @@ void SelfAdRewardBasedVideo::Start() {
     isShowing = false;
   }
   Ref<SelfAdRewardBasedVideo> self = this;
-  if (btnSkip) btnSkip->onClick.Add([self] {
+  if (btnSkip)
+    btnSkip->onClick.Add([self] {
       if (self) self->SkipReward();
     });
-  if (btnClose) btnClose->onClick.Add([self] {
+  if (btnClose)
+    btnClose->onClick.Add([self] {
       if (self) self->GetReward();
     });
 }
@@ -89,7 +91,8 @@ void SelfAdRewardBasedVideo::UpdateRBVContent(bool forcedUpdate) {
   currentIndex = HouseAdRules::NextIndex(randomized, currentIndex, static_cast<std::int32_t>(rbvImageList.size()));
   const ImageURLPair& entry = rbvImageList[static_cast<std::size_t>(currentIndex)];
   imageHolder->sprite = entry.spritePortrait;
-  if (currentOrientation == Orientation::Landscape && entry.spriteLandscape) imageHolder->sprite = entry.spriteLandscape;
+  if (currentOrientation == Orientation::Landscape && entry.spriteLandscape)
+    imageHolder->sprite = entry.spriteLandscape;
   HouseAdRules::SetPressLink(btnRBV.Get(), entry.URL);
 }
 

@@ -55,8 +55,8 @@ class SelfAdRewardBasedVideo : public Component {
   Ref<Text> txtCountdown;
   Hook<> SelfRewardBasedVideo_Rewarded;
   Hook<> SelfRewardBasedVideo_Closed;  // skipped, no reward
-  Routine crtDDCD;   // the count-down
-  Routine crtDPBAD;  // the wait for displayDuration
+  Routine crtDDCD;                     // the count-down
+  Routine crtDPBAD;                    // the wait for displayDuration
   bool isShowing = false;
   bool rewarded = false;
   Orientation currentOrientation = Orientation::Undefined;

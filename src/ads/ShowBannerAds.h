@@ -11,15 +11,15 @@ class ShowBannerAds : public Component {
   SKY_COMPONENT(ShowBannerAds)
  public:
   std::string adUnitName = "Level Transit";
-  float checkPeriod = 2.f;   // real seconds between show checks (absolute value)
-  float renewPeriod = 0.f;   // above 0: real seconds after which a showing banner is renewed
+  float checkPeriod = 2.f;  // real seconds between show checks (absolute value)
+  float renewPeriod = 0.f;  // above 0: real seconds after which a showing banner is renewed
   bool pauseOnStart = false;
   bool checkOnStart = false;
   bool forcedDirect = false;  // direct ad-unit mode: no such unit is served
   std::string adUnitIDDirect;
-  bool paused = false;       // no checks and no requests while set
-  float bannerTimer = 0.f;   // real seconds to the next show check
-  float renewTimer = 0.f;    // real seconds to the next renewal
+  bool paused = false;      // no checks and no requests while set
+  float bannerTimer = 0.f;  // real seconds to the next show check
+  float renewTimer = 0.f;   // real seconds to the next renewal
 
   void Fields(FieldVisitor& v) override;
   void Start() override;

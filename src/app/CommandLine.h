@@ -12,9 +12,9 @@ namespace sky {
 // The options of the skyloom executable.
 struct CommandLine {
   bool headless = false;
-  std::optional<int> frames;       // stop after this many frames
-  std::optional<float> dt;         // fixed frame length in seconds
-  std::optional<int> fps;          // frame-rate cap of a window; 0 uncapped; default the display's rate
+  std::optional<int> frames;  // stop after this many frames
+  std::optional<float> dt;    // fixed frame length in seconds
+  std::optional<int> fps;     // frame-rate cap of a window; 0 uncapped; default the display's rate
   std::optional<std::uint64_t> seed;
   std::string assets, data, cache;  // folder overrides (assets may be a URL)
   std::string script, dumpScene, screenshot;

@@ -9,8 +9,8 @@
 #include "platform/DevLog.h"
 #include "platform/FramePacer.h"
 #include "platform/Input.h"
-#include "platform/QuitSignals.h"
 #include "platform/KeyCode.h"
+#include "platform/QuitSignals.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneDump.h"
@@ -213,9 +213,7 @@ bool GameRunner::ApplyScript(Scene& scene, int frame, bool& quit) {
         in.SetKey(key, down);
         break;
       }
-      case ScenarioScript::Verb::Button:
-        in.SetVirtualButtonHeld(c.name, down);
-        break;
+      case ScenarioScript::Verb::Button: in.SetVirtualButtonHeld(c.name, down); break;
       case ScenarioScript::Verb::Mouse:
         in.SetMousePosition({c.x, c.y});
         if (c.action != "move") in.SetMouseButton(MouseButtonIndex(c.mouseButton), down);
@@ -230,9 +228,7 @@ bool GameRunner::ApplyScript(Scene& scene, int frame, bool& quit) {
         }
         break;
       }
-      case ScenarioScript::Verb::Wheel:
-        in.AddMouseScroll({0.f, c.y});
-        break;
+      case ScenarioScript::Verb::Wheel: in.AddMouseScroll({0.f, c.y}); break;
       case ScenarioScript::Verb::Touch: {
         auto id = static_cast<std::int64_t>(c.touchId);
         if (c.action == "began") {
@@ -258,9 +254,7 @@ bool GameRunner::ApplyScript(Scene& scene, int frame, bool& quit) {
       case ScenarioScript::Verb::Screenshot:
         if (!ScreenCapture::CaptureScreenshot(c.name)) DevLog::Write("Screenshot '" + c.name + "' was not taken");
         break;
-      case ScenarioScript::Verb::Quit:
-        quit = true;
-        return true;
+      case ScenarioScript::Verb::Quit: quit = true; return true;
     }
   }
   return true;

@@ -29,7 +29,7 @@ class GameRunner {
   ScenarioScript script;
   std::size_t nextCommand = 0;
   std::optional<int> releaseTapAt;  // frame at which a scripted tap lets go
-  SdlWindow* window = nullptr;       // the game's window; none when headless
+  SdlWindow* window = nullptr;      // the game's window; none when headless
 };
 
 }  // namespace sky

@@ -38,7 +38,8 @@ std::string Quote(std::string_view line) {
     }
   }
   out = "'" + out + "'";
-  if (line.size() > kQuoteChars) out += " (" + std::to_string(line.size()) + " bytes, first " + std::to_string(kQuoteChars) + " shown)";
+  if (line.size() > kQuoteChars)
+    out += " (" + std::to_string(line.size()) + " bytes, first " + std::to_string(kQuoteChars) + " shown)";
   return out;
 }
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -130,7 +131,8 @@ bool ScenarioScript::Parse(std::string_view text, std::string& error) {
     }
     commands.push_back(std::move(c));
   }
-  std::stable_sort(commands.begin(), commands.end(), [](const Command& a, const Command& b) { return a.frame < b.frame; });
+  std::stable_sort(commands.begin(), commands.end(),
+                   [](const Command& a, const Command& b) { return a.frame < b.frame; });
   return true;
 }
 

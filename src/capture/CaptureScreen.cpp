@@ -179,8 +179,8 @@ void CaptureScreen::Tell(const std::string& message) {
 }
 
 std::string CaptureScreen::LinkToTempHTML(const std::string& htmldata) {
-  const std::string path =
-      Application::TemporaryCachePath() + "/" + filePrefix + "_" + TimeStamp(Clock::LocalNow()) + ".html";
+  const std::string path = Application::TemporaryCachePath() + "/" + filePrefix + "_" + TimeStamp(Clock::LocalNow()) +
+                           ".html";
   Files::WriteText(path, "<html><body>" + htmldata + "</body></html>");
   return path;
 }

@@ -23,8 +23,8 @@ class CaptureScreen : public Component {
   std::string dialogueTitleForAndroid;  // the share chooser's title
   Ref<AudioClip> focusingSound;         // both play on this object's audio source, if any
   Ref<AudioClip> shutterReleaseSound;
-  std::string filePrefix = "Skyloom";   // temporary files: <cache>/<prefix>_<stamp>.png
-  Hook<> PhotoTaken;  // once per capture, on the first frame boundary after the file is complete
+  std::string filePrefix = "Skyloom";  // temporary files: <cache>/<prefix>_<stamp>.png
+  Hook<> PhotoTaken;                   // once per capture, on the first frame boundary after the file is complete
   bool isSharing = false;
   std::string fullPath;               // absolute path of the last capture; empty: none yet
   std::string screenCaptureFilePath;  // what the persistent capture hands the engine
@@ -33,7 +33,7 @@ class CaptureScreen : public Component {
   Hook<> CaptureFailed;
   // Where "saved" and "failed" notes are shown to the player; may stay empty.
   Ref<TimedMessageController> timedMessage;
-  float shareWaitLimit = 10.f;  // real seconds a share waits for its file before giving up
+  float shareWaitLimit = 10.f;                // real seconds a share waits for its file before giving up
   std::string picturesSubfolder = "Skyloom";  // desktop: the copy goes to <pictures>/<this>
   std::string savedCopyPath;                  // desktop: the copy of the last share; empty: none
 

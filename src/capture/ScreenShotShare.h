@@ -18,17 +18,17 @@ class ShowBannerAds;
 class ScreenShotShare : public Component {
   SKY_COMPONENT(ScreenShotShare)
  public:
-  std::vector<Ref<Object>> sceneObjectList;       // switched off and on around the request
-  std::vector<Ref<ShowBannerAds>> bannerAdList;   // paused around the request
-  std::string title;                              // the share's subject
-  std::string txtGooglePlay;                      // label before the store link
+  std::vector<Ref<Object>> sceneObjectList;      // switched off and on around the request
+  std::vector<Ref<ShowBannerAds>> bannerAdList;  // paused around the request
+  std::string title;                             // the share's subject
+  std::string txtGooglePlay;                     // label before the store link
   std::string URLGooglePlay = "https://example.org/skyloom/more-games";
-  std::string txtYoutubeChannel;                  // label before the channel link
+  std::string txtYoutubeChannel;                                          // label before the channel link
   std::string URLYoutubeChannel = "https://example.org/skyloom/channel";  // empty: no channel line
-  Ref<CaptureScreen> capscn;                      // found on creation
+  Ref<CaptureScreen> capscn;                                              // found on creation
   // Whether each listed banner was up at the latest request.
   std::vector<std::pair<Ref<ShowBannerAds>, bool>> bannerAdOriginalStatus;
-  bool sharingInProgress = false;                 // blocks the "ScreenShot" button meanwhile
+  bool sharingInProgress = false;  // blocks the "ScreenShot" button meanwhile
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;

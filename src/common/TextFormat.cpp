@@ -20,7 +20,8 @@ std::string TextFormat::Fixed(double value, int decimals) {
 
 std::string TextFormat::D(long long value, int minDigits) {
   char buf[48];
-  unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                           : static_cast<unsigned long long>(value);
   int width = minDigits < 1 ? 1 : (minDigits > 32 ? 32 : minDigits);
   std::snprintf(buf, sizeof buf, "%0*llu", width, magnitude);
   return (value < 0 ? "-" : "") + std::string(buf);

@@ -17,9 +17,9 @@ class Object;
 class GalaxyManager : public Component {
   SKY_COMPONENT(GalaxyManager)
  public:
-  std::string IDName;                           // display name
+  std::string IDName;                              // display name
   Ref<LookAtController> lightDirectionController;  // turns the galaxy's light
-  Ref<Object> lightTarget;                      // what the light is aimed at
+  Ref<Object> lightTarget;                         // what the light is aimed at
   // The bodies below the galaxy, in scene-tree order. The universe controller steps its focus
   // through this very list.
   std::vector<Ref<CelestialObject>> celestialObjectList;

@@ -249,8 +249,7 @@ void UniverseManager::PollButtons() {
   const bool cancel = cancelButton.Poll();
   if (fire1) {
     if (Time::TimeScale() != 0.f) Fire();
-  } else if (cancel && menuGalaxySelection && menuPause && !menuGalaxySelection->IsShown() &&
-             !menuPause->IsShown()) {
+  } else if (cancel && menuGalaxySelection && menuPause && !menuGalaxySelection->IsShown() && !menuPause->IsShown()) {
     menuPause->ShowMenu(true);
   }
 }

@@ -63,13 +63,13 @@ class UniverseManager : public Component {
   Ref<ScreenShotShare> screenShotShare;
   Ref<VirtualCameraManager> vCamManager;
   float probeOffset = 6000.f;  // camera backup distance at the first frame, scene units (absolute value)
-  MinMax probeSdidewayRange{-3000.f, 3000.f};   // scene units
-  MinMax probeElevationRange{-3000.f, 3000.f};  // scene units
-  MinMax probeFOVRange{2.f, 80.f};              // degrees
-  std::vector<Ref<RandomCopyPosition>> rcpGOToStopList;    // paused whenever the focus changes
+  MinMax probeSdidewayRange{-3000.f, 3000.f};             // scene units
+  MinMax probeElevationRange{-3000.f, 3000.f};            // scene units
+  MinMax probeFOVRange{2.f, 80.f};                        // degrees
+  std::vector<Ref<RandomCopyPosition>> rcpGOToStopList;   // paused whenever the focus changes
   std::vector<Ref<PeriodicCopyPosition>> pcpGOToSetList;  // re-targeted at the focus and resumed
-  Ref<Text> txtGalaxy;          // the galaxy's IDName
-  Ref<Text> txtCelestialObject;  // the focused body's name
+  Ref<Text> txtGalaxy;                                    // the galaxy's IDName
+  Ref<Text> txtCelestialObject;                           // the focused body's name
   Ref<Text> txtTime;
   Ref<DisplayXYZ> xyzMeter;
   Ref<InstantMotion> imFlyingObject;
@@ -142,13 +142,13 @@ class UniverseManager : public Component {
   // Camera probe. The scene binds the sliders' notifications to SetCameraSideway,
   // SetCameraElevation and SetCameraFOV; the incremental forms move a slider and reach the
   // camera only through that binding.
-  void SetCameraBackup(float val);                       // scene units behind the target
-  void SetCameraPosition(float val, CamPosType type);    // acts for Backup only
-  void SetCameraElevation(float val);                    // scene units
+  void SetCameraBackup(float val);                     // scene units behind the target
+  void SetCameraPosition(float val, CamPosType type);  // acts for Backup only
+  void SetCameraElevation(float val);                  // scene units
   void SetCameraElevationIncremental(float val);
-  void SetCameraSideway(float val);                      // scene units
+  void SetCameraSideway(float val);  // scene units
   void SetCameraSidewayIncremental(float val);
-  void SetCameraFOV(float fov);                          // degrees; 0 and below are ignored
+  void SetCameraFOV(float fov);  // degrees; 0 and below are ignored
   void SetCameraFOVIncremental(float fov);
 
   // The meter's three readings for velocity v on the axes f, r, u (forward, right, up): the

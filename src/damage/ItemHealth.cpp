@@ -172,8 +172,7 @@ Routine ItemHealth::ShowDeathObjects() {
 
 void ItemHealth::PlayHitEffects(const Ref<AudioClip>& sound, const Ref<ParticleSystem>& effect) {
   if (NotFarFromCamera() && sound) PlaySound(sound, damagePosition);
-  if (ParticleSystem* copy = SpawnEffect(effect, damagePosition))
-    DestroyAfter(copy->GetObject(), copy->duration);
+  if (ParticleSystem* copy = SpawnEffect(effect, damagePosition)) DestroyAfter(copy->GetObject(), copy->duration);
 }
 
 Routine ItemHealth::PlayScratchEffects() {

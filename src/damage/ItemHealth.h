@@ -51,8 +51,8 @@ class ItemHealth : public Component {
   std::vector<Ref<Object>> objectsToShowOnDeath;
   bool setKinematicOnDeath = false;
   Ref<AudioClip> deathSound;
-  Ref<ParticleSystem> deathEffect;      // template
-  float deathDisplayDuration = 5.f;     // seconds the wreck stays (absolute value)
+  Ref<ParticleSystem> deathEffect;       // template
+  float deathDisplayDuration = 5.f;      // seconds the wreck stays (absolute value)
   Ref<ParticleSystem> deathDisplayItem;  // template of the wreck
   Ref<AudioClip> resumeHealthSound;
   Ref<AudioClip> fullHealthSound;

@@ -47,9 +47,7 @@ void LaunchPad::Fire() {
   if (Ignite()) Launch();
 }
 
-CelestialObject* LaunchPad::BodyInFocus() const {
-  return universeManager ? universeManager->GetCurrentCO() : nullptr;
-}
+CelestialObject* LaunchPad::BodyInFocus() const { return universeManager ? universeManager->GetCurrentCO() : nullptr; }
 
 bool LaunchPad::Mount(std::int32_t warheadIndex) {
   if (missileIndex < 0 || missileIndex >= static_cast<std::int32_t>(missileTemplates.size())) return false;

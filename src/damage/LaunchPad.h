@@ -19,19 +19,19 @@ class UniverseManager;
 class LaunchPad : public Component {
   SKY_COMPONENT(LaunchPad)
  public:
-  Ref<UniverseManager> universeManager;      // source of the body in focus
+  Ref<UniverseManager> universeManager;        // source of the body in focus
   std::vector<Ref<Missile>> missileTemplates;  // missile types, on template objects
-  std::vector<Ref<Object>> warheads;         // warhead templates loaded into the missiles
-  float warheadScale = 10.f;                 // uniform local scale of a loaded warhead
-  float damage = 100.f;                      // contact damage given to each mounted missile
-  Ref<Image> missleIconHolder;               // shows the current type's icon
+  std::vector<Ref<Object>> warheads;           // warhead templates loaded into the missiles
+  float warheadScale = 10.f;                   // uniform local scale of a loaded warhead
+  float damage = 100.f;                        // contact damage given to each mounted missile
+  Ref<Image> missleIconHolder;                 // shows the current type's icon
   // Optional magazine: -1 (the default) fires without limit. Otherwise each missile mounted
   // uses one of missilesLeft, Fire does nothing at 0, and RefillMissiles puts it back to
   // missileCapacity (a reward, for example).
   std::int32_t missileCapacity = -1;
   std::int32_t missilesLeft = -1;
-  Ref<Missile> missile;             // mounted last
-  std::int32_t missileIndex = -1;   // current type; -1: none
+  Ref<Missile> missile;            // mounted last
+  std::int32_t missileIndex = -1;  // current type; -1: none
 
   void Fields(FieldVisitor& v) override;
   void Start() override;

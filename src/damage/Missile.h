@@ -17,17 +17,17 @@ class SpinController;
 class Missile : public Component {
   SKY_COMPONENT(Missile)
  public:
-  Ref<Object> warheadTemplate;      // the missile's own default warhead
+  Ref<Object> warheadTemplate;        // the missile's own default warhead
   float warheadTemplateScale = 10.f;  // uniform local scale of that warhead
-  Ref<Object> warheadLoadingPoint;  // child that holds the warhead and spins it after ignition
+  Ref<Object> warheadLoadingPoint;    // child that holds the warhead and spins it after ignition
   float warheadSpinningSpeed = 50.f;  // revolutions per minute of the loading point, about its X
   MissleSettings settings;
   Ref<ItemContactDamager> itemContactDamager;  // looked up on creation
   Ref<SpinController> missileSpinController;   // the roll, looked up on creation
-  Ref<Object> warhead;          // loaded now
-  float timer = 0.f;            // seconds of lifetime left
-  float speed = 0.f;            // scene units per second; set at launch
-  Ref<CelestialObject> launchingCO;  // the body flown at; empty until launched or once it is gone
+  Ref<Object> warhead;                         // loaded now
+  float timer = 0.f;                           // seconds of lifetime left
+  float speed = 0.f;                           // scene units per second; set at launch
+  Ref<CelestialObject> launchingCO;            // the body flown at; empty until launched or once it is gone
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;

@@ -12,11 +12,11 @@ class PayloadAttacher : public Component {
   SKY_COMPONENT(PayloadAttacher)
  public:
   Ref<Object> payloadTemplate;
-  Ref<Object> attachingPoint;      // empty: this object itself
-  float scale = 1.f;               // uniform local scale of the payload
-  Vec3 positionalOffset{0.f};      // local position at the attaching point, scene units
-  Vec3 rotationalOffset{0.f};      // local rotation, Euler degrees
-  Ref<Object> payload;             // the attached copy
+  Ref<Object> attachingPoint;  // empty: this object itself
+  float scale = 1.f;           // uniform local scale of the payload
+  Vec3 positionalOffset{0.f};  // local position at the attaching point, scene units
+  Vec3 rotationalOffset{0.f};  // local rotation, Euler degrees
+  Ref<Object> payload;         // the attached copy
 
   void Fields(FieldVisitor& v) override;
   void Start() override;

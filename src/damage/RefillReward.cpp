@@ -20,8 +20,9 @@ int RefillReward::Grant() {
       health->SetHealth(-1.f, false);
       ++healed;
     }
-    universeManager->ShowTimedMessage("Refilled " + std::to_string(healed) + (healed == 1 ? " satellite" : " satellites") +
-                                      " around '" + focus->GetNameID() + "'");
+    universeManager->ShowTimedMessage("Refilled " + std::to_string(healed) +
+                                      (healed == 1 ? " satellite" : " satellites") + " around '" + focus->GetNameID() +
+                                      "'");
   }
   RefillMissiles.Invoke();
   return healed;

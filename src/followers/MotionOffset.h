@@ -13,9 +13,9 @@ class Object;
 class MotionOffset : public Component {
   SKY_COMPONENT(MotionOffset)
  public:
-  Ref<Object> offsetingObject;     // the object shifted
-  Vec3 positionalOffset{0.f};      // its local position at rest, scene units
-  float motionOffset = 0.f;        // scene units of the shift against the motion
+  Ref<Object> offsetingObject;       // the object shifted
+  Vec3 positionalOffset{0.f};        // its local position at rest, scene units
+  float motionOffset = 0.f;          // scene units of the shift against the motion
   Ref<InstantMotion> instantMotion;  // on the own object, found at the first frame
 
   void Fields(FieldVisitor& v) override;

@@ -12,9 +12,9 @@ class Object;
 class PeriodicCopyPosition : public Component {
   SKY_COMPONENT(PeriodicCopyPosition)
  public:
-  Ref<Object> targetPosition;     // the object followed; replaced by the body in focus
-  Vec3 offset{0.f, 0.01f, 0.f};   // world units, added to the target's position
-  float updatePeriod = 0.f;       // real seconds between copies; <= 0: every frame
+  Ref<Object> targetPosition;       // the object followed; replaced by the body in focus
+  Vec3 offset{0.f, 0.01f, 0.f};     // world units, added to the target's position
+  float updatePeriod = 0.f;         // real seconds between copies; <= 0: every frame
   bool forcedIniialUpdate = false;  // copy once already at creation
   bool paused = false;
   float timer = 0.f;  // real seconds to the next copy

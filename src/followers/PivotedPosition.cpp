@@ -65,7 +65,8 @@ void PivotedPosition::Start() {
 void PivotedPosition::SetPositionalOffset(float xVal, float yVal, float zVal) {
   Object* controlled = controlledObject.Get();
   if (!controlled || paused) return;
-  positionalOffset = {ClampTo(xVal, minXPos, maxXPos), ClampTo(yVal, minYPos, maxYPos), ClampTo(zVal, minZPos, maxZPos)};
+  positionalOffset = {ClampTo(xVal, minXPos, maxXPos), ClampTo(yVal, minYPos, maxYPos),
+                      ClampTo(zVal, minZPos, maxZPos)};
   controlled->SetLocalPosition(positionalOffset);
 }
 

@@ -59,7 +59,8 @@ void RandomCopyPosition::Update() {
 
 void RandomCopyPosition::RandomCopyPositionFromTarget() {
   if (targetPositions.empty()) return;
-  const Ref<Object>& chosen = targetPositions[static_cast<std::size_t>(Random::Index(static_cast<int>(targetPositions.size())))];
+  const Ref<Object>& chosen =
+      targetPositions[static_cast<std::size_t>(Random::Index(static_cast<int>(targetPositions.size())))];
   // An empty entry leaves the jump pending, so the next frame draws again.
   if (Object* go = chosen.Get()) CopyPosition(go);
 }

@@ -22,9 +22,9 @@ class PinchZoomTouchControl : public Component {
 
   Vec2 touchFirstCurrentPosition{0.f}, touchSecondCurrentPosition{0.f};    // pixels
   Vec2 touchFirstPreviousPosition{0.f}, touchSecondPreviousPosition{0.f};  // pixels, a frame ago
-  float currentTouchDiagonalLength = 0.f;   // pixels
-  float previousTouchDiagonalLength = 0.f;  // pixels
-  float changeInDiagonalLength = 0.f;       // scaled change of the last pinch frame
+  float currentTouchDiagonalLength = 0.f;                                  // pixels
+  float previousTouchDiagonalLength = 0.f;                                 // pixels
+  float changeInDiagonalLength = 0.f;                                      // scaled change of the last pinch frame
 
   void Fields(FieldVisitor& v) override;
   void Update() override;

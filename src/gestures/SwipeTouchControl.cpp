@@ -59,9 +59,7 @@ void SwipeTouchControl::MeasureMotion() {
         isDragging = false;
         ResetSwipeChecking();
         break;
-      case TouchPhase::Moved:
-        isDragging = true;
-        break;
+      case TouchPhase::Moved: isDragging = true; break;
       case TouchPhase::Stationary:
         isDragging = false;  // resting: the position is kept for the next move
         break;

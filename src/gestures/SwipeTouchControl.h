@@ -20,9 +20,9 @@ class SwipeTouchControl : public Component {
  public:
   using SingleVector2Event = Hook<Vec2>;
 
-  float motionDetectionThreshold = 1.f;  // pixels; a frame's motion must be longer than this
-  float swipeMotionVectorScale = 1.f;    // multiplier of what Swipen gets; its size is used
-  bool discardFastSingleSwipe = true;    // drop frames that move further than the limit below
+  float motionDetectionThreshold = 1.f;          // pixels; a frame's motion must be longer than this
+  float swipeMotionVectorScale = 1.f;            // multiplier of what Swipen gets; its size is used
+  bool discardFastSingleSwipe = true;            // drop frames that move further than the limit below
   float discardLimitInFractionOfScreen = 0.05f;  // per frame; its absolute value is used
   bool paused = false;
   SingleVector2Event Swipen;

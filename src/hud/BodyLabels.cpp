@@ -164,8 +164,9 @@ void BodyLabels::PlaceLabels() {
   // A body hidden behind a nearer disc (a moon behind its planet, a planet behind its star) gets
   // no label: it would name the disc in front. The largest discs are the ones that hide much.
   if (occluders.size() > kMaxOccluders) {
-    std::nth_element(occluders.begin(), occluders.begin() + kMaxOccluders, occluders.end(),
-                     [&](int a, int b) { return depths[static_cast<std::size_t>(a)].w > depths[static_cast<std::size_t>(b)].w; });
+    std::nth_element(occluders.begin(), occluders.begin() + kMaxOccluders, occluders.end(), [&](int a, int b) {
+      return depths[static_cast<std::size_t>(a)].w > depths[static_cast<std::size_t>(b)].w;
+    });
     occluders.resize(kMaxOccluders);
   }
   for (std::size_t i = 0; i < candidates.size(); ++i) {
@@ -193,7 +194,8 @@ void BodyLabels::PlaceLabels() {
     // A bare text covers only its letters, not the room its rect leaves for longer ones.
     if (Text* t = rt->GetObject()->GetComponent<Text>(); t && !rt->GetObject()->GetComponent<Image>()) {
       if (t->text.empty()) continue;
-      const float w = std::min(box.width, t->PreferredWidth() * scale), h = std::min(box.height, t->PreferredHeight() * scale);
+      const float w = std::min(box.width, t->PreferredWidth() * scale),
+                  h = std::min(box.height, t->PreferredHeight() * scale);
       const int column = static_cast<int>(t->alignment) % 3, row = static_cast<int>(t->alignment) / 3;
       box.x += (box.width - w) * (column == 0 ? 0.f : (column == 1 ? 0.5f : 1.f));
       box.y += (box.height - h) * (row == 0 ? 1.f : (row == 1 ? 0.5f : 0.f));
@@ -256,8 +258,7 @@ void BodyLabels::PlaceLabels() {
     Show(slot, true);
   }
   for (Slot& s : slots)
-    if (!s.body)
-      Show(s, false);
+    if (!s.body) Show(s, false);
 }
 
 }  // namespace sky

@@ -36,7 +36,7 @@ class BodyLabels : public Component {
   float fadeInSeconds = 0.3f;                 // real seconds
   Vec4 labelColor{0.82f, 0.88f, 1.f, 0.9f};
   Vec4 focusLabelColor{1.f, 0.82f, 0.42f, 1.f};
-  bool shown = true;                          // the player's choice, kept in the preferences
+  bool shown = true;  // the player's choice, kept in the preferences
 
   // One label widget and what it shows.
   struct Slot {
@@ -74,10 +74,10 @@ class BodyLabels : public Component {
   std::vector<Vec4> depths;  // per candidate: screen x, y, distance ahead, disc radius in pixels
   std::vector<Rect> panelRects;
   LabelPlacer::Scratch placement;
-  std::vector<int> slotOf;  // per candidate: its slot, or -1
-  std::vector<int> occluders;  // candidates whose disc is large enough to hide another body
-  std::vector<int> winners;    // candidates shown this frame
-  Ref<RectTransform> area;     // this object's
+  std::vector<int> slotOf;                        // per candidate: its slot, or -1
+  std::vector<int> occluders;                     // candidates whose disc is large enough to hide another body
+  std::vector<int> winners;                       // candidates shown this frame
+  Ref<RectTransform> area;                        // this object's
   std::unordered_map<std::string, float> widths;  // canvas units per name at fontSize
   std::u32string decoded;
   int measuredFontSize = -1;

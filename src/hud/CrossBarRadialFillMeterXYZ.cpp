@@ -49,8 +49,12 @@ void CrossBarRadialFillMeterXYZ::Update() {
   ResizeZeroDot(*dot, height * ZERODOTHEIGHTRATIO, width * ZERODOTWIDTHRATIO, zeroDotMinSize);
 }
 
-void CrossBarRadialFillMeterXYZ::SetXInidcator(float val) { SetBarPair(meterXNeg.Get(), meterXPos.Get(), val, xMax, "xMax"); }
-void CrossBarRadialFillMeterXYZ::SetYInidcator(float val) { SetBarPair(meterYNeg.Get(), meterYPos.Get(), val, yMax, "yMax"); }
+void CrossBarRadialFillMeterXYZ::SetXInidcator(float val) {
+  SetBarPair(meterXNeg.Get(), meterXPos.Get(), val, xMax, "xMax");
+}
+void CrossBarRadialFillMeterXYZ::SetYInidcator(float val) {
+  SetBarPair(meterYNeg.Get(), meterYPos.Get(), val, yMax, "yMax");
+}
 void CrossBarRadialFillMeterXYZ::SetZInidcator(float val) {
   SetRadialPair(meterZNeg.Get(), meterZPos.Get(), val, zMax, "zMax");
 }

@@ -12,7 +12,7 @@ class CrossBarRadialFillMeterXYZ : public DisplayXYZ {
   static constexpr float ZERODOTWIDTHRATIO = 0.02f;
 
   Ref<Image> meterXNeg, meterXPos;
-  float xMax = 2000.f;  // full-scale magnitude of X, units fed in
+  float xMax = 2000.f;                // full-scale magnitude of X, units fed in
   float xDisplayFilterFactor = 0.5f;  // share of the remaining difference shown per frame
   Ref<Image> meterYNeg, meterYPos;
   float yMax = 2000.f;

@@ -23,7 +23,8 @@ void LabelPlacer::Place(std::vector<Label>& labels, const std::vector<Rect>& pan
     if (order.empty()) {
       x0 = r.xMin(), y0 = r.yMin(), x1 = r.xMax(), y1 = r.yMax();
     } else {
-      x0 = std::min(x0, r.xMin()), y0 = std::min(y0, r.yMin()), x1 = std::max(x1, r.xMax()), y1 = std::max(y1, r.yMax());
+      x0 = std::min(x0, r.xMin()), y0 = std::min(y0, r.yMin()), x1 = std::max(x1, r.xMax()),
+      y1 = std::max(y1, r.yMax());
     }
     order.push_back(static_cast<int>(i));
   }
@@ -57,7 +58,8 @@ void LabelPlacer::Place(std::vector<Label>& labels, const std::vector<Rect>& pan
       for (int cx = cx0; free && cx <= cx1; ++cx)
         for (int n = scratch.cellHead[static_cast<std::size_t>(cy * nx + cx)]; free && n >= 0;
              n = scratch.nodeNext[static_cast<std::size_t>(n)])
-          free = !Overlap(label.rect, labels[static_cast<std::size_t>(scratch.nodeLabel[static_cast<std::size_t>(n)])].rect);
+          free = !Overlap(label.rect,
+                          labels[static_cast<std::size_t>(scratch.nodeLabel[static_cast<std::size_t>(n)])].rect);
     if (!free) continue;
     label.shown = true;
     ++count;

@@ -18,10 +18,10 @@ class LabelPlacer {
   // Room the placement works in, kept by the caller between calls so that nothing is
   // allocated once it has grown.
   struct Scratch {
-    std::vector<int> order;     // candidates by falling priority
-    std::vector<int> cellHead;  // per grid cell: first node, or -1
-    std::vector<int> nodeNext;  // per node: next node in its cell, or -1
-    std::vector<int> nodeLabel; // per node: the shown label it holds
+    std::vector<int> order;      // candidates by falling priority
+    std::vector<int> cellHead;   // per grid cell: first node, or -1
+    std::vector<int> nodeNext;   // per node: next node in its cell, or -1
+    std::vector<int> nodeLabel;  // per node: the shown label it holds
   };
 
   // At most `maxShown` labels show.

@@ -66,13 +66,17 @@ std::int32_t MeterPanelManager::NextSetIndex(std::int32_t from) const {
 }
 
 void MeterPanelManager::ShowMeter(bool tgt) {
-  if (tgt) EnableMeter(meterIndex);
-  else DisableAllMeters();
+  if (tgt)
+    EnableMeter(meterIndex);
+  else
+    DisableAllMeters();
 }
 
 void MeterPanelManager::ToggleShowingMeter() {
-  if (notShowingMeter) EnableMeter(meterIndex);
-  else DisableAllMeters();
+  if (notShowingMeter)
+    EnableMeter(meterIndex);
+  else
+    DisableAllMeters();
 }
 
 void MeterPanelManager::ProceedToNextMeter() {

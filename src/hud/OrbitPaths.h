@@ -22,14 +22,14 @@ class OrbitPaths : public Component {
  public:
   static constexpr const char* PREFS_KEY = "SHOW_ORBIT_PATHS";  // 1: shown, 0: hidden
 
-  Ref<LineBatch> lines;          // where the loops go; this object's own when empty at creation
+  Ref<LineBatch> lines;           // where the loops go; this object's own when empty at creation
   Ref<UniverseManager> universe;  // for the body in focus; none: no orbit is highlighted
-  int satellitePathLimit = 200;  // satellites on orbits below which their paths show
+  int satellitePathLimit = 200;   // satellites on orbits below which their paths show
   std::string satelliteTag = "Satellite";
   Vec4 pathColor{0.42f, 0.62f, 0.95f, 0.5f};
   Vec4 satelliteColor{0.55f, 0.85f, 0.7f, 0.3f};
   Vec4 focusColor{1.f, 0.82f, 0.42f, 0.95f};
-  bool shown = true;              // the player's choice, kept in the preferences
+  bool shown = true;  // the player's choice, kept in the preferences
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;

@@ -17,7 +17,7 @@ class PulsingClock : public Component {
   float initialAlpha = 0.75f;  // opacity when the shown text changes
   float fadeOutFactor = 0.9f;  // opacity multiplier per frame (not per second)
   bool shownClock = false;
-  std::string curTimeText;     // the text formatted this frame
+  std::string curTimeText;  // the text formatted this frame
 
   void Fields(FieldVisitor& v) override;
   void Start() override;

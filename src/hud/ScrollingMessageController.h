@@ -15,16 +15,16 @@ namespace sky {
 class ScrollingMessageController : public Component {
   SKY_COMPONENT(ScrollingMessageController)
  public:
-  Ref<Text> messageText;        // where the line is shown; none: nothing runs per frame
-  int messageMaxCount = 0;      // capacity; <= 0: unbounded
-  float displayDuration = 2.f;  // real seconds per line
-  float removalPeriod = 8.f;    // real seconds between retirements; <= 0: none
-  bool showIndex = true;        // "i/n: " or "i) " before the line
-  bool showCount = true;        // "i/n: " or "[n] " before the line
+  Ref<Text> messageText;                 // where the line is shown; none: nothing runs per frame
+  int messageMaxCount = 0;               // capacity; <= 0: unbounded
+  float displayDuration = 2.f;           // real seconds per line
+  float removalPeriod = 8.f;             // real seconds between retirements; <= 0: none
+  bool showIndex = true;                 // "i/n: " or "i) " before the line
+  bool showCount = true;                 // "i/n: " or "[n] " before the line
   std::vector<std::string> messageList;  // oldest first
-  int currentIndex = 0;         // message shown next
-  float displayTimer = 0.f;     // real seconds to the next line change
-  float removalTimer = 0.f;     // real seconds to the next retirement
+  int currentIndex = 0;                  // message shown next
+  float displayTimer = 0.f;              // real seconds to the next line change
+  float removalTimer = 0.f;              // real seconds to the next retirement
   bool paused = false;
 
   void Fields(FieldVisitor& v) override;
@@ -46,6 +46,7 @@ class ScrollingMessageController : public Component {
   void RemoveFirstMessage();
   void CompactMessageList();
   std::string ConcatenateMessages() const;
+
  private:
   static std::function<void(const std::string&)> echo;
 };

@@ -14,9 +14,9 @@ class WiperBarMeterXYZ : public DisplayXYZ {
   static constexpr float ZERODOTHEIGHTRATIO = 0.02f;
   static constexpr float ZERODOTWIDTHRATIO = 0.02f;
 
-  Ref<Object> meterNeedleArm;    // laid out along the pivot's local +X; its X scale is the length
-  Ref<Object> meterNeedlePivot;  // turned about the screen normal
-  float xyMax = 2000.f;          // full-scale magnitude of the (X, Y) vector, units fed in
+  Ref<Object> meterNeedleArm;          // laid out along the pivot's local +X; its X scale is the length
+  Ref<Object> meterNeedlePivot;        // turned about the screen normal
+  float xyMax = 2000.f;                // full-scale magnitude of the (X, Y) vector, units fed in
   float xyDisplayFilterFactor = 0.5f;  // easing shared by X and Y, per frame
   Ref<Image> meterZNeg, meterZPos;
   float zMax = 2000.f;

@@ -67,6 +67,8 @@ void WiperRadialFillMeterXYZ::SetXYIndicator(float xval, float yval) {
   SetNeedle(*arm, *pivot, xval, yval, xyMax);
 }
 
-void WiperRadialFillMeterXYZ::SetZInidcator(float val) { SetRadialPair(meterZNeg.Get(), meterZPos.Get(), val, zMax, "zMax"); }
+void WiperRadialFillMeterXYZ::SetZInidcator(float val) {
+  SetRadialPair(meterZNeg.Get(), meterZPos.Get(), val, zMax, "zMax");
+}
 
 }  // namespace sky

@@ -26,14 +26,9 @@ void AutoRotateAction::Action() {
   GameOrientationManager* manager = GameOrientationManager::Instance();
   if (!manager) return;
   switch (manager->GetOrientation()) {
-    case ScreenOrientation::LandscapeLeft:
-      LandscapeAction();
-      break;
-    case ScreenOrientation::Portrait:
-      PortraitAction();
-      break;
-    default:
-      break;
+    case ScreenOrientation::LandscapeLeft: LandscapeAction(); break;
+    case ScreenOrientation::Portrait: PortraitAction(); break;
+    default: break;
   }
 }
 

@@ -15,7 +15,8 @@ void AutoRotateSetRectTransform::RectTransformSettings::Fields(FieldVisitor& v) 
   v("pivot", pivot);
 }
 
-AutoRotateSetRectTransform::RectTransformSettings AutoRotateSetRectTransform::RectTransformSettings::Of(RectTransform& rect) {
+AutoRotateSetRectTransform::RectTransformSettings AutoRotateSetRectTransform::RectTransformSettings::Of(
+    RectTransform& rect) {
   RectTransformSettings s;
   s.anchoredPosition = rect.anchoredPosition;
   s.anchoredPosition3D = rect.AnchoredPosition3D();

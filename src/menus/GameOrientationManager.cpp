@@ -12,7 +12,9 @@ Ref<GameOrientationManager>& Registered() {
   static Ref<GameOrientationManager> instance;
   return instance;
 }
-bool IsPortrait(ScreenOrientation o) { return o == ScreenOrientation::Portrait || o == ScreenOrientation::PortraitUpsideDown; }
+bool IsPortrait(ScreenOrientation o) {
+  return o == ScreenOrientation::Portrait || o == ScreenOrientation::PortraitUpsideDown;
+}
 bool IsLandscape(ScreenOrientation o) {
   return o == ScreenOrientation::LandscapeLeft || o == ScreenOrientation::LandscapeRight;
 }
@@ -45,7 +47,8 @@ void GameOrientationManager::Awake() {
 void GameOrientationManager::Start() { orientation = ScreenOrientation::LandscapeLeft; }
 
 void GameOrientationManager::LateUpdate() {
-  ScreenOrientation next = OrientationByMode(operationMode, orientation, Screen::Orientation(), Input::DeviceOrientation());
+  ScreenOrientation next = OrientationByMode(operationMode, orientation, Screen::Orientation(),
+                                             Input::DeviceOrientation());
   if (next == orientation) return;
   orientation = next;
   OrientationChanged.Invoke();
@@ -53,21 +56,18 @@ void GameOrientationManager::LateUpdate() {
 
 void GameOrientationManager::OnDestroy() { Unregister(); }
 
-ScreenOrientation GameOrientationManager::OrientationByMode(Mode mode, ScreenOrientation current, ScreenOrientation setting,
-                                                            DeviceOrientation device) {
+ScreenOrientation GameOrientationManager::OrientationByMode(Mode mode, ScreenOrientation current,
+                                                            ScreenOrientation setting, DeviceOrientation device) {
   switch (mode) {
-    case Mode::AlwaysPortrait:
-      return ScreenOrientation::Portrait;
-    case Mode::AlwaysLandscape:
-      return ScreenOrientation::LandscapeLeft;
-    case Mode::Off:
-      return current;
-    case Mode::Normal:
-      break;
+    case Mode::AlwaysPortrait: return ScreenOrientation::Portrait;
+    case Mode::AlwaysLandscape: return ScreenOrientation::LandscapeLeft;
+    case Mode::Off: return current;
+    case Mode::Normal: break;
   }
   const bool autoRotation = setting == ScreenOrientation::AutoRotation;
   const bool devicePortrait = device == DeviceOrientation::Portrait || device == DeviceOrientation::PortraitUpsideDown;
-  const bool deviceLandscape = device == DeviceOrientation::LandscapeLeft || device == DeviceOrientation::LandscapeRight;
+  const bool deviceLandscape = device == DeviceOrientation::LandscapeLeft ||
+                               device == DeviceOrientation::LandscapeRight;
   if (autoRotation && devicePortrait) return ScreenOrientation::Portrait;
   if (IsPortrait(setting)) return ScreenOrientation::Portrait;
   if (autoRotation && deviceLandscape) return ScreenOrientation::LandscapeLeft;

@@ -21,8 +21,6 @@ void MenuAbout::Start() {
   if (txtButton) txtButton->text = buttonText;
 }
 
-void MenuAbout::ShowMenu(bool tgt) {
-  ShowModal(tgt, originalTimeScale);
-}
+void MenuAbout::ShowMenu(bool tgt) { ShowModal(tgt, originalTimeScale); }
 
 }  // namespace sky

@@ -10,8 +10,8 @@ class Button;
 class MenuPause : public MenuUserInterface {
   SKY_COMPONENT(MenuPause)
  public:
-  Ref<Button> btnQRCode01Large;  // enlarged first code image; hidden at start
-  Ref<Button> btnQRCode02Large;  // enlarged second code image; hidden at start
+  Ref<Button> btnQRCode01Large;    // enlarged first code image; hidden at start
+  Ref<Button> btnQRCode02Large;    // enlarged second code image; hidden at start
   float originalTimeScale = -1.f;  // saved when shown; negative: none
 
   void Fields(FieldVisitor& v) override;

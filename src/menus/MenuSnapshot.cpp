@@ -51,7 +51,8 @@ void MenuSnapshot::DisplayInfo() {
 
 std::string MenuSnapshot::FormatDateTime(bool utc) {
   if (utc) return TextFormat::Date(Clock::UtcNow(), std::string("UTC ") + kDatePattern);
-  return "UTC" + TextFormat::Signed(OffsetWholeHours()) + TextFormat::Date(Clock::LocalNow(), std::string(" ") + kDatePattern);
+  return "UTC" + TextFormat::Signed(OffsetWholeHours()) +
+         TextFormat::Date(Clock::LocalNow(), std::string(" ") + kDatePattern);
 }
 
 void MenuSnapshot::DisplayDateTime() {

@@ -16,7 +16,7 @@ class MenuSnapshot : public MenuUserInterface {
   SKY_COMPONENT(MenuSnapshot)
  public:
   Ref<UniverseManager> universeManager;  // source of the body in focus and the current galaxy
-  bool useUTC = true;  // UTC, or local time labelled with the zone's standard offset
+  bool useUTC = true;                    // UTC, or local time labelled with the zone's standard offset
   Ref<Text> txtCelestialObject;
   Ref<Text> txtDateTime;
 

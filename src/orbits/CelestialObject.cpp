@@ -52,8 +52,8 @@ void CelestialObject::Awake() {
   orbitalMajorDiameter = std::abs(IncludeVariance(orbitalMajorDiameter, orbitalMajorDiameterVariance));
   // May end up negative: PlaceOnOrbit then treats the minor diameter as not given.
   orbitalMinorDiameter = IncludeVariance(orbitalMinorDiameter, orbitalMinorDiameterVariance);
-  orbitalMajorAxisFocusOffset =
-      std::abs(IncludeVariance(orbitalMajorAxisFocusOffset, orbitalMajorAxisFocusOffsetVariance));
+  orbitalMajorAxisFocusOffset = std::abs(
+      IncludeVariance(orbitalMajorAxisFocusOffset, orbitalMajorAxisFocusOffsetVariance));
   orbitalPeriod = std::abs(IncludeVariance(orbitalPeriod, orbitalPeriodVariance));
   orbitalInclination = IncludeVariance(orbitalInclination, orbitalInclinationVariance);
 

@@ -20,31 +20,31 @@ class Texture;
 class CelestialObject : public Component {
   SKY_COMPONENT(CelestialObject)
  public:
-  std::string nameID;                    // display name; empty: the object's name
+  std::string nameID;  // display name; empty: the object's name
   Ref<Texture> icon;
   float mass = 100.f;
-  float massVariance = 0.f;              // half-width of the change on creation
-  float diameter = 1.f;                  // scene units, of the visible sphere
+  float massVariance = 0.f;  // half-width of the change on creation
+  float diameter = 1.f;      // scene units, of the visible sphere
   float diameterVariance = 0.f;
-  Vec3 positionalOffset{0.f};            // local position, scene units
+  Vec3 positionalOffset{0.f};  // local position, scene units
   Vec3 positionalOffsetVariance{0.f};
-  Vec3 rotationalOffset{0.f};            // local rotation, Euler degrees
-  Vec3 rotationalOffsetVariance{0.f};    // kept for the scene; nothing reads it
-  float selfSpinPeriod = 1.f;            // self-spin speed, revolutions per minute
+  Vec3 rotationalOffset{0.f};          // local rotation, Euler degrees
+  Vec3 rotationalOffsetVariance{0.f};  // kept for the scene; nothing reads it
+  float selfSpinPeriod = 1.f;          // self-spin speed, revolutions per minute
   SpinController::Axis selfSpinAxis = SpinController::Axis::Y;
-  float orbitalMajorDiameter = 0.f;      // scene units
+  float orbitalMajorDiameter = 0.f;  // scene units
   float orbitalMajorDiameterVariance = 0.f;
-  float orbitalMinorDiameter = 0.f;      // scene units; <= 0: derived from the focus offset
+  float orbitalMinorDiameter = 0.f;  // scene units; <= 0: derived from the focus offset
   float orbitalMinorDiameterVariance = 0.f;
   float orbitalMajorAxisFocusOffset = 0.f;  // centre to focus, scene units
   float orbitalMajorAxisFocusOffsetVariance = 0.f;
-  float orbitalPeriod = 1.f;             // orbital speed, revolutions per minute; sign = direction
+  float orbitalPeriod = 1.f;  // orbital speed, revolutions per minute; sign = direction
   float orbitalPeriodVariance = 0.f;
-  Vec3 orbitalInclination{0.f};          // degrees: x, y about the vertical, z the tilt
+  Vec3 orbitalInclination{0.f};  // degrees: x, y about the vertical, z the tilt
   Vec3 orbitalInclinationVariance{0.f};
   std::vector<Ref<CelestialObject>> siblings;  // put on orbits round this body at the first frame
-  Ref<Object> body;                      // the visible sphere, sized and spun at the first frame
-  int orbiteeIndex = 0;                  // orbit pivots made so far
+  Ref<Object> body;                            // the visible sphere, sized and spun at the first frame
+  int orbiteeIndex = 0;                        // orbit pivots made so far
   int missileIndex = 0;
 
   void Fields(FieldVisitor& v) override;

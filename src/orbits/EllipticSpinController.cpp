@@ -58,8 +58,7 @@ void EllipticSpinController::LateUpdate() {
   currentCircularAngle = theta;
 
   const float rad = (theta + angularOffset) * Deg2Rad;
-  item->SetLocalPosition(
-      Vec3(majorRadius * std::cos(rad) - focusMajorAxisOffset, 0.f, minorRadius * std::sin(rad)));
+  item->SetLocalPosition(Vec3(majorRadius * std::cos(rad) - focusMajorAxisOffset, 0.f, minorRadius * std::sin(rad)));
   // Keeps the same side towards the centre: a turn by -step about the item's own Y axis.
   const float half = -step * 0.5f * Deg2Rad;
   item->SetLocalRotation(glm::normalize(item->LocalRotation() * Quat(std::cos(half), 0.f, std::sin(half), 0.f)));

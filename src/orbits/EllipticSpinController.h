@@ -20,20 +20,20 @@ class EllipticSpinController : public Component {
  public:
   static constexpr float TURNANGLELOWERLIMIT = 0.1f;  // degrees per frame, smallest step
 
-  std::string spinningItemPath;    // below this object; used when spinningItemObject is empty
-  Ref<Object> spinningItemObject;  // the item to move
-  float majorDiameter = 0.f;       // scene units, kept >= minorDiameter
-  float minorDiameter = 0.f;       // scene units
-  float rpm = 20.f;                // revolutions per minute; the sign is the direction
-  float angularOffset = 0.f;       // degrees added to the circular angle for the position
-  Ref<AudioClip> spinningSound;    // looped from the first frame on
+  std::string spinningItemPath;      // below this object; used when spinningItemObject is empty
+  Ref<Object> spinningItemObject;    // the item to move
+  float majorDiameter = 0.f;         // scene units, kept >= minorDiameter
+  float minorDiameter = 0.f;         // scene units
+  float rpm = 20.f;                  // revolutions per minute; the sign is the direction
+  float angularOffset = 0.f;         // degrees added to the circular angle for the position
+  Ref<AudioClip> spinningSound;      // looped from the first frame on
   float majorRadius = 0.f;           // a, scene units
   float minorRadius = 0.f;           // b, scene units
   float focusMajorAxisOffset = 0.f;  // c = sqrt(a^2 - b^2), centre to focus, scene units
   Ref<Object> spinningItemXform;     // the resolved item
   float currentCircularAngle = 0.f;  // degrees; 0 is the periapsis
   bool stopped = false;
-  Ref<AudioSource> audsrc;  // this object's, looked up on creation
+  Ref<AudioSource> audsrc;      // this object's, looked up on creation
   Ref<Renderer> dummyRenderer;  // this object's, looked up on creation; the orbit ignores it
 
   void Fields(FieldVisitor& v) override;

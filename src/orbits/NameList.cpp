@@ -6,7 +6,9 @@
 namespace sky {
 
 namespace {
-std::string Count(std::size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+std::string Count(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 }  // namespace
 
 std::vector<std::string> NameList::Parse(std::string_view input, bool keepBlank, const std::string& origin) {

@@ -12,8 +12,8 @@ namespace sky {
 class NameList {
  public:
   static constexpr std::size_t kMaxNameBytes = 256;
-  static constexpr std::size_t kMaxNames = 10000;       // per file
-  static constexpr std::size_t kMaxDisplayChars = 64;   // of a name inside a body's name
+  static constexpr std::size_t kMaxNames = 10000;      // per file
+  static constexpr std::size_t kMaxDisplayChars = 64;  // of a name inside a body's name
 
   // Lines end with CR LF, LF or CR. `keepBlank`: a blank line is an empty name (folder reads)
   // or is dropped (downloads).

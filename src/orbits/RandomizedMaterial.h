@@ -14,13 +14,13 @@ class Object;
 class RandomizedMaterial : public Component {
   SKY_COMPONENT(RandomizedMaterial)
  public:
-  Ref<Object> subject;                // whose renderer gets the material; empty: the own object
+  Ref<Object> subject;  // whose renderer gets the material; empty: the own object
   std::vector<Material> materialList;
   bool applyOnStart = true;
   bool sequential = false;
-  float period = 0.f;                 // seconds of real time; 0 or less: no periodic change
-  float timer = 0.f;                  // seconds of real time left until the next change
-  int currentIndex = 0;               // index applied last
+  float period = 0.f;    // seconds of real time; 0 or less: no periodic change
+  float timer = 0.f;     // seconds of real time left until the next change
+  int currentIndex = 0;  // index applied last
 
   void Fields(FieldVisitor& v) override;
   void Start() override;

@@ -24,10 +24,10 @@ class SpinController : public Component {
   float rpm = 20.f;                // revolutions per minute; the sign is the direction
   Axis axis = Axis::Y;
   bool relativeToLocalSpace = true;  // about the item's own axes; false: the world's
-  Ref<AudioClip> spinningSound;    // looped from the first frame on
-  Ref<Object> spinningItemXform;  // the resolved item
+  Ref<AudioClip> spinningSound;      // looped from the first frame on
+  Ref<Object> spinningItemXform;     // the resolved item
   bool stopped = false;
-  Ref<AudioSource> audsrc;  // this object's, looked up on creation
+  Ref<AudioSource> audsrc;      // this object's, looked up on creation
   Ref<Renderer> dummyRenderer;  // this object's, looked up on creation; unseen: no turning
 
   void Fields(FieldVisitor& v) override;
@@ -35,8 +35,8 @@ class SpinController : public Component {
   void Start() override;
   // The first frame of both spin controllers: the item to turn (the object, else the path below
   // `self`, else `self`), and the spinning sound looped on `source` when both are set.
-  static Ref<Object> BeginSpinning(Object& self, const Ref<Object>& item, const std::string& path,
-                                   AudioSource* source, const Ref<AudioClip>& sound);
+  static Ref<Object> BeginSpinning(Object& self, const Ref<Object>& item, const std::string& path, AudioSource* source,
+                                   const Ref<AudioClip>& sound);
   void Update() override;
 
   void SetRPM(float val) { rpm = val; }

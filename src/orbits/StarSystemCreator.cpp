@@ -91,7 +91,8 @@ std::int32_t StarSystemCreator::RandomCreator(GalaxyManager* gm, std::int32_t pl
 
   std::string hostName = "Host";
   if (!hostNameCandidates.empty())
-    hostName += " - " + NameList::ForDisplay(hostNameCandidates[Random::Index(static_cast<int>(hostNameCandidates.size()))]);
+    hostName += " - " +
+                NameList::ForDisplay(hostNameCandidates[Random::Index(static_cast<int>(hostNameCandidates.size()))]);
   Object* host = CreateRandomCelestialObjectSet(hostName, CelestialObjectType::Host, 0.f, light, hostMaterialList);
   if (!host) return 0;
   host->SetParent(galaxy);
@@ -114,12 +115,13 @@ std::int32_t StarSystemCreator::RandomCreator(GalaxyManager* gm, std::int32_t pl
     if (!planetNameCandidates.empty()) {
       const auto size = static_cast<int>(planetNameCandidates.size());
       const int c = Random::Index(size);
-      const std::string candidate = NameList::ForDisplay(planetNameCandidates[static_cast<std::size_t>((planets + c) % size)]);
+      const std::string candidate = NameList::ForDisplay(
+          planetNameCandidates[static_cast<std::size_t>((planets + c) % size)]);
       planetName = "P" + n + ": " + candidate;
       planetLabel = candidate;
     }
-    Object* planet = CreateRandomCelestialObjectSet(planetName, CelestialObjectType::Planet, hostCO->diameter,
-                                                    nullptr, planetMaterialList);
+    Object* planet = CreateRandomCelestialObjectSet(planetName, CelestialObjectType::Planet, hostCO->diameter, nullptr,
+                                                    planetMaterialList);
     if (!planet) {
       // Settings under which no planet can pass would otherwise keep this loop going for ever.
       if (++rejectedInARow >= MAX_CONSECUTIVE_PLANET_REJECTIONS) {
@@ -215,7 +217,8 @@ Object* StarSystemCreator::CreateRandomCelestialObjectSet(const std::string& coN
               moonOribtalInclinationRange);
   }
 
-  const Material* material = ml.empty() ? nullptr : &ml[static_cast<std::size_t>(Random::Index(static_cast<int>(ml.size())))];
+  const Material* material = ml.empty() ? nullptr
+                                        : &ml[static_cast<std::size_t>(Random::Index(static_cast<int>(ml.size())))];
   return CreateCelestialObjectSet(coName, mass, diameter, posOffset, rotOffset, spinRPM, SpinController::Axis::Y, major,
                                   minor, orbitRPM, orientation, material, freeOfEnergy, lightSource);
 }
@@ -224,8 +227,7 @@ Object* StarSystemCreator::CreateCelestialObjectSet(const std::string& coName, f
                                                     Vec3 posOffset, Vec3 rotOffset, float selfSpinRPM,
                                                     SpinController::Axis selfSpinAxis, float orbitMajorDiameter,
                                                     float orbitMinorDiameter, float orbitRPM, Vec3 orbitInclination,
-                                                    const Material* coMaterial, bool freeOfEnergy,
-                                                    Light* lightSource) {
+                                                    const Material* coMaterial, bool freeOfEnergy, Light* lightSource) {
   if (mass <= 0.f || diameter <= 0.f || orbitMajorDiameter < 0.f || orbitMinorDiameter < 0.f) {
     DevLog::Write("Incorrect parameter: " + TextFormat::General(mass) + ", " + TextFormat::General(diameter) + ", " +
                   TextFormat::General(orbitMajorDiameter) + ", " + TextFormat::General(orbitMinorDiameter));

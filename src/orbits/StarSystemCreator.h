@@ -7,8 +7,8 @@
 #include "orbits/SpinController.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/render/Material.h"
 #include "platform/Routine.h"
+#include "platform/render/Material.h"
 
 namespace sky {
 
@@ -29,22 +29,22 @@ class StarSystemCreator : public Component {
   // Planets rejected in a row (a mass or diameter range reaching 0 or below) before formation gives up.
   static constexpr int MAX_CONSECUTIVE_PLANET_REJECTIONS = 100;
 
-  float defaultAvailableSystemEnergy = 500.f;      // budget when the caller gives none
-  MinMax perPlanetEnergyRatioRange{0.1f, 0.75f};    // share of the energy left one planet takes
-  float planetMajorDiameterLimit = 60000.f;         // scene units
-  std::int32_t moonPerPlanetLimit = 0;              // moon slots per planet
+  float defaultAvailableSystemEnergy = 500.f;     // budget when the caller gives none
+  MinMax perPlanetEnergyRatioRange{0.1f, 0.75f};  // share of the energy left one planet takes
+  float planetMajorDiameterLimit = 60000.f;       // scene units
+  std::int32_t moonPerPlanetLimit = 0;            // moon slots per planet
   std::int32_t totalMoonLimit = 20;
-  float moonBearingChance = 0.3f;                   // chance of one slot yielding a moon
-  float moonMajorDiameterLimit = 5000.f;            // scene units
+  float moonBearingChance = 0.3f;         // chance of one slot yielding a moon
+  float moonMajorDiameterLimit = 5000.f;  // scene units
   MinMax hostMassRange{1500.f, 5000.f};
-  MinMax hostDiameterRange{400.f, 600.f};           // scene units
+  MinMax hostDiameterRange{400.f, 600.f};  // scene units
   MinMax planetMassRange{80.f, 200.f};
   MinMax planetDiameterRange{100.f, 250.f};
   MinMax moonMassRange{20.f, 50.f};
   MinMax moonDiameterRange{30.f, 100.f};
-  MinMax selfSpinInclinationRange{-30.f, 30.f};     // degrees
-  MinMax selfSpinRPMRange{-30.f, 30.f};             // revolutions per minute
-  MinMax planetOrbitFocusOffsetRatioRange{0.f, 0.6f};  // focus offset / semi-major axis
+  MinMax selfSpinInclinationRange{-30.f, 30.f};             // degrees
+  MinMax selfSpinRPMRange{-30.f, 30.f};                     // revolutions per minute
+  MinMax planetOrbitFocusOffsetRatioRange{0.f, 0.6f};       // focus offset / semi-major axis
   MinMax planetOribtalArgumentOfPerisisRange{-30.f, 30.f};  // degrees
   MinMax planetOribtalLongitudeOfAscendingNodeRange{-30.f, 30.f};
   MinMax planetOribtalInclinationRange{-30.f, 30.f};
@@ -52,10 +52,10 @@ class StarSystemCreator : public Component {
   MinMax moonOribtalArgumentOfPerisisRange{-30.f, 30.f};
   MinMax moonOribtalLongitudeOfAscendingNodeRange{-30.f, 30.f};
   MinMax moonOribtalInclinationRange{-30.f, 30.f};
-  std::vector<std::string> hostNamesList{
-      "Arabian Gods.txt", "Canaanite Gods.txt", "Egyptian Gods.txt", "Elamite Gods.txt",
-      "Greek Gods.txt",   "Inca Gods.txt",      "Indian Gods.txt",   "Maya Gods.txt",
-      "Mesopotamian Gods.txt", "Native American Gods.txt"};
+  std::vector<std::string> hostNamesList{"Arabian Gods.txt",        "Canaanite Gods.txt", "Egyptian Gods.txt",
+                                         "Elamite Gods.txt",        "Greek Gods.txt",     "Inca Gods.txt",
+                                         "Indian Gods.txt",         "Maya Gods.txt",      "Mesopotamian Gods.txt",
+                                         "Native American Gods.txt"};
   std::vector<std::string> planetNamesList{"Girl Names.txt", "Boy Names.txt"};
   std::vector<std::string> moonNamesList{"Gemstones - Chatoyant.txt", "Gemstones - Minerals.txt",
                                          "Gemstones - Organic.txt", "Gemstones - Rocks.txt"};

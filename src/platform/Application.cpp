@@ -15,8 +15,8 @@
 extern char** environ;
 #endif
 #ifdef _WIN32
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #endif
 
 namespace sky {

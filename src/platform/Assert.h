@@ -5,9 +5,9 @@
 // Debug and sanitizer builds (SKYLOOM_ASSERTS) abort on it with file:line, the condition and the
 // message, where the mistake is made. Other builds write the same as one developer-log line and
 // go on, so the caller's safe fallback runs. The condition is evaluated in every build.
-#define SKY_ASSERT(cond, msg)                                                   \
-  do {                                                                          \
-    if (!(cond)) ::sky::Assert::Failed(__FILE__, __LINE__, #cond, (msg));       \
+#define SKY_ASSERT(cond, msg)                                             \
+  do {                                                                    \
+    if (!(cond)) ::sky::Assert::Failed(__FILE__, __LINE__, #cond, (msg)); \
   } while (false)
 
 namespace sky {

@@ -99,8 +99,10 @@ std::optional<std::string> AssetReader::LocalPath(std::string_view location) {
     if (std::tolower(static_cast<unsigned char>(location[i])) != kFile[i]) return std::nullopt;
   std::string_view rest = location.substr(kFile.size());
   // file://host/path: only this machine's own files are local.
-  if (rest.starts_with("localhost/")) rest.remove_prefix(9);
-  else if (!rest.empty() && rest.front() != '/') return std::nullopt;
+  if (rest.starts_with("localhost/"))
+    rest.remove_prefix(9);
+  else if (!rest.empty() && rest.front() != '/')
+    return std::nullopt;
   std::string path = PercentDecode(rest);
 #ifdef _WIN32
   if (path.size() >= 3 && path[0] == '/' && path[2] == ':') path.erase(0, 1);  // file:///C:/...

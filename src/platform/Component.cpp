@@ -13,7 +13,9 @@ Scene* Component::GetScene() const { return owner ? owner->GetScene() : nullptr;
 
 void Component::SetEnabled(bool value) { enabled = value; }
 
-bool Component::IsActiveAndEnabled() const { return enabled && owner && owner->ActiveInHierarchy() && !owner->IsTemplate(); }
+bool Component::IsActiveAndEnabled() const {
+  return enabled && owner && owner->ActiveInHierarchy() && !owner->IsTemplate();
+}
 
 void Component::StopAllRoutines() {
   if (Scene* s = GetScene()) s->KillRoutinesOf(*this);

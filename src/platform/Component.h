@@ -13,9 +13,9 @@ class Object;
 class Scene;
 
 // Names the component's class for dumps and makes template copies by copy-construction.
-#define SKY_COMPONENT(T)                                                                      \
- public:                                                                                      \
-  std::string_view TypeName() const override { return #T; }                                   \
+#define SKY_COMPONENT(T)                                    \
+ public:                                                    \
+  std::string_view TypeName() const override { return #T; } \
   std::unique_ptr<::sky::Component> Clone() const override { return std::make_unique<T>(*this); }
 
 // Base of every component. Override, publicly, only the moments the component uses: the scene

@@ -39,12 +39,11 @@ class FieldVisitor {
       value = static_cast<T>(asInt);
     } else if constexpr (std::is_base_of_v<RefBase, T>) {
       Visit(name, static_cast<RefBase&>(value));
-    } else if constexpr (requires(T& t, FieldVisitor& v) { t.Fields(v); }) {
+    } else if constexpr (requires(T & t, FieldVisitor & v) { t.Fields(v); }) {
       BeginRecord(name);
       value.Fields(*this);
       EndRecord();
-    } else if constexpr (std::is_same_v<T, unsigned> || std::is_same_v<T, long> ||
-                         std::is_same_v<T, std::size_t>) {
+    } else if constexpr (std::is_same_v<T, unsigned> || std::is_same_v<T, long> || std::is_same_v<T, std::size_t>) {
       int asInt = static_cast<int>(value);
       Visit(name, asInt);
       value = static_cast<T>(asInt);

@@ -60,8 +60,7 @@ void FramePacer::EndFrame(bool hidden) {
   }
   const double made = lastEnd >= 0.0 ? entry - lastEnd : -1.0;  // work plus the swap's own wait
   switch (mode) {
-    case Mode::Uncapped:
-      break;
+    case Mode::Uncapped: break;
     case Mode::Probing:
       if (made >= 0.0) Probe(made);
       break;
@@ -74,9 +73,7 @@ void FramePacer::EndFrame(bool hidden) {
                       std::to_string(settings.capFps) + " fps");
       }
       break;
-    case Mode::Sleep:
-      WaitForSlot(framePeriod);
-      break;
+    case Mode::Sleep: WaitForSlot(framePeriod); break;
   }
   const double end = time.Now();
   if (mode != Mode::Sleep) lastSlot = end;  // a later switch to sleeping starts from here

@@ -34,9 +34,9 @@ class FramePacer {
   };
 
   struct Settings {
-    int capFps = 60;               // frames per second; 0 means uncapped
-    bool vsyncClaimed = false;     // the driver accepted a swap interval
-    int hiddenFps = 10;            // rate while nothing is drawn
+    int capFps = 60;            // frames per second; 0 means uncapped
+    bool vsyncClaimed = false;  // the driver accepted a swap interval
+    int hiddenFps = 10;         // rate while nothing is drawn
   };
 
   static constexpr int kDefaultRefreshHz = 60;  // when the display does not say
@@ -63,7 +63,7 @@ class FramePacer {
   Stats FrameStats() const;
 
  private:
-  static constexpr int kWarmupFrames = 3;   // start-up frames (shader and atlas uploads) are not measured
+  static constexpr int kWarmupFrames = 3;  // start-up frames (shader and atlas uploads) are not measured
   static constexpr int kProbeFrames = 9;
   static constexpr int kFastFramesToDistrust = 30;
 

@@ -57,9 +57,7 @@ class Hook {
     Compact();
   }
 
-  std::size_t Count() const {
-    return state ? state->listeners.size() + state->added.size() - state->removedCount : 0;
-  }
+  std::size_t Count() const { return state ? state->listeners.size() + state->added.size() - state->removedCount : 0; }
 
   void Invoke(Args... args) {
     if (!state) return;

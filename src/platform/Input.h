@@ -20,7 +20,7 @@ class Input {
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
-  static Vec2 MousePosition();  // pixels, origin bottom-left, y up
+  static Vec2 MousePosition();     // pixels, origin bottom-left, y up
   static Vec2 MouseScrollDelta();  // wheel notches this frame, y away from the player positive
   static int TouchCount();
   static Touch GetTouch(int index);  // a default Touch when out of range

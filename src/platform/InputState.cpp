@@ -1,8 +1,8 @@
 #include "platform/InputState.h"
 
 #include <algorithm>
-#include <cmath>
 #include <bit>
+#include <cmath>
 
 #include "platform/DevLog.h"
 #include "platform/Screen.h"
@@ -136,7 +136,8 @@ void InputState::ReleaseAll() {
 void InputState::EndFrame() {
   // Remember each virtual button's level, so the next frame can tell its edges.
   heldAtLastEnd.clear();
-  for (const InputSettings::Binding& b : settings.Bindings()) heldAtLastEnd.emplace_back(b.name, SourceHeld(&b, b.name));
+  for (const InputSettings::Binding& b : settings.Bindings())
+    heldAtLastEnd.emplace_back(b.name, SourceHeld(&b, b.name));
   for (const VirtualHold& h : holds)
     if (!settings.Find(h.name)) heldAtLastEnd.emplace_back(h.name, h.edge.held);
 

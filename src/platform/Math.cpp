@@ -60,8 +60,8 @@ Quat QuatFromUniform(float u1, float u2, float u3) {
   constexpr float twoPi = 6.2831853f;
   float a = std::sqrt(std::max(0.f, 1.f - u1));
   float b = std::sqrt(std::max(0.f, u1));
-  return glm::normalize(Quat(b * std::cos(twoPi * u3), a * std::sin(twoPi * u2), a * std::cos(twoPi * u2),
-                             b * std::sin(twoPi * u3)));
+  return glm::normalize(
+      Quat(b * std::cos(twoPi * u3), a * std::sin(twoPi * u2), a * std::cos(twoPi * u2), b * std::sin(twoPi * u3)));
 }
 
 Mat4 TRS(Vec3 p, Quat r, Vec3 s) {

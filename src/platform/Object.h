@@ -143,8 +143,7 @@ class Object final : public Tracked {
   template <class T>
   static std::uint8_t MomentsOf() {
     std::uint8_t m = 0;
-    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>)
-      m |= Component::MomentUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) m |= Component::MomentUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
       m |= Component::MomentLateUpdate;
     return m;

@@ -11,12 +11,12 @@ class Random {
   static void Seed(std::uint64_t seed);
   static void SeedFromEntropy();
 
-  static float Range(float min, float max);  // uniform, both ends included
+  static float Range(float min, float max);     // uniform, both ends included
   static int Range(int min, int maxExclusive);  // uniform integer; min when the range is empty
-  static int Index(int n);                   // 0 .. n-1; 0 when n <= 0
-  static float Value();                      // uniform in [0, 1]
-  static float Change(float halfWidth);      // uniform in [-v, v]; 0 when v <= 0
-  static Quat Rotation();                    // uniformly random rotation
+  static int Index(int n);                      // 0 .. n-1; 0 when n <= 0
+  static float Value();                         // uniform in [0, 1]
+  static float Change(float halfWidth);         // uniform in [-v, v]; 0 when v <= 0
+  static Quat Rotation();                       // uniformly random rotation
   static std::uint32_t Bits();
 
  private:

@@ -27,7 +27,9 @@ bool RegularFile::Write(const std::string& path, const std::uint8_t* data, std::
   // no truncation until fstat has shown a regular file.
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) {
-    Fail(error, errno == ENXIO || errno == EISDIR ? "not a regular file" : "cannot open the file for writing: " + std::string(std::strerror(errno)));
+    Fail(error, errno == ENXIO || errno == EISDIR
+                    ? "not a regular file"
+                    : "cannot open the file for writing: " + std::string(std::strerror(errno)));
     return false;
   }
   struct stat st {};

@@ -112,7 +112,8 @@ Object* Scene::Instantiate(const Object& original, Object* parent, bool worldPos
 
 Object* Scene::InstantiatePlaced(const Object& original, Object* parent, bool worldPositionStays, const Pose* pose) {
   if (parent && parent->isTemplate) {
-    DevLog::Write("Instantiate refused: '" + original.name + "' cannot be copied into the template '" + parent->name + "'");
+    DevLog::Write("Instantiate refused: '" + original.name + "' cannot be copied into the template '" + parent->name +
+                  "'");
     return nullptr;
   }
   std::vector<std::pair<Handle, Handle>> map;

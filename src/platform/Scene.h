@@ -86,7 +86,7 @@ class Scene {
   friend struct Routine::promise_type;
   friend struct detail::WaitBase;
 
-  void Awaken(Object& object);      // creation moment of the subtree's components
+  void Awaken(Object& object);  // creation moment of the subtree's components
   void AwakenComponent(Component& c);
   void ReleaseHeldAwakes();
   void RunPendingStarts();
@@ -124,7 +124,7 @@ class Scene {
   std::function<void(Scene&)> pendingSceneChange;
   bool hasPendingSceneChange = false;
   double physicsTime = 0.0;  // game seconds not yet stepped by physics
-  int walking = 0;  // > 0 while a per-frame list is being walked
+  int walking = 0;           // > 0 while a per-frame list is being walked
   bool listsDirty = false;
   std::uint32_t liveHighWater = 0;  // most live tracked things since memory was last given back
   bool tearingDown = false;

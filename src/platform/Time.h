@@ -14,8 +14,8 @@ class Time {
   static float FixedDeltaTime();     // seconds of one physics step
   static void SetFixedDeltaTime(float seconds);
   static bool InFixedTimeStep();
-  static float MaximumDeltaTime();   // cap on a single frame's game time, seconds before scaling
-  static double GameTime();          // game seconds since start-up
+  static float MaximumDeltaTime();  // cap on a single frame's game time, seconds before scaling
+  static double GameTime();         // game seconds since start-up
   static double RealtimeSinceStartup();
   static std::uint64_t FrameCount();
 

@@ -156,7 +156,8 @@ bool WebRequest::Done() {
 
 bool WebRequest::WaitFinished(double seconds) {
   using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  const auto deadline = Clock::now() +
+                        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   while (!finished) {
     Drive();
     if (finished || Clock::now() >= deadline) break;

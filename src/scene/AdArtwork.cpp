@@ -15,7 +15,10 @@ namespace {
 struct Canvas {
   Texture& t;
   int w, h;
-  std::uint8_t* P(int x, int y) { return t.Pixels() + (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4; }
+  std::uint8_t* P(int x, int y) {
+    return t.Pixels() +
+           (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+  }
   void Blend(int x, int y, Vec3 c, float a) {
     if (x < 0 || y < 0 || x >= w || y >= h || !(a > 0.f)) return;
     a = std::min(a, 1.f);
@@ -143,7 +146,8 @@ float Write(Canvas& c, FontStyle style, const std::string& utf8, float size, flo
       const int gy = static_cast<int>(std::lround(y)) + glyph.yOffset;
       for (int by = 0; by < glyph.height; ++by)
         for (int bx = 0; bx < glyph.width; ++bx)
-          c.Blend(gx + bx, gy + by, col, static_cast<float>(glyph.pixels[static_cast<std::size_t>(by * glyph.width + bx)]) / 255.f);
+          c.Blend(gx + bx, gy + by, col,
+                  static_cast<float>(glyph.pixels[static_cast<std::size_t>(by * glyph.width + bx)]) / 255.f);
     }
     pen += font.Advance(text[i], size);
     if (i + 1 < text.size()) pen += font.Kerning(text[i], text[i + 1], size);

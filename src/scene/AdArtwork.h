@@ -12,7 +12,8 @@ namespace sky {
 // landscape and a portrait layout follow from the size.
 class AdArtwork {
  public:
-  static std::unique_ptr<Texture> Paint(const AdCatalogue::Entry& entry, int width, int height, const std::string& name);
+  static std::unique_ptr<Texture> Paint(const AdCatalogue::Entry& entry, int width, int height,
+                                        const std::string& name);
 
  private:
   AdArtwork() = delete;

@@ -19,7 +19,8 @@ void AdBannerDock::Update() {
   const bool portrait = HouseAdRules::IsPortrait();
   const Vec2 anchor = portrait ? portraitAnchor : landscapeAnchor;
   const Vec2 pivot = portrait ? portraitPivot : landscapePivot;
-  if (rt->anchorMin == anchor && rt->anchorMax == anchor && rt->pivot == pivot && rt->anchoredPosition == Vec2(0.f)) return;
+  if (rt->anchorMin == anchor && rt->anchorMax == anchor && rt->pivot == pivot && rt->anchoredPosition == Vec2(0.f))
+    return;
   rt->anchorMin = rt->anchorMax = anchor;
   rt->pivot = pivot;
   rt->anchoredPosition = {0.f, 0.f};

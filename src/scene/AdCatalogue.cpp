@@ -19,7 +19,10 @@ bool ParseColor(const std::string& s, Vec4& out) {
     int v = 0;
     for (int k = 0; k < 2; ++k) {
       char ch = s[static_cast<std::size_t>(1 + 2 * i + k)];
-      int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+      int d = ch >= '0' && ch <= '9'   ? ch - '0'
+              : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+              : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                       : -1;
       if (d < 0) return false;
       v = v * 16 + d;
     }
@@ -73,7 +76,8 @@ std::vector<AdCatalogue::Entry> Entries(const Json& doc, const char* kind, const
   for (const Json& e : *list) {
     const std::string where = std::string(kind) + " " + std::to_string(index++);
     if (out.size() == AdCatalogue::kMaxEntries) {
-      DevLog::Write("House ads: more than " + std::to_string(AdCatalogue::kMaxEntries) + " " + kind + "; the rest are left out");
+      DevLog::Write("House ads: more than " + std::to_string(AdCatalogue::kMaxEntries) + " " + kind +
+                    "; the rest are left out");
       break;
     }
     if (!e.is_object()) {
@@ -100,7 +104,8 @@ std::vector<AdCatalogue::Entry> Entries(const Json& doc, const char* kind, const
 }
 }  // namespace
 
-AdCatalogue AdCatalogue::FromJsonText(const std::string& text, const std::string& origin, const SceneSettings& settings) {
+AdCatalogue AdCatalogue::FromJsonText(const std::string& text, const std::string& origin,
+                                      const SceneSettings& settings) {
   AdCatalogue c;
   Json doc;
   try {

@@ -17,15 +17,15 @@ struct AdCatalogue {
   struct Entry {
     std::string title;
     std::string line;
-    std::string action;  // the call to action on the picture's button
-    std::string link;    // opened on a press; empty: a press does nothing
-    Vec4 top{0.06f, 0.1f, 0.24f, 1.f};      // background, top to bottom
+    std::string action;                 // the call to action on the picture's button
+    std::string link;                   // opened on a press; empty: a press does nothing
+    Vec4 top{0.06f, 0.1f, 0.24f, 1.f};  // background, top to bottom
     Vec4 bottom{0.01f, 0.02f, 0.07f, 1.f};
-    Vec4 accent{1.f, 0.78f, 0.35f, 1.f};    // title and action button
+    Vec4 accent{1.f, 0.78f, 0.35f, 1.f};  // title and action button
     Vec4 planet{0.3f, 0.55f, 0.95f, 1.f};
   };
 
-  std::string storePrefix;  // put before a banner's link; the shipped links are whole
+  std::string storePrefix;      // put before a banner's link; the shipped links are whole
   float bannerSeconds = 20.f;   // real seconds a banner picture stays
   float rewardedSeconds = 5.f;  // real seconds the rewarded ad runs
   std::vector<Entry> banners;

@@ -10,8 +10,8 @@ namespace sky {
 class AdFrameLayout : public Component {
   SKY_COMPONENT(AdFrameLayout)
  public:
-  Vec2 areaMin{0.01f, 0.1f};   // fraction of the screen, lower-left of the free area
-  Vec2 areaMax{0.54f, 0.77f};  // upper-right: room above for its buttons, under a top banner
+  Vec2 areaMin{0.01f, 0.1f};           // fraction of the screen, lower-left of the free area
+  Vec2 areaMax{0.54f, 0.77f};          // upper-right: room above for its buttons, under a top banner
   float landscapeAspect = 16.f / 9.f;  // width over height of the landscape pictures
   float portraitAspect = 9.f / 16.f;
 

@@ -47,8 +47,8 @@ Texture* Paint(const AdCatalogue::Entry& e, int w, int h, const std::string& nam
   return TextureLibrary::Add(AdArtwork::Paint(e, w, h, fullName));
 }
 
-Button* KeyButton(Scene& scene, const std::string& name, Object* parent, const UI::Place& place, const std::string& caption,
-                  KeyCode key) {
+Button* KeyButton(Scene& scene, const std::string& name, Object* parent, const UI::Place& place,
+                  const std::string& caption, KeyCode key) {
   UI::ButtonParts b = UI::CreateButton(scene, name, parent, place, caption, 28, {0.16f, 0.30f, 0.52f, 1.f});
   b->GetObject()->AddComponent<ButtonShortcut>()->key = key;
   return b;
@@ -92,7 +92,8 @@ RectTransform* BuildBanner(Scene& scene, Object* canvas, const AdCatalogue& cata
   banner->landscapeWidthBoundRatio = 0.32f;
   for (std::size_t i = 0; i < catalogue.banners.size(); ++i) {
     const AdCatalogue::Entry& e = catalogue.banners[i];
-    banner->bannerImageList.push_back({Paint(e, kBannerWidth, kBannerHeight, "Ad Banner " + std::to_string(i)), e.link});
+    banner->bannerImageList.push_back(
+        {Paint(e, kBannerWidth, kBannerHeight, "Ad Banner " + std::to_string(i)), e.link});
   }
   return holder->GetComponent<RectTransform>();
 }
@@ -103,8 +104,9 @@ void BuildInterstitial(Scene& scene, Object* canvas, const AdCatalogue& catalogu
   auto* ad = canvas->AddComponent<SelfAdInterstitial>();
   ad->imageHolder = m.holder;
   ad->btnInterstitial = m.pictureButton;
-  ad->btnClose = KeyButton(scene, "Ad Interstitial Close Button", m.picture, UI::At({1.f, 1.f}, {0.f, 10.f}, {260.f, 64.f}, {1.f, 0.f}),
-                           "[Enter]  Close", KeyCode::Return);
+  ad->btnClose = KeyButton(scene, "Ad Interstitial Close Button", m.picture,
+                           UI::At({1.f, 1.f}, {0.f, 10.f}, {260.f, 64.f}, {1.f, 0.f}), "[Enter]  Close",
+                           KeyCode::Return);
   ad->randomized = false;
   for (std::size_t i = 0; i < catalogue.interstitials.size(); ++i) {
     const AdCatalogue::Entry& e = catalogue.interstitials[i];
@@ -120,16 +122,18 @@ void BuildRewarded(Scene& scene, Object* canvas, const AdCatalogue& catalogue) {
   auto* ad = canvas->AddComponent<SelfAdRewardBasedVideo>();
   ad->imageHolder = m.holder;
   ad->btnRBV = m.pictureButton;
-  ad->btnSkip = KeyButton(scene, "Ad Rewarded Skip Button", m.picture, UI::At({1.f, 1.f}, {0.f, 10.f}, {260.f, 64.f}, {1.f, 0.f}),
-                          "[Enter]  Skip", KeyCode::Return);
-  ad->btnClose = KeyButton(scene, "Ad Rewarded Close Button", m.picture, UI::At({1.f, 1.f}, {0.f, 10.f}, {260.f, 64.f}, {1.f, 0.f}),
-                           "[Enter]  Close", KeyCode::Return);
-  Image* badge = UI::CreatePanel(scene, "Ad Rewarded Countdown Badge", m.picture, UI::At({0.f, 1.f}, {0.f, 10.f}, {300.f, 64.f}, {0.f, 0.f}),
-                                UI::ModalPanelColor);
-  UI::CreateText(scene, "Ad Rewarded Countdown Label", badge->GetObject(), UI::At({0.f, 0.5f}, {18.f, 0.f}, {200.f, 56.f}),
-                 "Reward in", 28, TextAnchor::MiddleLeft);
-  ad->txtCountdown = UI::CreateText(scene, "Ad Rewarded Countdown", badge->GetObject(), UI::At({1.f, 0.5f}, {-18.f, 0.f}, {80.f, 56.f}),
-                                    "", 34, TextAnchor::MiddleRight, UI::AccentColor);
+  ad->btnSkip = KeyButton(scene, "Ad Rewarded Skip Button", m.picture,
+                          UI::At({1.f, 1.f}, {0.f, 10.f}, {260.f, 64.f}, {1.f, 0.f}), "[Enter]  Skip", KeyCode::Return);
+  ad->btnClose = KeyButton(scene, "Ad Rewarded Close Button", m.picture,
+                           UI::At({1.f, 1.f}, {0.f, 10.f}, {260.f, 64.f}, {1.f, 0.f}), "[Enter]  Close",
+                           KeyCode::Return);
+  Image* badge = UI::CreatePanel(scene, "Ad Rewarded Countdown Badge", m.picture,
+                                 UI::At({0.f, 1.f}, {0.f, 10.f}, {300.f, 64.f}, {0.f, 0.f}), UI::ModalPanelColor);
+  UI::CreateText(scene, "Ad Rewarded Countdown Label", badge->GetObject(),
+                 UI::At({0.f, 0.5f}, {18.f, 0.f}, {200.f, 56.f}), "Reward in", 28, TextAnchor::MiddleLeft);
+  ad->txtCountdown = UI::CreateText(scene, "Ad Rewarded Countdown", badge->GetObject(),
+                                    UI::At({1.f, 0.5f}, {-18.f, 0.f}, {80.f, 56.f}), "", 34, TextAnchor::MiddleRight,
+                                    UI::AccentColor);
   ad->txtCountdown->fontStyle = FontStyle::Bold;
   ad->displayDuration = catalogue.rewardedSeconds;
   ad->randomized = false;
@@ -146,8 +150,8 @@ struct Dock {
   Vec2 landscapeAnchor, landscapePivot, portraitAnchor, portraitPivot;
 };
 
-ShowBannerAds* BannerPlacement(Scene& scene, Object* parent, const char* name, const char* placement, RectTransform* holder,
-                               const Dock& dock) {
+ShowBannerAds* BannerPlacement(Scene& scene, Object* parent, const char* name, const char* placement,
+                               RectTransform* holder, const Dock& dock) {
   if (!parent) return nullptr;
   Object* o = scene.CreateObject(name, parent);
   auto* trigger = o->AddComponent<ShowBannerAds>();
@@ -164,7 +168,8 @@ ShowBannerAds* BannerPlacement(Scene& scene, Object* parent, const char* name, c
 
 }  // namespace
 
-AdPlacementsBuilder::Placements AdPlacementsBuilder::Build(Scene& scene, const SceneSettings& settings, const Where& where) {
+AdPlacementsBuilder::Placements AdPlacementsBuilder::Build(Scene& scene, const SceneSettings& settings,
+                                                           const Where& where) {
   const AdCatalogue catalogue = AdCatalogue::Load(AssetReader::Locate("ads.json"), settings);
   Placements out;
 
@@ -184,8 +189,8 @@ AdPlacementsBuilder::Placements AdPlacementsBuilder::Build(Scene& scene, const S
   // the message log, between the side panels; in portrait at the top.
   BannerPlacement(scene, where.startMenu, "Level Transit Banner", "Level Transit", bannerHolder,
                   {{0.99f, 0.2f}, {1.f, 0.f}, {0.5f, 0.85f}, {0.5f, 1.f}});
-  ShowBannerAds* gamePlaying = BannerPlacement(scene, where.controlMenu, "Game Playing Banner", "Game Playing", bannerHolder,
-                                               {{0.5f, 0.095f}, {0.5f, 0.f}, {0.5f, 0.9f}, {0.5f, 1.f}});
+  ShowBannerAds* gamePlaying = BannerPlacement(scene, where.controlMenu, "Game Playing Banner", "Game Playing",
+                                               bannerHolder, {{0.5f, 0.095f}, {0.5f, 0.f}, {0.5f, 0.9f}, {0.5f, 1.f}});
 
   Object* placements = scene.CreateObject("Ad Placements");
   out.gameEnded = placements->AddComponent<ShowInterstitialAds>();
@@ -216,7 +221,8 @@ AdPlacementsBuilder::Placements AdPlacementsBuilder::Build(Scene& scene, const S
     // One row more on the pause panel for the refill button.
     if (auto* rt = panel->GetComponent<RectTransform>()) rt->sizeDelta.y += 100.f;
     ShowRewardBasedVideoAds* refill = out.refill;
-    UI::ButtonParts b = UI::CreateButton(scene, "Refill Button", panel, UI::At({0.5f, 1.f}, {0.f, -474.f}, {820.f, 76.f}, {0.5f, 1.f}),
+    UI::ButtonParts b = UI::CreateButton(scene, "Refill Button", panel,
+                                         UI::At({0.5f, 1.f}, {0.f, -474.f}, {820.f, 76.f}, {0.5f, 1.f}),
                                          "[E]  Refill Health and Ammo", 30, {0.2f, 0.42f, 0.3f, 0.95f});
     b->onClick.Add([refill] { refill->Show(); });
     b->GetObject()->AddComponent<ButtonShortcut>()->key = KeyCode::E;

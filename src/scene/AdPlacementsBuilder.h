@@ -19,13 +19,13 @@ class AdPlacementsBuilder {
  public:
   struct Where {
     UniverseManager* universe = nullptr;
-    Object* startMenu = nullptr;    // the start screen: its banner placement lives here
-    Object* controlMenu = nullptr;  // the game controls: the game-playing banner lives here
-    Object* pausePanel = nullptr;   // the pause menu's panel: the refill button goes here
+    Object* startMenu = nullptr;     // the start screen: its banner placement lives here
+    Object* controlMenu = nullptr;   // the game controls: the game-playing banner lives here
+    Object* pausePanel = nullptr;    // the pause menu's panel: the refill button goes here
     LaunchPad* launchPad = nullptr;  // refilled by the reward
   };
   struct Placements {
-    ShowInterstitialAds* gameEnded = nullptr;          // shown on the way back to the start screen
+    ShowInterstitialAds* gameEnded = nullptr;  // shown on the way back to the start screen
     ShowRewardBasedVideoAds* refill = nullptr;
     RefillReward* reward = nullptr;
   };

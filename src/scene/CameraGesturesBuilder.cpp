@@ -74,8 +74,8 @@ struct OrbitReadout {
     Text* t = text.Get();
     if (!t) return;
     char line[128];
-    std::snprintf(line, sizeof line, "Orbit  yaw %ld\u00b0  pitch %ld\u00b0  range %ld   (drag, pinch or wheel)", std::lround(yaw),
-                  std::lround(pitch), std::lround(range));
+    std::snprintf(line, sizeof line, "Orbit  yaw %ld\u00b0  pitch %ld\u00b0  range %ld   (drag, pinch or wheel)",
+                  std::lround(yaw), std::lround(pitch), std::lround(range));
     t->text.assign(line);
   }
 };
@@ -126,8 +126,8 @@ void BuildVistaOrbit(Scene& scene, Object* vista, Object* anchor, Object* startS
   wheel->stepPerNotch = kVistaWheelUnitsPerNotch;
   wheel->WheelZoomed.Add(nearer);
 
-  Text* text = UI::CreateText(scene, "Vista Orbit Text", startScreen, UI::At({0.f, 0.f}, {24.f, 20.f}, {1100.f, 40.f}), "",
-                              24, TextAnchor::LowerLeft);
+  Text* text = UI::CreateText(scene, "Vista Orbit Text", startScreen, UI::At({0.f, 0.f}, {24.f, 20.f}, {1100.f, 40.f}),
+                              "", 24, TextAnchor::LowerLeft);
   auto readout = std::make_shared<OrbitReadout>();
   readout->text = text;
   readout->Show();
@@ -147,7 +147,8 @@ void BuildVistaOrbit(Scene& scene, Object* vista, Object* anchor, Object* startS
 
 }  // namespace
 
-void CameraGesturesBuilder::Build(Scene& scene, UniverseManager* um, Object* vista, Object* anchor, Object* startScreen) {
+void CameraGesturesBuilder::Build(Scene& scene, UniverseManager* um, Object* vista, Object* anchor,
+                                  Object* startScreen) {
   if (!um || !vista || !anchor || !startScreen) return;
   BuildPlayGestures(scene, um, vista);
   BuildVistaOrbit(scene, vista, anchor, startScreen);

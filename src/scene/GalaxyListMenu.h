@@ -30,17 +30,17 @@ class GalaxyListMenu : public Component {
   Ref<GalaxyManager> randomTemplate;     // the bodiless galaxy the generator fills
   std::vector<Ref<Button>> slots;        // one page of system buttons, top to bottom
   std::vector<Ref<Text>> slotCaptions;
-  Ref<Object> pager;                         // previous / next page, shown only with several pages
-  Ref<RectTransform> listPanel;              // grows down from its top edge with the rows a page holds
-  float headerHeight = 84.f;                 // canvas units above the first row
-  float rowPitch = 66.f;                     // canvas units from one row to the next
-  float footerHeight = 84.f;                 // below the last row, with the pager
-  float marginHeight = 14.f;                 // below the last row, without it
-  Ref<Text> txtPage;                         // "Page 2 of 3"
-  Ref<Text> txtProblems;                     // what was skipped at the last reading, or empty
-  Ref<TimedMessageController> timedMessage;  // the same, for a few seconds at the top
-  Ref<Object> keepButton;                    // shown only while a random system is on show
-  std::function<void()> enterGalaxy;         // leaves the start screen for play (set by the scene)
+  Ref<Object> pager;                                  // previous / next page, shown only with several pages
+  Ref<RectTransform> listPanel;                       // grows down from its top edge with the rows a page holds
+  float headerHeight = 84.f;                          // canvas units above the first row
+  float rowPitch = 66.f;                              // canvas units from one row to the next
+  float footerHeight = 84.f;                          // below the last row, with the pager
+  float marginHeight = 14.f;                          // below the last row, without it
+  Ref<Text> txtPage;                                  // "Page 2 of 3"
+  Ref<Text> txtProblems;                              // what was skipped at the last reading, or empty
+  Ref<TimedMessageController> timedMessage;           // the same, for a few seconds at the top
+  Ref<Object> keepButton;                             // shown only while a random system is on show
+  std::function<void()> enterGalaxy;                  // leaves the start screen for play (set by the scene)
   std::function<void(GalaxyManager&)> prepareGalaxy;  // readies an authored system before its copy is played
 
   void Fields(FieldVisitor& v) override;

@@ -18,15 +18,15 @@ class GalaxyTemplates {
   enum class Look { Star, Rocky, Gas, Icy };
   struct BodyDesign {
     std::string name;
-    int parent = -1;          // index of the body it orbits; -1 for the host
+    int parent = -1;  // index of the body it orbits; -1 for the host
     float mass = 100.f;
-    float diameter = 100.f;   // scene units
+    float diameter = 100.f;  // scene units
     float spinRpm = 2.f;
-    float axialTilt = 0.f;    // degrees about Z
-    float orbitMajor = 0.f;   // major diameter, scene units
+    float axialTilt = 0.f;   // degrees about Z
+    float orbitMajor = 0.f;  // major diameter, scene units
     float eccentricity = 0.f;
     float orbitRpm = 0.f;
-    Vec3 inclination{0.f};    // argument of periapsis, ascending node, inclination (degrees)
+    Vec3 inclination{0.f};  // argument of periapsis, ascending node, inclination (degrees)
     Look look = Look::Rocky;
     Vec4 color{1.f};
     bool operator==(const BodyDesign&) const = default;

@@ -81,7 +81,8 @@ Place Column(int row, float top, Vec2 size = {560.f, 72.f}, float gap = 14.f) {
 
 Material Look(GalaxyTemplates::Look look, Vec4 color) { return GalaxyTemplates::MaterialFor(look, color); }
 
-Object* Sphere(Scene& scene, const std::string& name, Object* parent, Vec3 position, float diameter, const Material& m) {
+Object* Sphere(Scene& scene, const std::string& name, Object* parent, Vec3 position, float diameter,
+               const Material& m) {
   Object* s = Primitives::CreateSphere(scene, name, parent);
   s->SetLocalPosition(position);
   s->SetLocalScale(Vec3(diameter));
@@ -175,7 +176,7 @@ struct Parts {
   Text* bodyText = nullptr;
   Text* timeText = nullptr;
   Slider* cameraSliders[3] = {nullptr, nullptr, nullptr};  // sideway, elevation, field of view
-  Object* actions = nullptr;  // the control menu's button column
+  Object* actions = nullptr;                               // the control menu's button column
   MenuSnapshot* menuSnapshot = nullptr;
   MenuPause* menuPause = nullptr;
   Object* pausePanel = nullptr;
@@ -208,10 +209,14 @@ void BuildVista(Scene& scene, Parts& parts) {
   Object* vistaLight = scene.CreateObject("Vista Light", vista);
   vistaLight->AddComponent<Light>()->intensity = 1.2f;
   vistaLight->SetRotation(Euler(20.f, -40.f, 0.f));
-  Object* giant = Sphere(scene, "Vista Giant", vista, {0.f, 0.f, 0.f}, 1800.f, Look(GalaxyTemplates::Look::Gas, {0.9f, 0.72f, 0.55f, 1.f}));
-  Object* moonA = Sphere(scene, "Vista Moon", vista, {2600.f, 500.f, -1400.f}, 320.f, Look(GalaxyTemplates::Look::Rocky, {0.8f, 0.78f, 0.75f, 1.f}));
-  Object* moonB = Sphere(scene, "Vista Ice Moon", vista, {-3200.f, -700.f, 900.f}, 240.f, Look(GalaxyTemplates::Look::Icy, {0.8f, 0.9f, 1.f, 1.f}));
-  Sphere(scene, "Vista Star", vista, {-26000.f, 6000.f, 60000.f}, 5000.f, Look(GalaxyTemplates::Look::Star, {1.f, 0.85f, 0.6f, 1.f}));
+  Object* giant = Sphere(scene, "Vista Giant", vista, {0.f, 0.f, 0.f}, 1800.f,
+                         Look(GalaxyTemplates::Look::Gas, {0.9f, 0.72f, 0.55f, 1.f}));
+  Object* moonA = Sphere(scene, "Vista Moon", vista, {2600.f, 500.f, -1400.f}, 320.f,
+                         Look(GalaxyTemplates::Look::Rocky, {0.8f, 0.78f, 0.75f, 1.f}));
+  Object* moonB = Sphere(scene, "Vista Ice Moon", vista, {-3200.f, -700.f, 900.f}, 240.f,
+                         Look(GalaxyTemplates::Look::Icy, {0.8f, 0.9f, 1.f, 1.f}));
+  Sphere(scene, "Vista Star", vista, {-26000.f, 6000.f, 60000.f}, 5000.f,
+         Look(GalaxyTemplates::Look::Star, {1.f, 0.85f, 0.6f, 1.f}));
   parts.vista = vista;
   // The giant drifts through a few looks on real time, so the start screen never stands still.
   auto* looks = giant->AddComponent<RandomizedMaterial>();
@@ -286,14 +291,16 @@ GalaxyManager* GalaxyTemplate(Scene& scene, const GalaxyTemplates::GalaxyDesign&
 
 // The designed systems are files (data/galaxies/), built when picked; only the random one's
 // empty galaxy is a template of the scene.
-void BuildGalaxyTemplates(Scene& scene, Parts& parts) { parts.uncharted = GalaxyTemplate(scene, GalaxyTemplates::Uncharted()); }
+void BuildGalaxyTemplates(Scene& scene, Parts& parts) {
+  parts.uncharted = GalaxyTemplate(scene, GalaxyTemplates::Uncharted());
+}
 
 // Heads-up texts and the log live outside the menus so they stay while menus change.
 void BuildHud(Scene& scene, Parts& parts) {
   parts.canvas = UI::CreateCanvas(scene, "Interface", 0);
   Object* hud = UI::CreateRect(scene, "HUD", parts.canvas, UI::Stretch());
-  Text* logText = UI::CreateText(scene, "Message Log Text", hud, UI::At({0.5f, 0.f}, {0.f, 24.f}, {880.f, 56.f}),
-                                 "", 30, TextAnchor::MiddleCenter, UiBuilder::AccentColor);
+  Text* logText = UI::CreateText(scene, "Message Log Text", hud, UI::At({0.5f, 0.f}, {0.f, 24.f}, {880.f, 56.f}), "",
+                                 30, TextAnchor::MiddleCenter, UiBuilder::AccentColor);
   auto* log = hud->AddComponent<ScrollingMessageController>();
   log->messageText = logText;
   log->messageMaxCount = 12;
@@ -306,14 +313,15 @@ void BuildHud(Scene& scene, Parts& parts) {
 void BuildGalaxySelectionMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
   Object* selection = UI::CreateRect(scene, "Galaxy Selection Menu", parts.canvas, UI::Stretch());
   auto* menu = selection->AddComponent<MenuGalaxySelection>();
-  UI::CreateText(scene, "Title Text", selection, UI::At({0.5f, 1.f}, {0.f, -56.f}, {1200.f, 140.f}), settings.title, 110,
-                 TextAnchor::MiddleCenter, UiBuilder::AccentColor)
+  UI::CreateText(scene, "Title Text", selection, UI::At({0.5f, 1.f}, {0.f, -56.f}, {1200.f, 140.f}), settings.title,
+                 110, TextAnchor::MiddleCenter, UiBuilder::AccentColor)
       ->fontStyle = FontStyle::Bold;
   UI::CreateText(scene, "Subtitle Text", selection, UI::At({0.5f, 1.f}, {0.f, -200.f}, {1200.f, 60.f}),
                  "Pick a star system, or let one form at random", 36);
   menu->txtVersion = UI::CreateText(scene, "Version Text", selection, UI::At({1.f, 0.f}, {-24.f, 20.f}, {400.f, 40.f}),
                                     "", 24, TextAnchor::LowerRight);
-  Image* panel = UI::CreatePanel(scene, "Galaxy Buttons", selection, UI::At({0.5f, 0.5f}, {330.f, 270.f}, {560.f, 372.f}, {0.5f, 1.f}));
+  Image* panel = UI::CreatePanel(scene, "Galaxy Buttons", selection,
+                                 UI::At({0.5f, 0.5f}, {330.f, 270.f}, {560.f, 372.f}, {0.5f, 1.f}));
   parts.menuSelection = menu;
   parts.galaxyButtons = panel->GetObject();
 }
@@ -322,15 +330,16 @@ void BuildGalaxySelectionMenu(Scene& scene, const SceneSettings& settings, Parts
 void BuildGameControlMenu(Scene& scene, Parts& parts) {
   Object* control = UI::CreateRect(scene, "Game Control Menu", parts.canvas, UI::Stretch());
   parts.menuControl = control->AddComponent<MenuGameControl>();
-  parts.galaxyText = UI::CreateText(scene, "Galaxy Text", control, UI::At({0.f, 1.f}, {30.f, -20.f}, {900.f, 56.f}), "", 44,
-                                    TextAnchor::UpperLeft, UiBuilder::AccentColor);
+  parts.galaxyText = UI::CreateText(scene, "Galaxy Text", control, UI::At({0.f, 1.f}, {30.f, -20.f}, {900.f, 56.f}), "",
+                                    44, TextAnchor::UpperLeft, UiBuilder::AccentColor);
   parts.galaxyText->fontStyle = FontStyle::Bold;
-  parts.bodyText = UI::CreateText(scene, "Body Text", control, UI::At({0.f, 1.f}, {30.f, -80.f}, {1100.f, 48.f}), "", 34,
-                                  TextAnchor::UpperLeft);
-  parts.timeText = UI::CreateText(scene, "Clock Text", control, UI::At({1.f, 1.f}, {-30.f, -20.f}, {300.f, 48.f}), "", 34,
-                                  TextAnchor::UpperRight);
+  parts.bodyText = UI::CreateText(scene, "Body Text", control, UI::At({0.f, 1.f}, {30.f, -80.f}, {1100.f, 48.f}), "",
+                                  34, TextAnchor::UpperLeft);
+  parts.timeText = UI::CreateText(scene, "Clock Text", control, UI::At({1.f, 1.f}, {-30.f, -20.f}, {300.f, 48.f}), "",
+                                  34, TextAnchor::UpperRight);
 
-  Image* cameraPanel = UI::CreatePanel(scene, "Camera Panel", control, UI::At({0.f, 0.5f}, {20.f, 0.f}, {420.f, 370.f}));
+  Image* cameraPanel = UI::CreatePanel(scene, "Camera Panel", control,
+                                       UI::At({0.f, 0.5f}, {20.f, 0.f}, {420.f, 370.f}));
   Object* cam = cameraPanel->GetObject();
   UI::CreateText(scene, "Camera Title", cam, UI::At({0.5f, 1.f}, {0.f, -10.f}, {400.f, 44.f}), "Camera", 32,
                  TextAnchor::UpperCenter, UiBuilder::AccentColor);
@@ -343,7 +352,8 @@ void BuildGameControlMenu(Scene& scene, Parts& parts) {
                                               UI::At({0.5f, 1.f}, {0.f, y - 40.f}, {380.f, 44.f}));
   }
 
-  Image* actionPanel = UI::CreatePanel(scene, "Action Panel", control, UI::At({1.f, 0.5f}, {-20.f, -10.f}, {470.f, 850.f}));
+  Image* actionPanel = UI::CreatePanel(scene, "Action Panel", control,
+                                       UI::At({1.f, 0.5f}, {-20.f, -10.f}, {470.f, 850.f}));
   parts.actions = actionPanel->GetObject();
 }
 
@@ -351,8 +361,8 @@ void BuildGameControlMenu(Scene& scene, Parts& parts) {
 void BuildSnapshotOverlay(Scene& scene, Parts& parts) {
   Object* snapshot = UI::CreateRect(scene, "Snapshot Overlay", parts.canvas, UI::Stretch());
   auto* menu = snapshot->AddComponent<MenuSnapshot>();
-  menu->txtDateTime = UI::CreateText(scene, "Snapshot Date Text", snapshot, UI::At({0.f, 0.f}, {30.f, 180.f}, {1000.f, 44.f}),
-                                     "", 32, TextAnchor::LowerLeft);
+  menu->txtDateTime = UI::CreateText(scene, "Snapshot Date Text", snapshot,
+                                     UI::At({0.f, 0.f}, {30.f, 180.f}, {1000.f, 44.f}), "", 32, TextAnchor::LowerLeft);
   menu->txtCelestialObject = UI::CreateText(scene, "Snapshot Body Text", snapshot,
                                             UI::At({0.f, 0.f}, {30.f, 134.f}, {1400.f, 44.f}), "", 32,
                                             TextAnchor::LowerLeft, UiBuilder::AccentColor);
@@ -364,7 +374,9 @@ void BuildPauseMenu(Scene& scene, Parts& parts) {
   Object* pause = UI::CreateRect(scene, "Pause Menu", parts.canvas, UI::Stretch());
   parts.menuPause = pause->AddComponent<MenuPause>();
   UI::CreatePanel(scene, "Pause Shade", pause, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  parts.pausePanel = UI::CreatePanel(scene, "Pause Panel", pause, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 470.f}), UiBuilder::ModalPanelColor)->GetObject();
+  parts.pausePanel = UI::CreatePanel(scene, "Pause Panel", pause, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 470.f}),
+                                     UiBuilder::ModalPanelColor)
+                         ->GetObject();
   UI::CreateText(scene, "Pause Title", parts.pausePanel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 80.f}), "PAUSED", 64,
                  TextAnchor::UpperCenter, UiBuilder::AccentColor)
       ->fontStyle = FontStyle::Bold;
@@ -375,7 +387,9 @@ void BuildChaosParametersMenu(Scene& scene, const SceneSettings& settings, Parts
   Object* chaos = UI::CreateRect(scene, "Chaos Parameters Menu", parts.canvas, UI::Stretch());
   auto* menu = chaos->AddComponent<MenuChaosParameters>();
   UI::CreatePanel(scene, "Chaos Shade", chaos, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* panel = UI::CreatePanel(scene, "Chaos Panel", chaos, UI::At({0.5f, 0.5f}, {0.f, 100.f}, {900.f, 640.f}), UiBuilder::ModalPanelColor)->GetObject();
+  Object* panel = UI::CreatePanel(scene, "Chaos Panel", chaos, UI::At({0.5f, 0.5f}, {0.f, 100.f}, {900.f, 640.f}),
+                                  UiBuilder::ModalPanelColor)
+                      ->GetObject();
   menu->title = settings.chaosTitle;
   menu->buttonText = "[Enter]  " + settings.chaosButton;  // every button shows its key
   menu->txtTitle = UI::CreateText(scene, "Chaos Title", panel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 70.f}), "", 52,
@@ -402,8 +416,9 @@ void BuildChaosParametersMenu(Scene& scene, const SceneSettings& settings, Parts
   sliders[0]->onValueChanged.Add([menu](float v) { menu->SetPlanetMax(v); });
   sliders[1]->onValueChanged.Add([menu](float v) { menu->SetMoonPerPlanetMax(v); });
   sliders[2]->onValueChanged.Add([menu](float v) { menu->SetEnergyMax(v); });
-  UiBuilder::ButtonParts ok = AddButton(scene, "Chaos OK Button", panel, UI::At({0.5f, 0.f}, {0.f, 30.f}, {300.f, 76.f}, {0.5f, 0.f}),
-                                        "", KeyCode::Return, [menu] { menu->ShowMenu(false); });
+  UiBuilder::ButtonParts ok = AddButton(scene, "Chaos OK Button", panel,
+                                        UI::At({0.5f, 0.f}, {0.f, 30.f}, {300.f, 76.f}, {0.5f, 0.f}), "",
+                                        KeyCode::Return, [menu] { menu->ShowMenu(false); });
   Pad(ok, GamepadButton::A);
   menu->txtButton = ok.caption;
   parts.menuChaos = menu;
@@ -414,16 +429,19 @@ void BuildAboutMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
   Object* about = UI::CreateRect(scene, "About Menu", parts.canvas, UI::Stretch());
   auto* menu = about->AddComponent<MenuAbout>();
   UI::CreatePanel(scene, "About Shade", about, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* panel = UI::CreatePanel(scene, "About Panel", about, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1200.f, 860.f}), UiBuilder::ModalPanelColor)->GetObject();
+  Object* panel = UI::CreatePanel(scene, "About Panel", about, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1200.f, 860.f}),
+                                  UiBuilder::ModalPanelColor)
+                      ->GetObject();
   menu->title = settings.aboutTitle;
   menu->buttonText = "[Enter]  " + settings.aboutButton;
   menu->multilineContent = settings.aboutText;
-  menu->txtTitle = UI::CreateText(scene, "About Title", panel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {1100.f, 70.f}), "", 52,
-                                  TextAnchor::UpperCenter, UiBuilder::AccentColor);
+  menu->txtTitle = UI::CreateText(scene, "About Title", panel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {1100.f, 70.f}), "",
+                                  52, TextAnchor::UpperCenter, UiBuilder::AccentColor);
   menu->txtContent = UI::CreateText(scene, "About Content", panel, UI::Stretch({50.f, 130.f}, {50.f, 110.f}), "", 30,
                                     TextAnchor::UpperLeft);
-  UiBuilder::ButtonParts ok = AddButton(scene, "About OK Button", panel, UI::At({0.5f, 0.f}, {0.f, 30.f}, {300.f, 76.f}, {0.5f, 0.f}),
-                                        "", KeyCode::Return, [menu] { menu->ShowMenu(false); });
+  UiBuilder::ButtonParts ok = AddButton(scene, "About OK Button", panel,
+                                        UI::At({0.5f, 0.f}, {0.f, 30.f}, {300.f, 76.f}, {0.5f, 0.f}), "",
+                                        KeyCode::Return, [menu] { menu->ShowMenu(false); });
   Pad(ok, GamepadButton::A);
   menu->txtButton = ok.caption;
   about->SetActive(false);
@@ -519,17 +537,18 @@ void BindStartScreenButtons(Scene& scene, const Parts& parts) {
   Object* buttons = parts.galaxyButtons;
   const Vec2 size{500.f, 72.f};
   int row = 0;
-  Pad(AddButton(scene, "Random System Button", buttons, Column(row++, 172.f, size), "[0]  Random System", KeyCode::Alpha0,
-                [list] { list->PickRandom(); }),
+  Pad(AddButton(scene, "Random System Button", buttons, Column(row++, 172.f, size), "[0]  Random System",
+                KeyCode::Alpha0, [list] { list->PickRandom(); }),
       GamepadButton::DPadDown);
-  Button* chaosButton = AddButton(scene, "Chaos Parameters Button", buttons, Column(row++, 172.f, size), "[C]  Chaos Parameters", KeyCode::C,
-            [menuChaos] { menuChaos->ShowMenu(true); }, 30, {0.3f, 0.26f, 0.45f, 0.95f});
+  Button* chaosButton = AddButton(scene, "Chaos Parameters Button", buttons, Column(row++, 172.f, size),
+                                  "[C]  Chaos Parameters", KeyCode::C, [menuChaos] { menuChaos->ShowMenu(true); }, 30,
+                                  {0.3f, 0.26f, 0.45f, 0.95f});
   Pad(chaosButton, GamepadButton::X);
   Button* aboutButton = AddButton(scene, "About Button", buttons, Column(row++, 172.f, size), "[A]  About", KeyCode::A,
-            [menuAbout] { menuAbout->ShowMenu(true); }, 30, {0.3f, 0.26f, 0.45f, 0.95f});
+                                  [menuAbout] { menuAbout->ShowMenu(true); }, 30, {0.3f, 0.26f, 0.45f, 0.95f});
   Pad(aboutButton, GamepadButton::Y);
-  Pad(AddButton(scene, "Quit Button", buttons, Column(row++, 172.f, size), "[Q]  Quit", KeyCode::Q, [um] { um->Quit(); }, 30,
-                {0.45f, 0.18f, 0.2f, 0.95f}),
+  Pad(AddButton(scene, "Quit Button", buttons, Column(row++, 172.f, size), "[Q]  Quit", KeyCode::Q,
+                [um] { um->Quit(); }, 30, {0.45f, 0.18f, 0.2f, 0.95f}),
       GamepadButton::Start);
 }
 
@@ -537,14 +556,16 @@ void BindActionButtons(Scene& scene, const Parts& parts, const Transitions& go) 
   UniverseManager* um = parts.um;
   SatellitePlacer* placer = parts.placer;
   Object* actions = parts.actions;
-  auto actionPlace = [](int row) { return UI::At({0.5f, 1.f}, {0.f, -14.f - 83.f * static_cast<float>(row)}, {430.f, 70.f}, {0.5f, 1.f}); };
+  auto actionPlace = [](int row) {
+    return UI::At({0.5f, 1.f}, {0.f, -14.f - 83.f * static_cast<float>(row)}, {430.f, 70.f}, {0.5f, 1.f});
+  };
   Button* fire = AddButton(scene, "Fire Button", actions, actionPlace(0), "[Space]  Fire", KeyCode::None, nullptr, 30,
                            {0.62f, 0.28f, 0.16f, 0.95f});
   fire->heldVirtualButton = "Fire1";  // held like the keyboard's Fire1 keys, polled by the controller
-  Button* next = AddButton(scene, "Next Satellite Button", actions, actionPlace(1), "[N]  Next Satellite      ", KeyCode::N,
-                           [placer] { placer->ProceedToNextSatellite(); });
-  Image* icon = UI::CreatePanel(scene, "Satellite Icon", next->GetObject(), UI::At({1.f, 0.5f}, {-12.f, 0.f}, {56.f, 56.f}, {1.f, 0.5f}),
-                                {1.f, 1.f, 1.f, 1.f});
+  Button* next = AddButton(scene, "Next Satellite Button", actions, actionPlace(1), "[N]  Next Satellite      ",
+                           KeyCode::N, [placer] { placer->ProceedToNextSatellite(); });
+  Image* icon = UI::CreatePanel(scene, "Satellite Icon", next->GetObject(),
+                                UI::At({1.f, 0.5f}, {-12.f, 0.f}, {56.f, 56.f}, {1.f, 0.5f}), {1.f, 1.f, 1.f, 1.f});
   icon->raycastTarget = false;
   placer->satelliteIconHolder = icon;
   Pad(next, GamepadButton::X);
@@ -560,7 +581,8 @@ void BindActionButtons(Scene& scene, const Parts& parts, const Transitions& go) 
   Pad(AddButton(scene, "Zoom Out Button", actions, actionPlace(5), "[-]  Zoom Out", KeyCode::Minus,
                 [um] { um->SetCameraFOVIncremental(4.f); }),
       GamepadButton::DPadDown);
-  UiBuilder::ButtonParts mute = AddButton(scene, "Mute Button", actions, actionPlace(6), "[M]  Sound: on", KeyCode::M, nullptr);
+  UiBuilder::ButtonParts mute = AddButton(scene, "Mute Button", actions, actionPlace(6), "[M]  Sound: on", KeyCode::M,
+                                          nullptr);
   Text* muteText = mute.caption;
   mute->onClick.Add([um, muteText] {
     um->ToggleAudio();
@@ -573,11 +595,12 @@ void BindActionButtons(Scene& scene, const Parts& parts, const Transitions& go) 
   // On a controller the way back is through the pause menu (B, then Y).
   AddButton(scene, "Start Screen Button", actions, actionPlace(8), "[B]  Start Screen", KeyCode::B, go.backToStart, 30,
             {0.3f, 0.26f, 0.45f, 0.95f});
-  AddButton(scene, "Pause Button", actions, actionPlace(9), "[Esc]  Pause", KeyCode::None, [um] { um->ShowMenuPause(true); },
-            30, {0.3f, 0.26f, 0.45f, 0.95f});
+  AddButton(scene, "Pause Button", actions, actionPlace(9), "[Esc]  Pause", KeyCode::None,
+            [um] { um->ShowMenuPause(true); }, 30, {0.3f, 0.26f, 0.45f, 0.95f});
 
-  Pad(AddButton(scene, "Show Controls Button", parts.menuSnapshot->GetObject(), UI::At({1.f, 0.f}, {-30.f, 84.f}, {340.f, 70.f}, {1.f, 0.f}),
-                "[H]  Show Controls", KeyCode::H, [um] { um->ToggleMenuGameControl(); }),
+  Pad(AddButton(scene, "Show Controls Button", parts.menuSnapshot->GetObject(),
+                UI::At({1.f, 0.f}, {-30.f, 84.f}, {340.f, 70.f}, {1.f, 0.f}), "[H]  Show Controls", KeyCode::H,
+                [um] { um->ToggleMenuGameControl(); }),
       GamepadButton::LeftShoulder);
 }
 
@@ -588,42 +611,51 @@ void BindPauseButtons(Scene& scene, const SceneSettings& settings, const Parts& 
   Object* pause = menuPause->GetObject();
   Object* pausePanel = parts.pausePanel;
   std::function<void()> backToStart = go.backToStart;
-  Button* resume = AddButton(scene, "Resume Button", pausePanel, UI::At({0.5f, 1.f}, {-200.f, -130.f}, {360.f, 76.f}, {0.5f, 1.f}),
-            "[Enter]  Resume", KeyCode::Return, [um] { um->ShowMenuPause(false); });
+  Button* resume = AddButton(scene, "Resume Button", pausePanel,
+                             UI::At({0.5f, 1.f}, {-200.f, -130.f}, {360.f, 76.f}, {0.5f, 1.f}), "[Enter]  Resume",
+                             KeyCode::Return, [um] { um->ShowMenuPause(false); });
   Pad(resume, GamepadButton::A);
-  Button* pauseStart = AddButton(scene, "Pause Start Screen Button", pausePanel, UI::At({0.5f, 1.f}, {-200.f, -226.f}, {360.f, 76.f}, {0.5f, 1.f}),
-            "[B]  Start Screen", KeyCode::B, [um, backToStart] {
-              um->ShowMenuPause(false);
-              backToStart();
-            });
+  Button* pauseStart = AddButton(scene, "Pause Start Screen Button", pausePanel,
+                                 UI::At({0.5f, 1.f}, {-200.f, -226.f}, {360.f, 76.f}, {0.5f, 1.f}), "[B]  Start Screen",
+                                 KeyCode::B, [um, backToStart] {
+                                   um->ShowMenuPause(false);
+                                   backToStart();
+                                 });
   Pad(pauseStart, GamepadButton::Y);
-  Pad(AddButton(scene, "Pause Quit Button", pausePanel, UI::At({0.5f, 1.f}, {-200.f, -322.f}, {360.f, 76.f}, {0.5f, 1.f}),
-                "[Q]  Quit", KeyCode::Q, [um] { um->Quit(); }, 30, {0.45f, 0.18f, 0.2f, 0.95f}),
+  Pad(AddButton(scene, "Pause Quit Button", pausePanel,
+                UI::At({0.5f, 1.f}, {-200.f, -322.f}, {360.f, 76.f}, {0.5f, 1.f}), "[Q]  Quit", KeyCode::Q,
+                [um] { um->Quit(); }, 30, {0.45f, 0.18f, 0.2f, 0.95f}),
       GamepadButton::Start);
-  const std::pair<const char*, std::string> codes[] = {{"Website", settings.websiteLink}, {"Download", settings.storeLink}};
+  const std::pair<const char*, std::string> codes[] = {{"Website", settings.websiteLink},
+                                                       {"Download", settings.storeLink}};
   Button* large[2] = {nullptr, nullptr};
   for (int i = 0; i < 2; ++i) {
     auto texture = QrCode::MakeTexture(codes[i].second, std::string("QR ") + codes[i].first, 8);
     Texture* qr = texture ? TextureLibrary::Add(std::move(texture)) : nullptr;
     std::string n = std::to_string(i + 1);
     Place small = UI::At({0.5f, 1.f}, {120.f + 210.f * static_cast<float>(i), -140.f}, {180.f, 180.f}, {0.5f, 1.f});
-    UiBuilder::ButtonParts smallButton = AddButton(scene, "QR Code " + n + " Button", pausePanel, small, "", KeyCode::None,
-                                                   nullptr, 20, {1.f, 1.f, 1.f, 1.f});
+    UiBuilder::ButtonParts smallButton = AddButton(scene, "QR Code " + n + " Button", pausePanel, small, "",
+                                                   KeyCode::None, nullptr, 20, {1.f, 1.f, 1.f, 1.f});
     smallButton.background->sprite = qr;
     UI::CreateText(scene, std::string("QR Code ") + n + " Label", pausePanel,
                    UI::At({0.5f, 1.f}, {120.f + 210.f * static_cast<float>(i), -330.f}, {200.f, 36.f}, {0.5f, 1.f}),
                    codes[i].first, 24);
-    UiBuilder::ButtonParts enlarged = AddButton(scene, "QR Code " + n + " Large", pause, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {760.f, 760.f}),
-                                                "", KeyCode::None, nullptr, 20, {1.f, 1.f, 1.f, 1.f});
+    UiBuilder::ButtonParts enlarged = AddButton(scene, "QR Code " + n + " Large", pause,
+                                                UI::At({0.5f, 0.5f}, {0.f, 0.f}, {760.f, 760.f}), "", KeyCode::None,
+                                                nullptr, 20, {1.f, 1.f, 1.f, 1.f});
     enlarged.background->sprite = qr;
     large[i] = enlarged;
     smallButton->onClick.Add([menuPause, i] {
-      if (i == 0) menuPause->ShowQRCode01Large(true);
-      else menuPause->ShowQRCode02Large(true);
+      if (i == 0)
+        menuPause->ShowQRCode01Large(true);
+      else
+        menuPause->ShowQRCode02Large(true);
     });
     large[i]->onClick.Add([menuPause, i] {
-      if (i == 0) menuPause->ShowQRCode01Large(false);
-      else menuPause->ShowQRCode02Large(false);
+      if (i == 0)
+        menuPause->ShowQRCode01Large(false);
+      else
+        menuPause->ShowQRCode02Large(false);
     });
   }
   menuPause->btnQRCode01Large = large[0];
@@ -658,8 +690,8 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     BuildChaosParametersMenu(scene, settings, parts);
     BuildAboutMenu(scene, settings, parts);
     BuildController(scene, parts);
-    const ShareBuilder::Built share = ShareBuilder::Build(scene, settings, *parts.log->GetObject(),
-                                                          *parts.menuControl->GetObject(), *parts.pausePanel, *parts.um);
+    const ShareBuilder::Built share = ShareBuilder::Build(
+        scene, settings, *parts.log->GetObject(), *parts.menuControl->GetObject(), *parts.pausePanel, *parts.um);
     BindCameraSliders(parts);
     CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
     const AdPlacementsBuilder::Placements ads = AdPlacementsBuilder::Build(
@@ -672,8 +704,8 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
       back();
       if (interstitial) interstitial->Show();
     };
-    parts.galaxyList = GalaxyListBuilder::Build(
-        scene, {parts.menuSelection, parts.menuControl->GetObject(), parts.uncharted, parts.um, share.messages, go.enterGalaxy});
+    parts.galaxyList = GalaxyListBuilder::Build(scene, {parts.menuSelection, parts.menuControl->GetObject(),
+                                                        parts.uncharted, parts.um, share.messages, go.enterGalaxy});
     parts.galaxyList->prepareGalaxy = MissileBuilder::BodyArmer(scene);  // missiles wear authored systems down
     BindStartScreenButtons(scene, parts);
     BindActionButtons(scene, parts, go);

@@ -29,8 +29,8 @@ namespace {
 
 using UI = UiBuilder;
 
-const Vec4 PositiveColor{0.35f, 0.82f, 1.f, 1.f};   // motion towards +X, +Y, +Z
-const Vec4 NegativeColor{1.f, 0.52f, 0.28f, 1.f};   // motion towards -X, -Y, -Z
+const Vec4 PositiveColor{0.35f, 0.82f, 1.f, 1.f};  // motion towards +X, +Y, +Z
+const Vec4 NegativeColor{1.f, 0.52f, 0.28f, 1.f};  // motion towards -X, -Y, -Z
 const Vec4 TrackColor{1.f, 1.f, 1.f, 0.09f};
 const Vec4 MarkColor{0.95f, 0.97f, 1.f, 1.f};
 const Vec4 NeedleColor{1.f, 0.85f, 0.4f, 1.f};
@@ -52,8 +52,8 @@ Texture* Disc(const std::string& name, bool ring) {
   return TextureLibrary::Add(std::move(t));
 }
 
-Image* Shape(Scene& scene, const std::string& name, Object* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 size,
-            Vec4 color) {
+Image* Shape(Scene& scene, const std::string& name, Object* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
+             Vec2 size, Vec4 color) {
   UI::Place p;
   p.anchorMin = anchorMin;
   p.anchorMax = anchorMax;
@@ -117,8 +117,8 @@ void Label(Scene& scene, Object* meter, const std::string& name, const std::stri
 
 // The style's name on the panel's title row, just above the meter; it goes with its meter.
 void Caption(Scene& scene, Object* meter, const std::string& text) {
-  Text* t = UI::CreateText(scene, "Style Text", meter, UI::At({1.f, 1.f}, {0.f, 6.f}, {300.f, 26.f}, {1.f, 0.f}), text, 20,
-                           TextAnchor::LowerRight);
+  Text* t = UI::CreateText(scene, "Style Text", meter, UI::At({1.f, 1.f}, {0.f, 6.f}, {300.f, 26.f}, {1.f, 0.f}), text,
+                           20, TextAnchor::LowerRight);
   t->color = {0.75f, 0.8f, 0.9f, 1.f};
   t->raycastTarget = false;
 }
@@ -148,8 +148,8 @@ void Needle(Scene& scene, Object* meter, Vec2 at, Texture* disc, Texture* ring, 
   w.zMax = MeterPanelBuilder::FullScale;
 }
 
-Button* AddButton(Scene& scene, const std::string& name, Object* parent, const UI::Place& place, const std::string& caption,
-                  KeyCode key, std::function<void()> onPress) {
+Button* AddButton(Scene& scene, const std::string& name, Object* parent, const UI::Place& place,
+                  const std::string& caption, KeyCode key, std::function<void()> onPress) {
   Button* b = UI::CreateButton(scene, name, parent, place, caption, 26);
   b->onClick.Add(std::move(onPress));
   b->GetObject()->AddComponent<ButtonShortcut>()->key = key;
@@ -158,8 +158,8 @@ Button* AddButton(Scene& scene, const std::string& name, Object* parent, const U
 
 }  // namespace
 
-MeterPanelManager* MeterPanelBuilder::Build(Scene& scene, Object& controlMenu, UniverseManager& um, Object& cameraAnchor,
-                                            VirtualCamera& rig) {
+MeterPanelManager* MeterPanelBuilder::Build(Scene& scene, Object& controlMenu, UniverseManager& um,
+                                            Object& cameraAnchor, VirtualCamera& rig) {
   // The sensor rides on what the rig tracks, so the meter reads the body in focus. The rig
   // itself follows a trailing point a little behind that motion; the sensor stays on the
   // anchor, so the lag never reaches the readings.
@@ -174,24 +174,28 @@ MeterPanelManager* MeterPanelBuilder::Build(Scene& scene, Object& controlMenu, U
   Texture* disc = Disc("Meter Dot", false);
   Texture* ring = Disc("Meter Dial", true);
 
-  Image* panelImage = UI::CreatePanel(scene, "Meter Panel", &controlMenu, UI::At({0.f, 0.f}, {20.f, 16.f}, {420.f, 336.f}, {0.f, 0.f}));
+  Image* panelImage = UI::CreatePanel(scene, "Meter Panel", &controlMenu,
+                                      UI::At({0.f, 0.f}, {20.f, 16.f}, {420.f, 336.f}, {0.f, 0.f}));
   Object* panel = panelImage->GetObject();
-  UI::CreateText(scene, "Meter Title", panel, UI::At({0.f, 1.f}, {14.f, -4.f}, {200.f, 38.f}, {0.f, 1.f}), "Velocity", 26,
-                 TextAnchor::UpperLeft, UiBuilder::AccentColor)
+  UI::CreateText(scene, "Meter Title", panel, UI::At({0.f, 1.f}, {14.f, -4.f}, {200.f, 38.f}, {0.f, 1.f}), "Velocity",
+                 26, TextAnchor::UpperLeft, UiBuilder::AccentColor)
       ->raycastTarget = false;
-  Object* area = UI::CreateRect(scene, "Meter Area", panel, UI::At({0.5f, 1.f}, {0.f, -42.f}, {400.f, 176.f}, {0.5f, 1.f}));
+  Object* area = UI::CreateRect(scene, "Meter Area", panel,
+                                UI::At({0.5f, 1.f}, {0.f, -42.f}, {400.f, 176.f}, {0.5f, 1.f}));
 
   // Bars: X, Y and Z side by side, the zero bar across their middles.
   Object* barsObject = Meter(scene, area, "Bar Meter");
   auto* bars = barsObject->AddComponent<BarMeterXYZ>();
   const char* axes[] = {"X", "Y", "Z"};
-  Ref<Image>* pairs[3][2] = {{&bars->meterXNeg, &bars->meterXPos}, {&bars->meterYNeg, &bars->meterYPos}, {&bars->meterZNeg, &bars->meterZPos}};
+  Ref<Image>* pairs[3][2] = {
+      {&bars->meterXNeg, &bars->meterXPos}, {&bars->meterYNeg, &bars->meterYPos}, {&bars->meterZNeg, &bars->meterZPos}};
   for (int i = 0; i < 3; ++i) {
     const float cx = 0.24f + 0.28f * static_cast<float>(i);
     VerticalPair(scene, barsObject, axes[i], cx, 46.f, *pairs[i][0], *pairs[i][1]);
     Label(scene, barsObject, std::string(axes[i]) + " Label", axes[i], {cx, 0.5f}, {-44.f, 14.f});
   }
-  bars->zeroBar = Shape(scene, "Zero Bar", barsObject, {0.08f, 0.5f}, {0.92f, 0.5f}, {0.5f, 0.5f}, {0.f, 2.f}, MarkColor);
+  bars->zeroBar = Shape(scene, "Zero Bar", barsObject, {0.08f, 0.5f}, {0.92f, 0.5f}, {0.5f, 0.5f}, {0.f, 2.f},
+                        MarkColor);
   bars->xMax = bars->yMax = bars->zMax = FullScale;
   Caption(scene, barsObject, "Bars: X  Y  Z");
 
@@ -204,7 +208,8 @@ MeterPanelManager* MeterPanelBuilder::Build(Scene& scene, Object& controlMenu, U
   Label(scene, crossObject, "X Label", "+X", {1.f, 0.5f}, {-24.f, 22.f});
   Label(scene, crossObject, "Y Label", "+Y", {0.5f, 1.f}, {30.f, -14.f});
   Label(scene, crossObject, "Z Label", "Z box", {0.f, 1.f}, {34.f, -14.f});
-  Image* crossDot = Shape(scene, "Zero Dot", crossObject, Vec2(0.5f), Vec2(0.5f), {0.5f, 0.5f}, {10.f, 10.f}, MarkColor);
+  Image* crossDot = Shape(scene, "Zero Dot", crossObject, Vec2(0.5f), Vec2(0.5f), {0.5f, 0.5f}, {10.f, 10.f},
+                          MarkColor);
   crossDot->sprite = disc;
   cross->zeroDot = crossDot;
   cross->xMax = cross->yMax = cross->zMax = FullScale;
@@ -233,8 +238,8 @@ MeterPanelManager* MeterPanelBuilder::Build(Scene& scene, Object& controlMenu, U
   for (Object* o : {crossObject, wiperBarObject, wiperRadialObject}) o->SetActive(false);
 
   Ref<MeterPanelManager> managerRef = manager;
-  AddButton(scene, "Next Meter Button", panel, UI::At({0.5f, 0.f}, {0.f, 64.f}, {396.f, 50.f}, {0.5f, 0.f}), "[V]  Next Meter",
-            KeyCode::V, [managerRef] {
+  AddButton(scene, "Next Meter Button", panel, UI::At({0.5f, 0.f}, {0.f, 64.f}, {396.f, 50.f}, {0.5f, 0.f}),
+            "[V]  Next Meter", KeyCode::V, [managerRef] {
               if (managerRef) managerRef->ProceedToNextMeter();
             });
   AddButton(scene, "Show Hide Meter Button", panel, UI::At({0.5f, 0.f}, {0.f, 8.f}, {396.f, 50.f}, {0.5f, 0.f}),

@@ -52,7 +52,8 @@ Object* Shape(Scene& scene, const std::string& name, Object* parent, Vec3 at, Ve
 }
 
 // Exhaust from a nozzle at `at`, blowing backwards (-Z) on real time so it burns through a pause.
-ParticleSystem* Nozzle(Scene& scene, const std::string& name, Object* parent, Vec3 at, float size, Vec4 hot, Vec4 cool) {
+ParticleSystem* Nozzle(Scene& scene, const std::string& name, Object* parent, Vec3 at, float size, Vec4 hot,
+                       Vec4 cool) {
   Object* o = scene.CreateObject(name, parent);
   o->SetLocalPosition(at);
   o->SetLocalEulerAngles({0.f, 180.f, 0.f});
@@ -98,13 +99,13 @@ Texture* Icon(const std::string& name, Vec4 body, Vec4 fins, Vec4 tip, bool ring
 
 struct MissileLook {
   const char* name;
-  float length;      // scene units, nose to tail
-  float girth;       // scene units across
+  float length;  // scene units, nose to tail
+  float girth;   // scene units across
   Vec4 body, trim, tip;
-  Vec4 hot, cool;    // exhaust at birth and at the end of its life
-  bool rings;        // rings round the body instead of fins
-  float speed;       // scene units per second
-  float roll;        // revolutions per minute
+  Vec4 hot, cool;  // exhaust at birth and at the end of its life
+  bool rings;      // rings round the body instead of fins
+  float speed;     // scene units per second
+  float roll;      // revolutions per minute
 };
 
 // A missile template: airframe (rolled), loading point at the nose, nozzles at the tail, one
@@ -127,7 +128,8 @@ Missile* BuildMissile(Scene& scene, const MissileLook& look, Object* ownWarhead,
 
   const float half = look.length * 0.5f;
   Shape(scene, "Fuselage", airframe, Vec3(0.f), {look.girth, look.girth, look.length}, Paint(look.body));
-  Shape(scene, "Tail Cone", airframe, {0.f, 0.f, -half * 0.85f}, Vec3(look.girth * 0.8f, look.girth * 0.8f, look.girth * 1.4f),
+  Shape(scene, "Tail Cone", airframe, {0.f, 0.f, -half * 0.85f},
+        Vec3(look.girth * 0.8f, look.girth * 0.8f, look.girth * 1.4f),
         Paint(look.trim * 0.7f + Vec4(0.f, 0.f, 0.f, 0.3f)));
   if (look.rings) {
     auto* rings = airframe->AddComponent<PayloadAttacher>();
@@ -139,8 +141,8 @@ Missile* BuildMissile(Scene& scene, const MissileLook& look, Object* ownWarhead,
     for (int i = 0; i < 4; ++i) {
       Object* fin = scene.CreateObject("Fin Mount " + std::to_string(i + 1), airframe);
       fin->SetLocalEulerAngles({0.f, 0.f, 45.f + 90.f * static_cast<float>(i)});
-      Shape(scene, "Fin", fin, {0.f, look.girth * 0.75f, -half * 0.7f}, {look.girth * 0.12f, look.girth * 1.1f, look.length * 0.28f},
-            Paint(look.trim));
+      Shape(scene, "Fin", fin, {0.f, look.girth * 0.75f, -half * 0.7f},
+            {look.girth * 0.12f, look.girth * 1.1f, look.length * 0.28f}, Paint(look.trim));
     }
   }
 
@@ -172,8 +174,8 @@ Missile* BuildMissile(Scene& scene, const MissileLook& look, Object* ownWarhead,
 Object* BuildRings(Scene& scene, Vec4 color) {
   Object* rings = scene.CreateTemplate("Guide Rings");
   for (int i = 0; i < 2; ++i)
-    Shape(scene, "Ring " + std::to_string(i + 1), rings, {0.f, 0.f, -0.9f + 1.8f * static_cast<float>(i)}, {2.6f, 2.6f, 0.25f},
-          Paint(color));
+    Shape(scene, "Ring " + std::to_string(i + 1), rings, {0.f, 0.f, -0.9f + 1.8f * static_cast<float>(i)},
+          {2.6f, 2.6f, 0.25f}, Paint(color));
   return rings;
 }
 
@@ -181,7 +183,8 @@ Object* BuildRings(Scene& scene, Vec4 color) {
 Object* BuildPlasmaWarhead(Scene& scene) {
   Object* w = scene.CreateTemplate("Plasma Warhead");
   Shape(scene, "Plasma Core", w, Vec3(0.f), Vec3(1.f), Paint({0.55f, 0.95f, 1.f, 1.f}, {0.4f, 0.9f, 1.f, 1.f}, 0.9f));
-  Shape(scene, "Plasma Shell", w, Vec3(0.f), {1.5f, 0.4f, 1.5f}, Paint({0.3f, 0.6f, 1.f, 1.f}, {0.1f, 0.3f, 0.8f, 1.f}));
+  Shape(scene, "Plasma Shell", w, Vec3(0.f), {1.5f, 0.4f, 1.5f},
+        Paint({0.3f, 0.6f, 1.f, 1.f}, {0.1f, 0.3f, 0.8f, 1.f}));
   return w;
 }
 
@@ -271,8 +274,8 @@ void ArmBodies(const std::vector<BodyEffects>& sets, GalaxyManager& galaxy) {
   }
 }
 
-Button* AddButton(Scene& scene, const std::string& name, Object* parent, const UI::Place& place, const std::string& caption,
-                  KeyCode key, GamepadButton pad, std::function<void()> onPress) {
+Button* AddButton(Scene& scene, const std::string& name, Object* parent, const UI::Place& place,
+                  const std::string& caption, KeyCode key, GamepadButton pad, std::function<void()> onPress) {
   Button* b = UI::CreateButton(scene, name, parent, place, caption, 28, {0.55f, 0.22f, 0.16f, 0.95f});
   b->onClick.Add(std::move(onPress));
   auto* shortcut = b->GetObject()->AddComponent<ButtonShortcut>();
@@ -292,13 +295,30 @@ std::function<void(GalaxyManager&)> MissileBuilder::BodyArmer(Scene& scene) {
 }
 
 LaunchPad* MissileBuilder::Build(Scene& scene, Object& controlMenu, UniverseManager& um, Object& followRig) {
-
   Object* nose = BuildDummyNose(scene);
   const MissileLook looks[] = {
-      {"Hornet", 130.f, 20.f, {0.92f, 0.92f, 0.9f, 1.f}, {0.85f, 0.15f, 0.12f, 1.f}, {1.f, 0.5f, 0.2f, 1.f},
-       {1.f, 0.75f, 0.3f, 0.95f}, {1.f, 0.25f, 0.05f, 0.f}, false, 1500.f, 40.f},
-      {"Lancer", 160.f, 16.f, {0.55f, 0.62f, 0.75f, 1.f}, {0.35f, 0.75f, 1.f, 1.f}, {0.55f, 0.95f, 1.f, 1.f},
-       {0.6f, 0.85f, 1.f, 0.95f}, {0.2f, 0.35f, 1.f, 0.f}, true, 1100.f, 20.f},
+      {"Hornet",
+       130.f,
+       20.f,
+       {0.92f, 0.92f, 0.9f, 1.f},
+       {0.85f, 0.15f, 0.12f, 1.f},
+       {1.f, 0.5f, 0.2f, 1.f},
+       {1.f, 0.75f, 0.3f, 0.95f},
+       {1.f, 0.25f, 0.05f, 0.f},
+       false,
+       1500.f,
+       40.f},
+      {"Lancer",
+       160.f,
+       16.f,
+       {0.55f, 0.62f, 0.75f, 1.f},
+       {0.35f, 0.75f, 1.f, 1.f},
+       {0.55f, 0.95f, 1.f, 1.f},
+       {0.6f, 0.85f, 1.f, 0.95f},
+       {0.2f, 0.35f, 1.f, 0.f},
+       true,
+       1100.f,
+       20.f},
   };
   Object* rings = BuildRings(scene, looks[1].trim);
 
@@ -311,22 +331,24 @@ LaunchPad* MissileBuilder::Build(Scene& scene, Object& controlMenu, UniverseMana
   pad->warheads = {BuildPlasmaWarhead(scene), BuildClusterWarhead(scene)};
   pad->warheadScale = 26.f;
 
-  Image* panel = UI::CreatePanel(scene, "Missile Panel", &controlMenu, UI::At({0.f, 1.f}, {20.f, -140.f}, {420.f, 190.f}, {0.f, 1.f}));
+  Image* panel = UI::CreatePanel(scene, "Missile Panel", &controlMenu,
+                                 UI::At({0.f, 1.f}, {20.f, -140.f}, {420.f, 190.f}, {0.f, 1.f}));
   Object* p = panel->GetObject();
   UI::CreateText(scene, "Missile Title", p, UI::At({0.f, 1.f}, {14.f, -4.f}, {300.f, 38.f}, {0.f, 1.f}), "Missiles", 26,
                  TextAnchor::UpperLeft, UiBuilder::AccentColor)
       ->raycastTarget = false;
   Ref<LaunchPad> padRef = pad;
-  AddButton(scene, "Fire Missile Button", p, UI::At({0.5f, 1.f}, {0.f, -44.f}, {396.f, 64.f}, {0.5f, 1.f}), "[F]  Fire Missile", KeyCode::F,
-            GamepadButton::DPadRight, [padRef] {
+  AddButton(scene, "Fire Missile Button", p, UI::At({0.5f, 1.f}, {0.f, -44.f}, {396.f, 64.f}, {0.5f, 1.f}),
+            "[F]  Fire Missile", KeyCode::F, GamepadButton::DPadRight, [padRef] {
               if (padRef) padRef->Fire();
             });
-  Button* next = AddButton(scene, "Next Missile Button", p, UI::At({0.5f, 1.f}, {0.f, -118.f}, {396.f, 64.f}, {0.5f, 1.f}),
-                           "[J]  Next Missile      ", KeyCode::J, GamepadButton::RightStick, [padRef] {
+  Button* next = AddButton(scene, "Next Missile Button", p,
+                           UI::At({0.5f, 1.f}, {0.f, -118.f}, {396.f, 64.f}, {0.5f, 1.f}), "[J]  Next Missile      ",
+                           KeyCode::J, GamepadButton::RightStick, [padRef] {
                              if (padRef) padRef->ProceedToNextMissile();
                            });
-  Image* icon = UI::CreatePanel(scene, "Missile Icon", next->GetObject(), UI::At({1.f, 0.5f}, {-10.f, 0.f}, {56.f, 56.f}, {1.f, 0.5f}),
-                                {1.f, 1.f, 1.f, 1.f});
+  Image* icon = UI::CreatePanel(scene, "Missile Icon", next->GetObject(),
+                                UI::At({1.f, 0.5f}, {-10.f, 0.f}, {56.f, 56.f}, {1.f, 0.5f}), {1.f, 1.f, 1.f, 1.f});
   icon->raycastTarget = false;
   // The pad changes the picture only on a change of type; the first type's shows until then.
   icon->sprite = pad->missileTemplates[0]->settings.icon;

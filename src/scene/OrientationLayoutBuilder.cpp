@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "menus/AutoRotateExternalActions.h"
@@ -245,14 +245,16 @@ void GameControl(const Layouts& l) {
     const float x = 20.f + 180.f * static_cast<float>(i);
     l.Rect(std::string(sliders[i]) + " Label", UI::At({0.f, 1.f}, {x, -62.f}, {176.f, 36.f}, {0.f, 1.f}));
     l.Font(std::string(sliders[i]) + " Label", 22);
-    l.UprightSlider(std::string(sliders[i]) + " Slider", UI::At({0.f, 1.f}, {x + 88.f, -106.f}, {64.f, 220.f}, {0.5f, 1.f}));
+    l.UprightSlider(std::string(sliders[i]) + " Slider",
+                    UI::At({0.f, 1.f}, {x + 88.f, -106.f}, {64.f, 220.f}, {0.5f, 1.f}));
   }
   l.Rect("Meter Panel", UI::At({0.f, 1.f}, {20.f, -150.f}, {420.f, 440.f}, {0.f, 1.f}));
   l.Rect("Next Meter Button", UI::At({0.5f, 0.f}, {0.f, 112.f}, {396.f, 96.f}, {0.5f, 0.f}));
   l.Rect("Show Hide Meter Button", UI::At({0.5f, 0.f}, {0.f, 8.f}, {396.f, 96.f}, {0.5f, 0.f}));
   // Buttons set straight on the control layer join the action column, so they re-flow with it.
   if (Object* actions = l.Find("Action Panel"))
-    for (Object* b : l.Buttons("Game Control Menu", [](const std::string&) { return true; })) b->SetParent(actions, false);
+    for (Object* b : l.Buttons("Game Control Menu", [](const std::string&) { return true; }))
+      b->SetParent(actions, false);
   Arrangement landscape = l.ArrangementOf("Action Panel", 1, {430.f, 70.f}, {0.f, 13.f}, 14.f);
   landscape.maxHeight = 900.f;  // below the clock line
   landscape.minCellHeight = 56.f;
@@ -286,8 +288,8 @@ void Snapshot(const Layouts& l) {
 // The dialogs stand taller and narrower; their buttons grow to thumb size.
 void Dialogs(const Layouts& l) {
   // The pause menu's buttons in one column, whatever they are, the two codes below them.
-  std::vector<Object*> pauseButtons =
-      l.Buttons("Pause Panel", [](const std::string& n) { return n.rfind("QR Code", 0) != 0; });
+  std::vector<Object*> pauseButtons = l.Buttons("Pause Panel",
+                                                [](const std::string& n) { return n.rfind("QR Code", 0) != 0; });
   // In the order the landscape panel reads: its left column top down, then the rest.
   auto readingOrder = [](Object* b) {
     auto* rt = b->GetComponent<RectTransform>();
@@ -335,7 +337,8 @@ GameOrientationManager* OrientationLayoutBuilder::Build(Scene& scene, Object& ca
   Ref<GameOrientationManager> managerRef = manager;
   manager->OrientationChanged.Add([managerRef] {
     if (managerRef)
-      DevLog::Write(managerRef->GetOrientation() == ScreenOrientation::Portrait ? "Layout: portrait" : "Layout: landscape");
+      DevLog::Write(managerRef->GetOrientation() == ScreenOrientation::Portrait ? "Layout: portrait"
+                                                                                : "Layout: landscape");
   });
   const Layouts l(canvas);
   StartScreen(l);

@@ -13,7 +13,8 @@ namespace {
 // and short enough for one line.
 std::string Reason(const nlohmann::json::exception& e) {
   std::string what = e.what();
-  if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos) what.erase(0, close + 2);
+  if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos)
+    what.erase(0, close + 2);
   Utf8::CutToBytes(what, 240);
   Utf8::MakeValid(what);
   return what;

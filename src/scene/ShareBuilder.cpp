@@ -63,14 +63,17 @@ ShareBuilder::Built ShareBuilder::Build(Scene& scene, const SceneSettings& setti
   UniverseManager* controller = &um;
   PulsingClock* clock = built.clock;
   Button* shareButton = AddButton(scene, "Share Button", &controlMenu,
-                                  UI::At({1.f, 0.f}, {-255.f, 22.f}, {225.f, 66.f}, {1.f, 0.f}), "[P]  Share", KeyCode::P);
+                                  UI::At({1.f, 0.f}, {-255.f, 22.f}, {225.f, 66.f}, {1.f, 0.f}), "[P]  Share",
+                                  KeyCode::P);
   shareButton->onClick.Add([controller] { controller->ShareScreen(); });
   Button* clockButton = AddButton(scene, "Clock Button", &controlMenu,
-                                  UI::At({1.f, 0.f}, {-20.f, 22.f}, {225.f, 66.f}, {1.f, 0.f}), "[K]  Clock", KeyCode::K);
+                                  UI::At({1.f, 0.f}, {-20.f, 22.f}, {225.f, 66.f}, {1.f, 0.f}), "[K]  Clock",
+                                  KeyCode::K);
   clockButton->onClick.Add([clock] { clock->ToggleClock(); });
   // Under the two code images; the share puts the pause menu back afterwards.
   Button* pauseShare = AddButton(scene, "Pause Share Button", &pausePanel,
-                                 UI::At({0.5f, 1.f}, {225.f, -388.f}, {390.f, 62.f}, {0.5f, 1.f}), "[P]  Share", KeyCode::P);
+                                 UI::At({0.5f, 1.f}, {225.f, -388.f}, {390.f, 62.f}, {0.5f, 1.f}), "[P]  Share",
+                                 KeyCode::P);
   pauseShare->onClick.Add([controller] { controller->ShareScreen(); });
   return built;
 }

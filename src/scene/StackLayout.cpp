@@ -39,7 +39,8 @@ void StackLayout::Relayout() {
   for (;; ++columns) {
     const int rows = (shown + columns - 1) / columns;
     if (a.maxHeight <= 0.f || rows <= 1 || columns >= std::max(1, shown)) break;
-    const float room = (a.maxHeight - 2.f * a.padding - static_cast<float>(rows - 1) * a.spacing.y) / static_cast<float>(rows);
+    const float room = (a.maxHeight - 2.f * a.padding - static_cast<float>(rows - 1) * a.spacing.y) /
+                       static_cast<float>(rows);
     if (room >= std::min(a.cellSize.y, std::max(a.minCellHeight, 1.f))) {
       cell.y = std::min(a.cellSize.y, room);
       break;

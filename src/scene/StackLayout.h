@@ -11,13 +11,13 @@ class StackLayout : public Component {
   SKY_COMPONENT(StackLayout)
  public:
   struct Arrangement {
-    Vec2 anchor{0.5f, 0.5f};      // fraction of the parent rect
-    Vec2 pivot{0.5f, 0.5f};       // fraction of the own rect placed at `position`
-    Vec2 position{0.f, 0.f};      // canvas units from the anchor
+    Vec2 anchor{0.5f, 0.5f};  // fraction of the parent rect
+    Vec2 pivot{0.5f, 0.5f};   // fraction of the own rect placed at `position`
+    Vec2 position{0.f, 0.f};  // canvas units from the anchor
     int columns = 1;
-    Vec2 cellSize{400.f, 70.f};   // canvas units
-    Vec2 spacing{14.f, 14.f};     // canvas units between cells
-    float padding = 14.f;         // canvas units round the cells
+    Vec2 cellSize{400.f, 70.f};  // canvas units
+    Vec2 spacing{14.f, 14.f};    // canvas units between cells
+    float padding = 14.f;        // canvas units round the cells
     // When the cells would stand taller than this (canvas units; 0: no limit), they shrink
     // down to minCellHeight, then wrap into more columns.
     float maxHeight = 0.f;

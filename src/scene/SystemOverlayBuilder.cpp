@@ -36,8 +36,10 @@ void CollectPanels(Object& holder, const Object* skip, std::vector<Ref<RectTrans
     if (child.get() == skip) continue;
     auto* rt = child->GetComponent<RectTransform>();
     if (!rt) continue;
-    if (rt->anchorMin == rt->anchorMax) out.emplace_back(rt);
-    else CollectPanels(*child, skip, out);
+    if (rt->anchorMin == rt->anchorMax)
+      out.emplace_back(rt);
+    else
+      CollectPanels(*child, skip, out);
   }
 }
 
@@ -68,20 +70,23 @@ SystemOverlayBuilder::Parts SystemOverlayBuilder::Build(Scene& scene, Object& ca
   parts.labels->shown = Prefs::GetFloat(BodyLabels::PREFS_KEY, 1.f) > 0.5f;
 
   // Along the top, between the pulsing clock at the centre and the time at the right.
-  Image* panel = UI::CreatePanel(scene, "View Panel", &controlMenu, UI::At({1.f, 1.f}, {-230.f, -12.f}, {520.f, 68.f}, {1.f, 1.f}));
+  Image* panel = UI::CreatePanel(scene, "View Panel", &controlMenu,
+                                 UI::At({1.f, 1.f}, {-230.f, -12.f}, {520.f, 68.f}, {1.f, 1.f}));
   Object* view = panel->GetObject();
   OrbitPaths* paths = parts.paths;
   BodyLabels* labels = parts.labels;
-  UiBuilder::ButtonParts orbitsButton = UI::CreateButton(
-      scene, "Orbits Button", view, UI::At({0.f, 0.5f}, {8.f, 0.f}, {248.f, 54.f}, {0.f, 0.5f}), Caption(true, paths->shown), 26);
+  UiBuilder::ButtonParts orbitsButton = UI::CreateButton(scene, "Orbits Button", view,
+                                                         UI::At({0.f, 0.5f}, {8.f, 0.f}, {248.f, 54.f}, {0.f, 0.5f}),
+                                                         Caption(true, paths->shown), 26);
   orbitsButton->GetObject()->AddComponent<ButtonShortcut>()->key = KeyCode::O;
   Text* orbitsText = orbitsButton.caption;
   orbitsButton->onClick.Add([paths, orbitsText] {
     paths->Toggle();
     orbitsText->text = Caption(true, paths->IsShown());
   });
-  UiBuilder::ButtonParts labelsButton = UI::CreateButton(
-      scene, "Labels Button", view, UI::At({1.f, 0.5f}, {-8.f, 0.f}, {248.f, 54.f}, {1.f, 0.5f}), Caption(false, labels->shown), 26);
+  UiBuilder::ButtonParts labelsButton = UI::CreateButton(scene, "Labels Button", view,
+                                                         UI::At({1.f, 0.5f}, {-8.f, 0.f}, {248.f, 54.f}, {1.f, 0.5f}),
+                                                         Caption(false, labels->shown), 26);
   labelsButton->GetObject()->AddComponent<ButtonShortcut>()->key = KeyCode::L;
   Text* labelsText = labelsButton.caption;
   labelsButton->onClick.Add([labels, labelsText] {

@@ -63,8 +63,9 @@ Text* UiBuilder::CreateText(Scene& scene, const std::string& name, Object* paren
   return t;
 }
 
-UiBuilder::ButtonParts UiBuilder::CreateButton(Scene& scene, const std::string& name, Object* parent, const Place& place,
-                                               const std::string& caption, int fontSize, Vec4 color) {
+UiBuilder::ButtonParts UiBuilder::CreateButton(Scene& scene, const std::string& name, Object* parent,
+                                               const Place& place, const std::string& caption, int fontSize,
+                                               Vec4 color) {
   Image* background = CreatePanel(scene, name, parent, place, color);
   Object* o = background->GetObject();
   auto* button = o->AddComponent<Button>();

@@ -77,7 +77,8 @@ class AdFixture : public SceneFixture {
       std::string n = std::to_string(i);
       // The last entry has no landscape picture.
       Texture* landscape = i + 1 < entries ? Picture("interstitial landscape " + n) : nullptr;
-      s->interstitialImageList.push_back({Picture("interstitial portrait " + n), landscape, "https://example.org/i" + n});
+      s->interstitialImageList.push_back(
+          {Picture("interstitial portrait " + n), landscape, "https://example.org/i" + n});
     }
     return s;
   }

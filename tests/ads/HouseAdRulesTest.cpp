@@ -30,7 +30,8 @@ TEST_F(HouseAdRulesTest, PortraitFollowsTheScreenSettingThenTheDevice) {
       {S::LandscapeRight, D::FaceDown, false},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "screen " << static_cast<int>(r.screen) << " device " << static_cast<int>(r.device));
+    SCOPED_TRACE(::testing::Message() << "screen " << static_cast<int>(r.screen) << " device "
+                                      << static_cast<int>(r.device));
     Screen::SetOrientation(r.screen);
     Input::State().SetDeviceOrientation(r.device);
     EXPECT_EQ(HouseAdRules::IsPortrait(), r.portrait);

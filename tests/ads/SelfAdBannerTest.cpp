@@ -122,7 +122,8 @@ TEST_F(SelfAdBannerTest, RotatesInListOrderOnRealTimeWhileTheGameIsPaused) {
     Frames(1);
     if (picks.empty() || picks.back() != b->currentIndex) {
       picks.push_back(b->currentIndex);
-      EXPECT_EQ(b->imageHolder->sprite.Get(), b->bannerImageList[static_cast<std::size_t>(b->currentIndex)].sprite.Get());
+      EXPECT_EQ(b->imageHolder->sprite.Get(),
+                b->bannerImageList[static_cast<std::size_t>(b->currentIndex)].sprite.Get());
       b->btnBanner->Press();
     }
   }

@@ -11,8 +11,12 @@ class SelfAdInterstitialTest : public test::AdFixture {
     Frames(1);
   }
   const Texture* Shown() const { return ad->imageHolder->sprite.Get(); }
-  const Texture* Portrait(int i) const { return ad->interstitialImageList[static_cast<std::size_t>(i)].spritePortrait.Get(); }
-  const Texture* Landscape(int i) const { return ad->interstitialImageList[static_cast<std::size_t>(i)].spriteLandscape.Get(); }
+  const Texture* Portrait(int i) const {
+    return ad->interstitialImageList[static_cast<std::size_t>(i)].spritePortrait.Get();
+  }
+  const Texture* Landscape(int i) const {
+    return ad->interstitialImageList[static_cast<std::size_t>(i)].spriteLandscape.Get();
+  }
   SelfAdInterstitial* ad = nullptr;
 };
 

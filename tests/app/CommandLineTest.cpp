@@ -8,10 +8,12 @@ namespace {
 TEST(CommandLineTest, ParsesEveryOption) {
   CommandLine c;
   std::string error;
-  ASSERT_TRUE(c.Parse({"--headless", "--frames", "120", "--dt", "0.02", "--fps", "0", "--seed", "7", "--assets", "file:///x",
-                       "--script", "s.txt", "--dump-scene", "d.json", "--screenshot", "p.png", "--data", "D",
-                       "--cache", "C", "--size", "1080x1920", "--galaxy", "Twin Suns"},
-                      error))
+  ASSERT_TRUE(
+      c.Parse({"--headless", "--frames", "120",       "--dt",     "0.02",  "--fps",        "0",         "--seed",
+               "7",          "--assets", "file:///x", "--script", "s.txt", "--dump-scene", "d.json",    "--screenshot",
+               "p.png",      "--data",   "D",         "--cache",  "C",     "--size",       "1080x1920", "--galaxy",
+               "Twin Suns"},
+              error))
       << error;
   EXPECT_TRUE(c.headless);
   EXPECT_EQ(c.frames, 120);
@@ -35,11 +37,28 @@ TEST(CommandLineTest, ParsesEveryOption) {
 
 TEST(CommandLineTest, RejectsBadInput) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--dt", "0"}, {"--dt", "nan"},
-      {"--dt", "5"}, {"--seed", "x"},   {"--bogus"},          {"--assets"},
-      {"--fps"},     {"--fps", "-1"},   {"--fps", "1001"},    {"--fps", "60.5"},
-      {"--platform"}, {"--platform", "ios"}, {"--platform", "Android"}, {"--galaxy"},
-      {"--size", "1080"}, {"--size", "0x720"}, {"--size", "1280x"}, {"--size", "1280x720x"}, {"--size", "99999x720"},
+      {"--frames"},
+      {"--frames", "-3"},
+      {"--frames", "ten"},
+      {"--dt", "0"},
+      {"--dt", "nan"},
+      {"--dt", "5"},
+      {"--seed", "x"},
+      {"--bogus"},
+      {"--assets"},
+      {"--fps"},
+      {"--fps", "-1"},
+      {"--fps", "1001"},
+      {"--fps", "60.5"},
+      {"--platform"},
+      {"--platform", "ios"},
+      {"--platform", "Android"},
+      {"--galaxy"},
+      {"--size", "1080"},
+      {"--size", "0x720"},
+      {"--size", "1280x"},
+      {"--size", "1280x720x"},
+      {"--size", "99999x720"},
       {"--size", "-5x720"},
   };
   for (const auto& args : bad) {

@@ -17,19 +17,20 @@ using Verb = ScenarioScript::Verb;
 TEST(ScenarioScriptTest, ParsesEveryVerbSortedByFrame) {
   ScenarioScript s;
   std::string error;
-  ASSERT_TRUE(s.Parse("# a comment\n"
-                      "30 quit\n"
-                      "1 key Space down   # trailing comment\n"
-                      "2 button Fire1 up\n"
-                      "\r\n"
-                      "3 mouse 10.5 20 down right\n"
-                      "4 touch 1 5 6 moved\n"
-                      "5 tap Random Galaxy Button\n"
-                      "6 dump out/scene.json\n"
-                      "7 screenshot shot.png\n"
-                      "8 wheel -1.5\n"
-                      "9 resize 720 1280\n",
-                      error))
+  ASSERT_TRUE(
+      s.Parse("# a comment\n"
+              "30 quit\n"
+              "1 key Space down   # trailing comment\n"
+              "2 button Fire1 up\n"
+              "\r\n"
+              "3 mouse 10.5 20 down right\n"
+              "4 touch 1 5 6 moved\n"
+              "5 tap Random Galaxy Button\n"
+              "6 dump out/scene.json\n"
+              "7 screenshot shot.png\n"
+              "8 wheel -1.5\n"
+              "9 resize 720 1280\n",
+              error))
       << error;
   const auto& c = s.Commands();
   ASSERT_EQ(c.size(), 10u);
@@ -53,15 +54,31 @@ TEST(ScenarioScriptTest, ParsesEveryVerbSortedByFrame) {
 
 TEST(ScenarioScriptTest, MalformedLinesNameTheirLine) {
   const char* bad[] = {
-      "x quit",           "-1 quit",           "5",
-      "1 key Space",      "1 button Jump down", "1 mouse 1 2 press",
-      "1 mouse a 2 down", "1 touch 0 1 2 hover", "1 tap",
-      "1 fly away",       "1 quit now",        "1 wheel",
-      "1 wheel up",       "1 wheel nan",       "1 wheel 1 2",
-      "1 resize 720",     "1 resize 0 720",    "1 resize 720 99999",
+      "x quit",
+      "-1 quit",
+      "5",
+      "1 key Space",
+      "1 button Jump down",
+      "1 mouse 1 2 press",
+      "1 mouse a 2 down",
+      "1 touch 0 1 2 hover",
+      "1 tap",
+      "1 fly away",
+      "1 quit now",
+      "1 wheel",
+      "1 wheel up",
+      "1 wheel nan",
+      "1 wheel 1 2",
+      "1 resize 720",
+      "1 resize 0 720",
+      "1 resize 720 99999",
       "1 resize 7.5 720",
-      "1 fly away",       "1 quit now",        "700 key Nope down",
-      "1 key f1x down",   "1 key f13 down",    "1 mouse nan 2 down",
+      "1 fly away",
+      "1 quit now",
+      "700 key Nope down",
+      "1 key f1x down",
+      "1 key f13 down",
+      "1 mouse nan 2 down",
       "1 key down",
   };
   for (const char* line : bad) {
@@ -77,19 +94,44 @@ TEST(ScenarioScriptTest, MalformedLinesNameTheirLine) {
 TEST(ScenarioScriptTest, EveryDocumentedKeyNameCanBeWritten) {
   // The names the README lists, in the case and spacing a player would type them.
   const std::pair<const char*, KeyCode> names[] = {
-      {"a", KeyCode::A},           {"Z", KeyCode::Z},           {"0", KeyCode::Alpha0},
-      {"9", KeyCode::Alpha9},      {"F1", KeyCode::F1},         {"f12", KeyCode::F12},
-      {"Space", KeyCode::Space},   {"Enter", KeyCode::Return},  {"return", KeyCode::Return},
-      {"Escape", KeyCode::Escape}, {"esc", KeyCode::Escape},    {"Tab", KeyCode::Tab},
-      {"backspace", KeyCode::Backspace}, {"delete", KeyCode::Delete}, {"insert", KeyCode::Insert},
-      {"home", KeyCode::Home},     {"end", KeyCode::End},       {"Page Up", KeyCode::PageUp},
-      {"page  down", KeyCode::PageDown}, {"up", KeyCode::UpArrow}, {"down", KeyCode::DownArrow},
-      {"left", KeyCode::LeftArrow}, {"right", KeyCode::RightArrow}, {"Left Ctrl", KeyCode::LeftControl},
-      {"right ctrl", KeyCode::RightControl}, {"left shift", KeyCode::LeftShift}, {"right shift", KeyCode::RightShift},
-      {"left alt", KeyCode::LeftAlt}, {"right alt", KeyCode::RightAlt}, {"+", KeyCode::Equals},
-      {"plus", KeyCode::Equals},   {"=", KeyCode::Equals},      {"-", KeyCode::Minus},
-      {"minus", KeyCode::Minus},   {",", KeyCode::Comma},       {".", KeyCode::Period},
-      {"/", KeyCode::Slash},       {"back", KeyCode::Back},
+      {"a", KeyCode::A},
+      {"Z", KeyCode::Z},
+      {"0", KeyCode::Alpha0},
+      {"9", KeyCode::Alpha9},
+      {"F1", KeyCode::F1},
+      {"f12", KeyCode::F12},
+      {"Space", KeyCode::Space},
+      {"Enter", KeyCode::Return},
+      {"return", KeyCode::Return},
+      {"Escape", KeyCode::Escape},
+      {"esc", KeyCode::Escape},
+      {"Tab", KeyCode::Tab},
+      {"backspace", KeyCode::Backspace},
+      {"delete", KeyCode::Delete},
+      {"insert", KeyCode::Insert},
+      {"home", KeyCode::Home},
+      {"end", KeyCode::End},
+      {"Page Up", KeyCode::PageUp},
+      {"page  down", KeyCode::PageDown},
+      {"up", KeyCode::UpArrow},
+      {"down", KeyCode::DownArrow},
+      {"left", KeyCode::LeftArrow},
+      {"right", KeyCode::RightArrow},
+      {"Left Ctrl", KeyCode::LeftControl},
+      {"right ctrl", KeyCode::RightControl},
+      {"left shift", KeyCode::LeftShift},
+      {"right shift", KeyCode::RightShift},
+      {"left alt", KeyCode::LeftAlt},
+      {"right alt", KeyCode::RightAlt},
+      {"+", KeyCode::Equals},
+      {"plus", KeyCode::Equals},
+      {"=", KeyCode::Equals},
+      {"-", KeyCode::Minus},
+      {"minus", KeyCode::Minus},
+      {",", KeyCode::Comma},
+      {".", KeyCode::Period},
+      {"/", KeyCode::Slash},
+      {"back", KeyCode::Back},
   };
   for (auto [name, key] : names) {
     SCOPED_TRACE(name);
@@ -111,7 +153,10 @@ TEST(ScenarioScriptTest, HostileTextGivesAShortVisibleMessage) {
   const Case cases[] = {
       {"NUL in a command", std::string("0 qu\0it\n", 9), "qu\\x00it"},
       {"a very long bad line", "0 quit\n1 " + std::string(1000000, 'z') + "\n", "first 80 shown"},
-      {"a byte-order mark inside the text", "0 quit\n\xEF\xBB\xBF" "1 quit\n", "\\xEF\\xBB\\xBF1 quit"},
+      {"a byte-order mark inside the text",
+       "0 quit\n\xEF\xBB\xBF"
+       "1 quit\n",
+       "\\xEF\\xBB\\xBF1 quit"},
       {"a control character", "0 quit\x1b[2J\n", "\\x1B[2J"},
   };
   for (const Case& c : cases) {
@@ -126,7 +171,11 @@ TEST(ScenarioScriptTest, HostileTextGivesAShortVisibleMessage) {
   // A byte-order mark that starts the file is the editor's, not a command.
   ScenarioScript s;
   std::string error;
-  EXPECT_TRUE(s.Parse("\xEF\xBB\xBF" "5 quit\n", error)) << error;
+  EXPECT_TRUE(
+      s.Parse("\xEF\xBB\xBF"
+              "5 quit\n",
+              error))
+      << error;
   ASSERT_EQ(s.Commands().size(), 1u);
   EXPECT_EQ(s.Commands()[0].frame, 5);
 }

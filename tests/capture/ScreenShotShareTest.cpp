@@ -48,7 +48,8 @@ TEST_F(ScreenShotShareTest, ShareTextHasTheDateAnEmptyLineAndTheLinks) {
   const Case cases[] = {
       {"with the channel line", "Store:", "Videos:", "https://example.org/videos",
        "2024/01/02-13:45\n\nStore: https://example.org/store\nVideos: https://example.org/videos"},
-      {"without a channel: three lines", "Store:", "Videos:", "", "2024/01/02-13:45\n\nStore: https://example.org/store"},
+      {"without a channel: three lines", "Store:", "Videos:", "",
+       "2024/01/02-13:45\n\nStore: https://example.org/store"},
       {"empty labels keep their space", "", "", "https://example.org/videos",
        "2024/01/02-13:45\n\n https://example.org/store\n https://example.org/videos"},
   };

@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "support/GalaxyTestFixture.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/render/Light.h"
+#include "support/GalaxyTestFixture.h"
 
 namespace sky {
 namespace {

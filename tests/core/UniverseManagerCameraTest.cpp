@@ -72,9 +72,18 @@ TEST_F(CameraCommands, IncrementalCommandsMoveTheSlidersWithinTheirRanges) {
     Vec3 offset = rig->followOffset;
     float lens = rig->fieldOfView;
     switch (c.which) {
-      case Sideway: um->SetCameraSidewayIncremental(c.delta); offset.x = c.slider; break;
-      case Elevation: um->SetCameraElevationIncremental(c.delta); offset.y = c.slider; break;
-      case Fov: um->SetCameraFOVIncremental(c.delta); lens = c.slider; break;
+      case Sideway:
+        um->SetCameraSidewayIncremental(c.delta);
+        offset.x = c.slider;
+        break;
+      case Elevation:
+        um->SetCameraElevationIncremental(c.delta);
+        offset.y = c.slider;
+        break;
+      case Fov:
+        um->SetCameraFOVIncremental(c.delta);
+        lens = c.slider;
+        break;
     }
     EXPECT_EQ(s->Value(), c.slider) << "start " << c.start << " delta " << c.delta;
     EXPECT_EQ(rig->followOffset, offset) << "start " << c.start << " delta " << c.delta;

@@ -169,7 +169,8 @@ TEST_F(PlayerCommands, CancelOpensThePauseMenuOnlyFromTheGame) {
     SCOPED_TRACE(c.what);
     Frames(1);
     Time::SetTimeScale(c.timeScale);
-    um->menuGalaxySelection = c.selectionSet ? scene->CreateObject("Selection")->AddComponent<MenuGalaxySelection>() : nullptr;
+    um->menuGalaxySelection = c.selectionSet ? scene->CreateObject("Selection")->AddComponent<MenuGalaxySelection>()
+                                             : nullptr;
     um->ShowMenuGalaxySelection(c.selectionShown);
     um->ShowMenuPause(c.pauseShown);
     const float scaleBefore = Time::TimeScale();

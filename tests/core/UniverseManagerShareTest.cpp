@@ -45,7 +45,9 @@ class ShareButton : public test::ShareFixture {
     bool control, snapshot, pause;
     bool operator==(const Menus&) const = default;
   };
-  Menus Shown() const { return {um->menuGameControl->IsShown(), um->menuSnapshot->IsShown(), um->menuPause->IsShown()}; }
+  Menus Shown() const {
+    return {um->menuGameControl->IsShown(), um->menuSnapshot->IsShown(), um->menuPause->IsShown()};
+  }
   // Shares and runs until the restore step has run.
   void ShareAndWait() {
     um->ShareScreen();

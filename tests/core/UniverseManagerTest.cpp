@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "support/GalaxyTestFixture.h"
 #include "core/UniverseManager.h"
 #include "followers/PeriodicCopyPosition.h"
 #include "followers/RandomCopyPosition.h"
@@ -13,12 +12,13 @@
 #include "menus/MenuPause.h"
 #include "menus/MenuSnapshot.h"
 #include "orbits/StarSystemCreator.h"
-#include "platform/Object.h"
 #include "platform/Application.h"
+#include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/ui/Text.h"
+#include "support/GalaxyTestFixture.h"
 
 namespace sky {
 namespace {
@@ -148,9 +148,8 @@ TEST_F(Universe, FocusStepsRoundTheListAndAnnouncesOnlyRealChanges) {
     const char* zoom;  // scene-object name, not the body's display name
   };
   const std::vector<Case> cases = {
-      {5, 1, true, "Terra"},  {1, 1, false, nullptr}, {3, 3, true, "Ares"},
-      {4, 0, true, "Sun"},    {-1, 3, true, "Ares"},  {-6, 2, true, "Luna"},
-      {-4, 0, true, "Sun"},   {8, 0, false, nullptr},
+      {5, 1, true, "Terra"}, {1, 1, false, nullptr}, {3, 3, true, "Ares"}, {4, 0, true, "Sun"},
+      {-1, 3, true, "Ares"}, {-6, 2, true, "Luna"},  {-4, 0, true, "Sun"}, {8, 0, false, nullptr},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << "SetCurrentCO(" << k.set << ")");
@@ -289,8 +288,8 @@ TEST_F(Universe, SecondVisitLogsOneZoomPerFocusChange) {
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Travelled to Milky Test", "Zooming to Sun"}));
   um->SetCurrentCO(1);
   um->SetCurrentCO(2);
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"Travelled to Milky Test", "Zooming to Sun",
-                                                  "Zooming to Terra", "Zooming to Luna"}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Travelled to Milky Test", "Zooming to Sun", "Zooming to Terra",
+                                                  "Zooming to Luna"}));
   // Setting up the same galaxy again keeps its bodies and focuses the first one again.
   const int before = events;
   um->ApplyGalaxyManager(nullptr);
@@ -364,8 +363,9 @@ TEST_F(Universe, RandomSystemTakesItsLimitsAndLogsFormationTravelAndZoomInOrder)
     }
     // Every generated body, and only those, can take the focus.
     EXPECT_EQ(um->CyclingCOList().size(), gm->GetObject()->GetComponentsInChildren<CelestialObject>(true).size());
-    EXPECT_EQ(Messages(), (std::vector<std::string>{host->GetNameID() + " formed with " + std::to_string(planets) + " planets",
-                                                    "Travelled to The Void", "Zooming to " + host->GetObject()->name}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{host->GetNameID() + " formed with " + std::to_string(planets) + " planets",
+                                        "Travelled to The Void", "Zooming to " + host->GetObject()->name}));
     EXPECT_EQ(um->GetCurrentCO(), host);
     um->SetStartupMenuStatus();
     Frames(1);
@@ -460,7 +460,8 @@ TEST_F(FollowersUnderTheController, PeriodicFollowersTrackTheFocusWhileThePauseM
   um->rcpGOToStopList = {rcp};
   um->pcpGOToSetList = {pcp};
   Frames(1, 0.125f);  // start screen; the random follower jumps between its spots
-  EXPECT_TRUE(Near(rcp->GetObject()->Position(), {100, 0.01f, 0}) || Near(rcp->GetObject()->Position(), {-100, 0.01f, 0}));
+  EXPECT_TRUE(Near(rcp->GetObject()->Position(), {100, 0.01f, 0}) ||
+              Near(rcp->GetObject()->Position(), {-100, 0.01f, 0}));
 
   um->ApplyGalaxyManager(MakeGalaxyTemplate()->GetComponent<GalaxyManager>());
   ASSERT_TRUE(rcp->paused);

@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "support/HealthTestFixture.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/Rigidbody.h"
+#include "support/HealthTestFixture.h"
 
 namespace sky {
 namespace {
@@ -62,13 +62,10 @@ TEST_F(Health, HitsAreClassedBySignedSizeAndShowTheSmallerClassAtAThreshold) {
     std::vector<std::string> sounds;  // hit effects: a scratch or normal sound and effect
   };
   const std::vector<Case> cases = {
-      {10.f, Normal, {"normal"}},
-      {5.f, Normal, {"scratch"}},  // exactly at the normal threshold: scratch effects
-      {3.f, Scratch, {"scratch"}},
-      {1.f, Scratch, {}},           // exactly at the scratch threshold: no effects
-      {0.5f, Unnoticed, {}},
-      {0.f, Unnoticed, {}},
-      {-10.f, Unnoticed, {}},       // lowers health by 10 all the same
+      {10.f, Normal, {"normal"}},  {5.f, Normal, {"scratch"}},  // exactly at the normal threshold: scratch effects
+      {3.f, Scratch, {"scratch"}}, {1.f, Scratch, {}},          // exactly at the scratch threshold: no effects
+      {0.5f, Unnoticed, {}},       {0.f, Unnoticed, {}},
+      {-10.f, Unnoticed, {}},  // lowers health by 10 all the same
   };
   for (bool immortal : {true, false}) {
     for (const Case& c : cases) {
@@ -149,7 +146,7 @@ TEST_F(Health, DeathWaitsForTheLongestOfSoundEffectAndWreck) {
   struct Case {
     const char* name;
     float cameraDistance;
-    float soundLength;  // 0: no death sound
+    float soundLength;     // 0: no death sound
     float effectDuration;  // < 0: no death effect
     float wreckDuration;   // the setting; its absolute value counts
     bool withWreck;

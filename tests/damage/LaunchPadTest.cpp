@@ -153,7 +153,8 @@ TEST_F(LaunchPads, WithNoBodyInFocusMountFailsAndFireStops) {
 
 TEST_F(LaunchPads, WarheadIndexWrapsAndMinusOneDrawsAtRandom) {
   ASSERT_NE(FocusGalaxy(), nullptr);
-  OpenLaunchPad* pad = Pad({MissileTemplate("Hornet")}, {Warhead("Warhead A"), Warhead("Warhead B"), Warhead("Warhead C")});
+  OpenLaunchPad* pad = Pad({MissileTemplate("Hornet")},
+                           {Warhead("Warhead A"), Warhead("Warhead B"), Warhead("Warhead C")});
   Frames(1);
   struct Case {
     std::int32_t index;
@@ -192,7 +193,8 @@ TEST_F(LaunchPads, NextMissileCyclesTypesAndShowsTheirIcons) {
     Texture* icon;
     const char* fired;
   };
-  for (const Step& s : {Step{1, &keep, "Wasp"}, Step{2, &iconC, "Lancer"}, Step{0, &iconA, "Hornet"}, Step{1, &iconA, "Wasp"}}) {
+  for (const Step& s :
+       {Step{1, &keep, "Wasp"}, Step{2, &iconC, "Lancer"}, Step{0, &iconA, "Hornet"}, Step{1, &iconA, "Wasp"}}) {
     SCOPED_TRACE(s.fired);
     pad->ProceedToNextMissile();
     EXPECT_EQ(pad->missileIndex, s.index);

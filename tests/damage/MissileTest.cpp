@@ -88,7 +88,8 @@ TEST_F(Missiles, LaunchedItClosesInAtItsSpeedOnRealTimeAndFollowsTheBody) {
   for (const Case& c : {Case{"running", 1.f}, Case{"paused", 0.f}}) {
     SCOPED_TRACE(c.name);
     CelestialObject* co = Body({100.f, 0.f, 0.f});
-    Missile* m = Spawn(*MissileTemplate("Missile", [](Missile& t) { t.settings.initialSpeed = 120.f; }), {100.f, 0.f, -1000.f});
+    Missile* m = Spawn(*MissileTemplate("Missile", [](Missile& t) { t.settings.initialSpeed = 120.f; }),
+                       {100.f, 0.f, -1000.f});
     m->Launch(co);
     EXPECT_FLOAT_EQ(m->speed, 120.f);
     EXPECT_FALSE(m->missileSpinController->IsStopped());
@@ -114,7 +115,8 @@ TEST_F(Missiles, LaunchedItClosesInAtItsSpeedOnRealTimeAndFollowsTheBody) {
 TEST_F(Missiles, WithinOneStepOfTheCentreItStepsPastAndTurnsBack) {
   CelestialObject* co = Body(Vec3(0.f));
   // 120 units a second at 60 frames: 2 units a frame, from 0.5 short of the centre.
-  Missile* m = Spawn(*MissileTemplate("Missile", [](Missile& t) { t.settings.initialSpeed = 120.f; }), {0.f, 0.f, -0.5f});
+  Missile* m = Spawn(*MissileTemplate("Missile", [](Missile& t) { t.settings.initialSpeed = 120.f; }),
+                     {0.f, 0.f, -0.5f});
   m->Launch(co);
   Frames(1);
   EXPECT_NEAR(m->GetObject()->Position().z, 1.5f, 1e-5f) << "past the centre by the remainder";
@@ -155,7 +157,8 @@ TEST_F(Missiles, LifetimeRunsOnRealTimeAndTakesTheWarheadAlong) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     float lifetime = c.lifetime;
-    Missile* m = Spawn(*MissileTemplate("Missile", [lifetime](Missile& t) { t.settings.maxLifeDuration = lifetime; }), Vec3(0.f));
+    Missile* m = Spawn(*MissileTemplate("Missile", [lifetime](Missile& t) { t.settings.maxLifeDuration = lifetime; }),
+                       Vec3(0.f));
     Ref<Object> missile = m->GetObject();
     Ref<Object> warhead = m->warhead;
     m->Launch(Body({0.f, 0.f, 1e9f}));

@@ -37,8 +37,8 @@ class AdPlacementsE2e : public ::testing::Test {
   int Play(const std::string& script, const std::string& platform, std::vector<std::string>* log = nullptr) {
     std::ofstream(File("script.txt")) << script;
     const std::string cmd = "'" + binary + "' --headless --seed 5 --platform " + platform + " --data '" + File("data") +
-                            "' --cache '" + File("cache") + "' --script '" + File("script.txt") + "' > '" + File("out.txt") +
-                            "' 2> '" + File("err.txt") + "'";
+                            "' --cache '" + File("cache") + "' --script '" + File("script.txt") + "' > '" +
+                            File("out.txt") + "' 2> '" + File("err.txt") + "'";
     const int raw = std::system(cmd.c_str());
     if (log) {
       std::ifstream in(File("out.txt"));
@@ -81,13 +81,20 @@ class AdPlacementsE2e : public ::testing::Test {
 };
 
 TEST_F(AdPlacementsE2e, TheGamePlayingBannerShowsWithTheControlsAndHidesWithThem) {
-  const std::string script = "5 tap Sol Button\n"
-                             "60 dump " + File("shown.json") + "\n"
-                             "70 tap Hide Controls Button\n"
-                             "200 dump " + File("hidden.json") + "\n"
-                             "210 tap Show Controls Button\n"
-                             "215 dump " + File("again.json") + "\n"
-                             "216 quit\n";
+  const std::string script =
+      "5 tap Sol Button\n"
+      "60 dump " +
+      File("shown.json") +
+      "\n"
+      "70 tap Hide Controls Button\n"
+      "200 dump " +
+      File("hidden.json") +
+      "\n"
+      "210 tap Show Controls Button\n"
+      "215 dump " +
+      File("again.json") +
+      "\n"
+      "216 quit\n";
   ASSERT_EQ(Play(script, "desktop"), 0);
   json shown = Dump("shown.json"), hidden = Dump("hidden.json"), again = Dump("again.json");
   EXPECT_TRUE(Active(shown, "Interface/Game Control Menu"));
@@ -103,12 +110,17 @@ TEST_F(AdPlacementsE2e, TheGamePlayingBannerShowsWithTheControlsAndHidesWithThem
 }
 
 TEST_F(AdPlacementsE2e, OnAndroidTheWayBackShowsTheInterstitialUntilItsCloseButton) {
-  const std::string script = "5 tap Sol Button\n"
-                             "30 tap Start Screen Button\n"
-                             "32 dump " + File("up.json") + "\n"
-                             "40 tap Ad Interstitial Close Button\n"
-                             "42 dump " + File("closed.json") + "\n"
-                             "43 quit\n";
+  const std::string script =
+      "5 tap Sol Button\n"
+      "30 tap Start Screen Button\n"
+      "32 dump " +
+      File("up.json") +
+      "\n"
+      "40 tap Ad Interstitial Close Button\n"
+      "42 dump " +
+      File("closed.json") +
+      "\n"
+      "43 quit\n";
   ASSERT_EQ(Play(script, "android"), 0);
   json up = Dump("up.json"), closed = Dump("closed.json");
   EXPECT_TRUE(Active(up, "Interface/Galaxy Selection Menu"));
@@ -119,15 +131,20 @@ TEST_F(AdPlacementsE2e, OnAndroidTheWayBackShowsTheInterstitialUntilItsCloseButt
 }
 
 TEST_F(AdPlacementsE2e, WhileTheInterstitialIsUpKeysReachOnlyItsCloseButton) {
-  const std::string script = "5 tap Sol Button\n"
-                             "30 tap Start Screen Button\n"
-                             "35 key 1 down\n"
-                             "36 key 1 up\n"
-                             "40 dump " + File("blocked.json") + "\n"
-                             "45 key Return down\n"
-                             "46 key Return up\n"
-                             "50 dump " + File("closed.json") + "\n"
-                             "51 quit\n";
+  const std::string script =
+      "5 tap Sol Button\n"
+      "30 tap Start Screen Button\n"
+      "35 key 1 down\n"
+      "36 key 1 up\n"
+      "40 dump " +
+      File("blocked.json") +
+      "\n"
+      "45 key Return down\n"
+      "46 key Return up\n"
+      "50 dump " +
+      File("closed.json") +
+      "\n"
+      "51 quit\n";
   ASSERT_EQ(Play(script, "android"), 0);
   json blocked = Dump("blocked.json"), closed = Dump("closed.json");
   EXPECT_TRUE(Active(blocked, "Ads/Ad Interstitial"));
@@ -137,10 +154,13 @@ TEST_F(AdPlacementsE2e, WhileTheInterstitialIsUpKeysReachOnlyItsCloseButton) {
 }
 
 TEST_F(AdPlacementsE2e, OnTheDesktopTheWayBackShowsNoInterstitial) {
-  const std::string script = "5 tap Sol Button\n"
-                             "30 tap Start Screen Button\n"
-                             "32 dump " + File("back.json") + "\n"
-                             "33 quit\n";
+  const std::string script =
+      "5 tap Sol Button\n"
+      "30 tap Start Screen Button\n"
+      "32 dump " +
+      File("back.json") +
+      "\n"
+      "33 quit\n";
   ASSERT_EQ(Play(script, "desktop"), 0);
   json back = Dump("back.json");
   EXPECT_TRUE(Active(back, "Interface/Galaxy Selection Menu"));
@@ -149,15 +169,22 @@ TEST_F(AdPlacementsE2e, OnTheDesktopTheWayBackShowsNoInterstitial) {
 
 TEST_F(AdPlacementsE2e, OnAndroidTheRewardedRefillPausesCountsDownAndHealsTheSatellites) {
   const std::string countdown = "Ads/Ad Rewarded/Ad Rewarded Picture/Ad Rewarded Countdown Badge/Ad Rewarded Countdown";
-  const std::string script = "5 tap Sol Button\n"
-                             "10 key Space down\n"
-                             "40 key Space up\n"
-                             "50 tap Pause Button\n"
-                             "60 tap Refill Button\n"
-                             "62 dump " + File("start.json") + "\n"
-                             "182 dump " + File("two.json") + "\n"
-                             "400 dump " + File("after.json") + "\n"
-                             "401 quit\n";
+  const std::string script =
+      "5 tap Sol Button\n"
+      "10 key Space down\n"
+      "40 key Space up\n"
+      "50 tap Pause Button\n"
+      "60 tap Refill Button\n"
+      "62 dump " +
+      File("start.json") +
+      "\n"
+      "182 dump " +
+      File("two.json") +
+      "\n"
+      "400 dump " +
+      File("after.json") +
+      "\n"
+      "401 quit\n";
   std::vector<std::string> log;
   ASSERT_EQ(Play(script, "android", &log), 0);
   json start = Dump("start.json"), two = Dump("two.json"), after = Dump("after.json");
@@ -184,13 +211,16 @@ TEST_F(AdPlacementsE2e, OnAndroidTheRewardedRefillPausesCountsDownAndHealsTheSat
 }
 
 TEST_F(AdPlacementsE2e, OnTheDesktopTheRefillComesAtOnce) {
-  const std::string script = "5 tap Sol Button\n"
-                             "10 key Space down\n"
-                             "20 key Space up\n"
-                             "30 tap Pause Button\n"
-                             "40 tap Refill Button\n"
-                             "42 dump " + File("after.json") + "\n"
-                             "43 quit\n";
+  const std::string script =
+      "5 tap Sol Button\n"
+      "10 key Space down\n"
+      "20 key Space up\n"
+      "30 tap Pause Button\n"
+      "40 tap Refill Button\n"
+      "42 dump " +
+      File("after.json") +
+      "\n"
+      "43 quit\n";
   std::vector<std::string> log;
   ASSERT_EQ(Play(script, "desktop", &log), 0);
   json after = Dump("after.json");

@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "support/TempDir.h"
 
@@ -79,8 +79,9 @@ TEST_F(CameraGesturesE2e, DragsPinchesAndTheWheelMoveTheCameraSlidersAndTheCamer
   // Where the sideway slider's handle is on this screen (widgets' positions are screen pixels).
   ASSERT_EQ(Play("5 tap Sol Button\n7 dump " + File("layout.json") + "\n8 quit\n"), 0);
   const json layout = Dump("layout.json");
-  const json* handle = Find(layout["objects"],
-                            "Interface/Game Control Menu/Camera Panel/Sideway Slider/Sideway Slider Handle Area/Sideway Slider Handle");
+  const json* handle = Find(
+      layout["objects"],
+      "Interface/Game Control Menu/Camera Panel/Sideway Slider/Sideway Slider Handle Area/Sideway Slider Handle");
   ASSERT_NE(handle, nullptr);
   const float hx = (*handle)["position"][0].get<float>(), hy = (*handle)["position"][1].get<float>();
   auto at = [](float x, float y) { return std::to_string(x) + " " + std::to_string(y); };
@@ -95,25 +96,26 @@ TEST_F(CameraGesturesE2e, DragsPinchesAndTheWheelMoveTheCameraSlidersAndTheCamer
                              "22 touch 1 510.8 919.2 moved\n"
                              "23 touch 1 610.8 919.2 moved\n"
                              "24 touch 1 610.8 919.2 ended\n"
-                             "26 dump " + File("swiped.json") + "\n" +
+                             "26 dump " +
+                             File("swiped.json") + "\n" +
                              // A finger that starts on a slider drags only that slider.
-                             "30 touch 2 " + at(hx, hy) + " began\n" +
-                             "31 touch 2 " + at(hx + 20.f, hy) + " moved\n" +
-                             "32 touch 2 " + at(hx + 40.f, hy + 87.f) + " moved\n" +
-                             "33 touch 2 " + at(hx + 40.f, hy + 87.f) + " ended\n" +
-                             "35 dump " + File("slid.json") + "\n" +
+                             "30 touch 2 " + at(hx, hy) + " began\n" + "31 touch 2 " + at(hx + 20.f, hy) + " moved\n" +
+                             "32 touch 2 " + at(hx + 40.f, hy + 87.f) + " moved\n" + "33 touch 2 " +
+                             at(hx + 40.f, hy + 87.f) + " ended\n" + "35 dump " + File("slid.json") + "\n" +
                              // Two fingers spread from 300 to 350 px apart: 2.5 degrees narrower.
                              "40 touch 3 500 900 began\n"
                              "40 touch 4 800 900 began\n"
                              "41 touch 4 850 900 moved\n"
                              "42 touch 3 500 900 ended\n"
                              "42 touch 4 850 900 ended\n"
-                             "44 dump " + File("pinched.json") + "\n" +
+                             "44 dump " +
+                             File("pinched.json") + "\n" +
                              // The wheel does what a pinch does: 2 degrees a notch, away zooms in.
                              "46 mouse 540 900 move\n"
                              "47 wheel 2\n"
                              "48 wheel -1\n"
-                             "50 dump " + File("wheeled.json") + "\n51 quit\n";
+                             "50 dump " +
+                             File("wheeled.json") + "\n51 quit\n";
   ASSERT_EQ(Play(script), 0);
 
   json swiped = Dump("swiped.json");
@@ -136,13 +138,15 @@ TEST_F(CameraGesturesE2e, DragsPinchesAndTheWheelMoveTheCameraSlidersAndTheCamer
 
   json pinched = Dump("pinched.json");
   EXPECT_NEAR(SliderValue(pinched, "Field of View"), 37.5f, 0.01f);
-  EXPECT_NEAR(Fields(pinched, "Camera Anchor/Follow Camera", "VirtualCamera")["fieldOfView"].get<float>(), 37.5f, 0.01f);
+  EXPECT_NEAR(Fields(pinched, "Camera Anchor/Follow Camera", "VirtualCamera")["fieldOfView"].get<float>(), 37.5f,
+              0.01f);
   EXPECT_FLOAT_EQ(SliderValue(pinched, "Sideway"), SliderValue(slid, "Sideway"));
   EXPECT_NEAR(SliderValue(pinched, "Elevation"), 60.f, 0.01f);
 
   json wheeled = Dump("wheeled.json");
   EXPECT_NEAR(SliderValue(wheeled, "Field of View"), 35.5f, 0.01f);
-  EXPECT_NEAR(Fields(wheeled, "Camera Anchor/Follow Camera", "VirtualCamera")["fieldOfView"].get<float>(), 35.5f, 0.01f);
+  EXPECT_NEAR(Fields(wheeled, "Camera Anchor/Follow Camera", "VirtualCamera")["fieldOfView"].get<float>(), 35.5f,
+              0.01f);
 }
 
 TEST_F(CameraGesturesE2e, AMouseDragAndTheWheelSteerTheStartScreensOrbitCameraAndItsReadOut) {
@@ -152,7 +156,8 @@ TEST_F(CameraGesturesE2e, AMouseDragAndTheWheelSteerTheStartScreensOrbitCameraAn
                  "3 mouse 143.2 700 move\n"
                  "4 mouse 143.2 700 up left\n"
                  "5 wheel 1\n"  // 500 units nearer
-                 "6 dump " + File("orbit.json") + "\n7 quit\n"),
+                 "6 dump " +
+                 File("orbit.json") + "\n7 quit\n"),
             0);
   json d = Dump("orbit.json");
   json orbit = Fields(d, "Start Vista/Vista Orbit", "PivotedPosition");

@@ -10,13 +10,13 @@
 #include <cmath>
 #include <map>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "core/GalaxyManager.h"
@@ -57,7 +57,8 @@ class MainSceneE2e : public ::testing::Test {
   GameRun Run(const std::string& script, const std::string& options) {
     std::ofstream(File("script.txt")) << script;
     std::string cmd = "'" + binary + "' " + options + " --data '" + File("data") + "' --cache '" + File("cache") +
-                      "' --script '" + File("script.txt") + "' > '" + File("out.txt") + "' 2> '" + File("err.txt") + "'";
+                      "' --script '" + File("script.txt") + "' > '" + File("out.txt") + "' 2> '" + File("err.txt") +
+                      "'";
     GameRun r;
     int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -105,8 +106,8 @@ class MainSceneE2e : public ::testing::Test {
 // With a window the game opens the sound device; when that fails it says so once and runs on.
 TEST_F(MainSceneE2e, AFailedSoundDeviceIsLoggedOnce) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display for the windowed run";
-  std::string cmd = "SDL_AUDIODRIVER=no-such-driver '" + binary + "' --frames 3 --data '" + File("data") + "' --cache '" +
-                    File("cache") + "' > '" + File("out.txt") + "' 2> '" + File("err.txt") + "'";
+  std::string cmd = "SDL_AUDIODRIVER=no-such-driver '" + binary + "' --frames 3 --data '" + File("data") +
+                    "' --cache '" + File("cache") + "' > '" + File("out.txt") + "' 2> '" + File("err.txt") + "'";
   int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0);
@@ -115,7 +116,8 @@ TEST_F(MainSceneE2e, AFailedSoundDeviceIsLoggedOnce) {
   std::istringstream lines(out);
   std::vector<std::string> soundLines;
   for (std::string line; std::getline(lines, line);)
-    if (line.rfind("dev: ", 0) == 0 && (line.find("udio") != std::string::npos || line.find("silent") != std::string::npos))
+    if (line.rfind("dev: ", 0) == 0 &&
+        (line.find("udio") != std::string::npos || line.find("silent") != std::string::npos))
       soundLines.push_back(line);
   ASSERT_EQ(soundLines.size(), 1u) << out;
   EXPECT_NE(soundLines[0].find("silently"), std::string::npos) << soundLines[0];
@@ -127,9 +129,12 @@ TEST_F(MainSceneE2e, StartScreenShowsOnlyTheGalaxySelection) {
   json d = Dump("start.json");
   const json& objects = d["objects"];
   const std::pair<const char*, bool> menus[] = {
-      {"Interface/Galaxy Selection Menu", true}, {"Interface/Game Control Menu", false},
-      {"Interface/Pause Menu", false},           {"Interface/Snapshot Overlay", false},
-      {"Interface/Chaos Parameters Menu", false}, {"Interface/About Menu", false},
+      {"Interface/Galaxy Selection Menu", true},
+      {"Interface/Game Control Menu", false},
+      {"Interface/Pause Menu", false},
+      {"Interface/Snapshot Overlay", false},
+      {"Interface/Chaos Parameters Menu", false},
+      {"Interface/About Menu", false},
   };
   for (auto [path, shown] : menus) {
     const json* m = Find(objects, path);
@@ -183,9 +188,11 @@ TEST_F(MainSceneE2e, OrbitAndLabelKeysToggleAndTheNextRunKeepsTheChoice) {
   };
   const char* orbitsCaption = "Interface/Game Control Menu/View Panel/Orbits Button/Orbits Button Text";
   const char* labelsCaption = "Interface/Game Control Menu/View Panel/Labels Button/Labels Button Text";
-  GameRun r = Play("10 key 1 down\n11 key 1 up\n20 dump " + File("on.json") +
-                   "\n30 key Escape down\n31 key Escape up\n40 key O down\n41 key O up\n50 key Return down\n51 key Return up\n"
-                   "60 key O down\n61 key O up\n70 key L down\n71 key L up\n80 dump " + File("off.json") + "\n81 quit\n");
+  GameRun r = Play(
+      "10 key 1 down\n11 key 1 up\n20 dump " + File("on.json") +
+      "\n30 key Escape down\n31 key Escape up\n40 key O down\n41 key O up\n50 key Return down\n51 key Return up\n"
+      "60 key O down\n61 key O up\n70 key L down\n71 key L up\n80 dump " +
+      File("off.json") + "\n81 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
   json on = Dump("on.json"), off = Dump("off.json");
   EXPECT_EQ(shown(on, "Orbit Paths", "OrbitPaths"), true);
@@ -207,7 +214,7 @@ TEST_F(MainSceneE2e, OrbitAndLabelKeysToggleAndTheNextRunKeepsTheChoice) {
 TEST_F(MainSceneE2e, HeldFireDeploysAtMostEveryPollAndRetireClearsThem) {
   // 60 frames of 1/60 s: one second of held Fire1.
   GameRun r = Play("10 tap Sol Button\n20 button Fire1 down\n80 button Fire1 up\n90 dump " + File("fired.json") +
-               "\n100 tap Retire Button\n130 dump " + File("retired.json") + "\n131 quit\n");
+                   "\n100 tap Retire Button\n130 dump " + File("retired.json") + "\n131 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
   int deployed = Count(r.log, "Deployed satellite on e=");
   EXPECT_GE(deployed, 15);
@@ -228,8 +235,9 @@ TEST_F(MainSceneE2e, HeldFireDeploysAtMostEveryPollAndRetireClearsThem) {
 }
 
 TEST_F(MainSceneE2e, CancelPausesAndStartScreenClearsTheGalaxy) {
-  GameRun r = Play("10 tap Twin Suns Button\n20 button Cancel down\n22 button Cancel up\n30 dump " + File("paused.json") +
-               "\n40 tap Pause Start Screen Button\n50 dump " + File("start.json") + "\n51 quit\n");
+  GameRun r = Play("10 tap Twin Suns Button\n20 button Cancel down\n22 button Cancel up\n30 dump " +
+                   File("paused.json") + "\n40 tap Pause Start Screen Button\n50 dump " + File("start.json") +
+                   "\n51 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
   json paused = Dump("paused.json");
   EXPECT_EQ((*Find(paused["objects"], "Interface/Pause Menu"))["active"], true);
@@ -244,8 +252,8 @@ TEST_F(MainSceneE2e, CancelPausesAndStartScreenClearsTheGalaxy) {
 // Key taps, one every ten frames, each followed by a dump of the scene five frames later.
 struct KeyStep {
   const char* key;
-  double timeScale;                 // in the dump after the tap
-  std::vector<std::string> shown;   // the menus shown then, in drawing order
+  double timeScale;                // in the dump after the tap
+  std::vector<std::string> shown;  // the menus shown then, in drawing order
 };
 
 std::vector<std::string> ShownMenus(const json& dump) {
@@ -272,8 +280,10 @@ TEST_F(MainSceneE2e, KeysBehindADialogDoNothingAndTheDialogsKeysActOnTheTopmost)
         {"1", 1.0, {"Game Control Menu"}},
         {"b", 1.0, {start}}}},
       {"a galaxy key behind the about dialog", {{"a", 0.0, {start, "About Menu"}}, {"1", 0.0, {start, "About Menu"}}}},
-      {"about behind the chaos dialog", {{"c", 0.0, {start, "Chaos Parameters Menu"}}, {"a", 0.0, {start, "Chaos Parameters Menu"}},
-                                          {"return", 1.0, {start}}}},
+      {"about behind the chaos dialog",
+       {{"c", 0.0, {start, "Chaos Parameters Menu"}},
+        {"a", 0.0, {start, "Chaos Parameters Menu"}},
+        {"return", 1.0, {start}}}},
   };
   for (const Sequence& seq : sequences) {
     SCOPED_TRACE(seq.name);
@@ -281,9 +291,11 @@ TEST_F(MainSceneE2e, KeysBehindADialogDoNothingAndTheDialogsKeysActOnTheTopmost)
     int frame = 10;
     for (std::size_t i = 0; i < seq.steps.size(); ++i, frame += 10) {
       script += std::to_string(frame) + " key " + seq.steps[i].key + " down\n" + std::to_string(frame + 1) + " key " +
-                seq.steps[i].key + " up\n" + std::to_string(frame + 5) + " dump " + File("step" + std::to_string(i) + ".json") + "\n";
+                seq.steps[i].key + " up\n" + std::to_string(frame + 5) + " dump " +
+                File("step" + std::to_string(i) + ".json") + "\n";
     }
-    script += std::to_string(frame + 60) + " dump " + File("later.json") + "\n" + std::to_string(frame + 61) + " quit\n";
+    script += std::to_string(frame + 60) + " dump " + File("later.json") + "\n" + std::to_string(frame + 61) +
+              " quit\n";
     GameRun r = Play(script);
     ASSERT_EQ(r.status, 0) << r.err;
     for (std::size_t i = 0; i < seq.steps.size(); ++i) {
@@ -298,8 +310,9 @@ TEST_F(MainSceneE2e, KeysBehindADialogDoNothingAndTheDialogsKeysActOnTheTopmost)
 }
 
 TEST_F(MainSceneE2e, OkButtonsShowTheirKey) {
-  GameRun r = Play("10 tap About Button\n20 dump " + File("about.json") + "\n21 tap About OK Button\n25 tap Chaos Parameters Button\n35 dump " +
-                   File("chaos.json") + "\n36 quit\n");
+  GameRun r = Play("10 tap About Button\n20 dump " + File("about.json") +
+                   "\n21 tap About OK Button\n25 tap Chaos Parameters Button\n35 dump " + File("chaos.json") +
+                   "\n36 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::pair<const char*, const char*> captions[] = {
       {"about.json", "Interface/About Menu/About Panel/About OK Button/About OK Button Text"},
@@ -326,7 +339,9 @@ TEST_F(MainSceneE2e, NothingOfTheStartScreenShowsThroughTheAboutDialog) {
   json d = Dump("about.json");
   // The caption of a start-screen button that lies under an empty stretch of the dialog's panel:
   // across it the panel must read one colour, give or take what a near opaque panel lets through.
-  const json* caption = Find(d["objects"], "Interface/Galaxy Selection Menu/Galaxy Buttons/Chaos Parameters Button/Chaos Parameters Button Text");
+  const json* caption = Find(
+      d["objects"],
+      "Interface/Galaxy Selection Menu/Galaxy Buttons/Chaos Parameters Button/Chaos Parameters Button Text");
   ASSERT_NE(caption, nullptr);
   const int cx = static_cast<int>((*caption)["position"][0].get<double>());
   const int cy = image.height - 1 - static_cast<int>((*caption)["position"][1].get<double>());
@@ -349,9 +364,10 @@ TEST_F(MainSceneE2e, NothingOfTheStartScreenShowsThroughTheAboutDialog) {
 TEST_F(MainSceneE2e, WhilePausedTheControlsKeysDoNothing) {
   // Sol, one satellite, then Escape; Tab, H and R behind the pause menu; then Enter resumes.
   GameRun r = Play(
-      "10 tap Sol Button\n20 key space down\n21 key space up\n30 key escape down\n31 key escape up\n40 dump " + File("paused.json") +
-      "\n50 key tab down\n51 key tab up\n60 key h down\n61 key h up\n70 key r down\n71 key r up\n80 dump " + File("after.json") +
-      "\n90 key return down\n91 key return up\n100 dump " + File("resumed.json") + "\n101 quit\n");
+      "10 tap Sol Button\n20 key space down\n21 key space up\n30 key escape down\n31 key escape up\n40 dump " +
+      File("paused.json") +
+      "\n50 key tab down\n51 key tab up\n60 key h down\n61 key h up\n70 key r down\n71 key r up\n80 dump " +
+      File("after.json") + "\n90 key return down\n91 key return up\n100 dump " + File("resumed.json") + "\n101 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
   json paused = Dump("paused.json");
   json after = Dump("after.json");
@@ -359,7 +375,9 @@ TEST_F(MainSceneE2e, WhilePausedTheControlsKeysDoNothing) {
   EXPECT_EQ(ShownMenus(paused), (std::vector<std::string>{"Game Control Menu", "Pause Menu"}));
   EXPECT_EQ(ShownMenus(after), ShownMenus(paused));
   EXPECT_EQ(after["timeScale"], 0.0);
-  auto focus = [&](const json& d) { return (*Component(*Find(d["objects"], "Universe"), "UniverseManager"))["fields"]["cyclingCOIndex"]; };
+  auto focus = [&](const json& d) {
+    return (*Component(*Find(d["objects"], "Universe"), "UniverseManager"))["fields"]["cyclingCOIndex"];
+  };
   EXPECT_EQ(focus(after), focus(paused)) << "Tab stepped the focus behind the pause menu";
   EXPECT_EQ(Count(r.log, "Deployed satellite on e="), 1);
   EXPECT_EQ(Count(r.log, "Retired all satellites"), 0) << "R retired satellites behind the pause menu";
@@ -394,10 +412,12 @@ TEST_F(MainSceneE2e, MeterShowsTheFocusVelocityInTheControllerFrameAndStepsStyle
   // before the body moves, and the controller reads the sensor's previous sample, so the meter
   // at frame n shows the body's step from frame n-3 to n-2.
   const float dt = 0.02f;
-  GameRun r = Play("10 tap Sol Button\n12 tap Cycle Focus Button\n14 tap Cycle Focus Button\n16 tap Cycle Focus Button\n"
-                   "197 dump " + File("a.json") + "\n198 dump " + File("b.json") + "\n200 dump " + File("c.json") +
-                   "\n210 key V down\n211 key V up\n230 dump " + File("d.json") + "\n231 quit\n",
-                   "--seed 11 --dt 0.02");
+  GameRun r = Play(
+      "10 tap Sol Button\n12 tap Cycle Focus Button\n14 tap Cycle Focus Button\n16 tap Cycle Focus Button\n"
+      "197 dump " +
+          File("a.json") + "\n198 dump " + File("b.json") + "\n200 dump " + File("c.json") +
+          "\n210 key V down\n211 key V up\n230 dump " + File("d.json") + "\n231 quit\n",
+      "--seed 11 --dt 0.02");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(Count(r.log, "Zooming to Earth"), 1);
   auto earth = [](const json& d) {
@@ -416,7 +436,8 @@ TEST_F(MainSceneE2e, MeterShowsTheFocusVelocityInTheControllerFrameAndStepsStyle
   const json& rot = (*Find(c["objects"], "Universe"))["rotation"];
   const sky::Quat q(rot[3].get<float>(), rot[0].get<float>(), rot[1].get<float>(), rot[2].get<float>());
   const sky::Vec3 v = (earth(Dump("b.json")) - earth(Dump("a.json"))) / dt;
-  const sky::Vec3 expected = sky::UniverseManager::MeterVelocity(v, q * sky::Vec3(0, 0, 1), q * sky::Vec3(1, 0, 0), q * sky::Vec3(0, 1, 0));
+  const sky::Vec3 expected = sky::UniverseManager::MeterVelocity(v, q * sky::Vec3(0, 0, 1), q * sky::Vec3(1, 0, 0),
+                                                                 q * sky::Vec3(0, 1, 0));
   ASSERT_GT(glm::length(expected), 100.f);  // Earth does move
 
   const std::string area = "Interface/Game Control Menu/Meter Panel/Meter Area/";
@@ -456,7 +477,8 @@ namespace {
 // The orbits below a galaxy in a dump, by the name of the body each carries.
 void CollectOrbits(const json& object, std::map<std::string, json>& out) {
   for (const json& c : object["components"])
-    if (c["type"] == "EllipticSpinController" && !object["children"].empty()) out[object["children"][0]["name"]] = c["fields"];
+    if (c["type"] == "EllipticSpinController" && !object["children"].empty())
+      out[object["children"][0]["name"]] = c["fields"];
   for (const json& child : object["children"]) CollectOrbits(child, out);
 }
 }  // namespace
@@ -472,28 +494,37 @@ TEST_F(MainSceneE2e, APlayersOwnSystemFileIsListedAndPlays) {
   std::ofstream(File("data/galaxies/broken.json")) << R"({"name": "Broken", "bodies": [
     {"name": "S", "mass": 1, "diameter": 1},
     {"name": "P", "parent": 0, "mass": 1, "diameter": 1, "orbit": {"majorDiameter": 10, "rpm": 1, "eccentricity": 1.2}}]})";
-  GameRun r = Play("5 key f5 down\n6 key f5 up\n10 dump " + File("start.json") + "\n12 tap Pebble World Button\n40 dump " +
-                   File("pebble.json") + "\n41 quit\n");
+  GameRun r = Play("5 key f5 down\n6 key f5 up\n10 dump " + File("start.json") +
+                   "\n12 tap Pebble World Button\n40 dump " + File("pebble.json") + "\n41 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("dev: Star system file 'broken.json' skipped: bodies[1].orbit.eccentricity: must be in [0, 1), got 1.2\n"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find(
+          "dev: Star system file 'broken.json' skipped: bodies[1].orbit.eccentricity: must be in [0, 1), got 1.2\n"),
+      std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("dev: Star system file 'pebble.json': bodies[1].shape: unknown field, ignored\n"), std::string::npos);
+  EXPECT_NE(r.out.find("dev: Star system file 'pebble.json': bodies[1].shape: unknown field, ignored\n"),
+            std::string::npos);
   json start = Dump("start.json");
   const json* list = Find(start["objects"], "Interface/Galaxy Selection Menu/Galaxy List");
   ASSERT_NE(list, nullptr);
   std::vector<std::string> shown;
   for (const json& child : (*list)["children"])
-    if (child["active"] == true && child["name"].get<std::string>().ends_with(" Button")) shown.push_back(child["name"]);
+    if (child["active"] == true && child["name"].get<std::string>().ends_with(" Button"))
+      shown.push_back(child["name"]);
   EXPECT_EQ(shown, (std::vector<std::string>{"Reload Button", "Sol Button", "Twin Suns Button", "Moon Swarm Button",
                                              "Pebble World Button"}));
   const json* problems = Find(start["objects"], "Interface/Galaxy Selection Menu/Galaxy Problems Text");
   ASSERT_NE(problems, nullptr);
-  EXPECT_NE(Component(*problems, "Text")->at("fields")["text"].get<std::string>().find("broken.json"), std::string::npos);
+  EXPECT_NE(Component(*problems, "Text")->at("fields")["text"].get<std::string>().find("broken.json"),
+            std::string::npos);
   const json* timed = Find(start["objects"], "Interface/HUD/Timed Messages/Timed Message Text");
   ASSERT_NE(timed, nullptr);
   EXPECT_EQ((*timed)["active"], true);
-  EXPECT_EQ(Component(*timed, "Text")->at("fields")["text"].get<std::string>().rfind("Star system file 'broken.json' skipped: ", 0), 0u);
+  EXPECT_EQ(Component(*timed, "Text")
+                ->at("fields")["text"]
+                .get<std::string>()
+                .rfind("Star system file 'broken.json' skipped: ", 0),
+            0u);
 
   EXPECT_EQ(r.log[0], "Travelled to Pebble World");
   EXPECT_EQ(r.log[1], "Zooming to Pebble Star");
@@ -514,8 +545,9 @@ TEST_F(MainSceneE2e, APlayersOwnSystemFileIsListedAndPlays) {
 // the same orbits.
 TEST_F(MainSceneE2e, AKeptRandomSystemIsListedOnReturnAndMovesTheSame) {
   GameRun r = Play("10 tap Random System Button\n30 dump " + File("random.json") + "\n32 key s down\n33 key s up\n" +
-                   "40 dump " + File("kept.json") + "\n50 key b down\n51 key b up\n60 key 4 down\n61 key 4 up\n90 dump " +
-                   File("again.json") + "\n91 quit\n");
+                   "40 dump " + File("kept.json") +
+                   "\n50 key b down\n51 key b up\n60 key 4 down\n61 key 4 up\n90 dump " + File("again.json") +
+                   "\n91 quit\n");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_FALSE(r.log.empty());
   const std::string host = r.log[0].substr(0, r.log[0].find(" formed with "));
@@ -529,8 +561,12 @@ TEST_F(MainSceneE2e, AKeptRandomSystemIsListedOnReturnAndMovesTheSame) {
   EXPECT_NE(std::find(r.log.begin(), r.log.end(), "Kept as " + host + ".json"), r.log.end()) << r.out;
   EXPECT_NE(r.out.find("dev: Kept the system of " + host + " in '"), std::string::npos);
   // Kept once: the button goes until the next random system.
-  EXPECT_EQ((*Find(Dump("kept.json")["objects"], "Interface/Game Control Menu/Action Panel/Keep System Button"))["active"], false);
-  EXPECT_EQ((*Find(Dump("random.json")["objects"], "Interface/Game Control Menu/Action Panel/Keep System Button"))["active"], true);
+  EXPECT_EQ(
+      (*Find(Dump("kept.json")["objects"], "Interface/Game Control Menu/Action Panel/Keep System Button"))["active"],
+      false);
+  EXPECT_EQ(
+      (*Find(Dump("random.json")["objects"], "Interface/Game Control Menu/Action Panel/Keep System Button"))["active"],
+      true);
   EXPECT_NE(std::find(r.log.begin(), r.log.end(), "Travelled to " + host), r.log.end()) << r.out;
 
   std::map<std::string, json> before, after;

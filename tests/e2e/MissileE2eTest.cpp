@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +14,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -38,7 +38,8 @@ class MissileE2e : public ::testing::Test {
   int Play(const std::string& script) {
     std::ofstream(File("script.txt")) << script;
     std::string cmd = "'" + binary + "' --headless --seed 5 --data '" + File("data") + "' --cache '" + File("cache") +
-                      "' --script '" + File("script.txt") + "' > '" + File("out.txt") + "' 2> '" + File("err.txt") + "'";
+                      "' --script '" + File("script.txt") + "' > '" + File("out.txt") + "' 2> '" + File("err.txt") +
+                      "'";
     int raw = std::system(cmd.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
@@ -67,7 +68,8 @@ class MissileE2e : public ::testing::Test {
   }
   static double Distance(const json& a, const json& b) {
     double s = 0.0;
-    for (int i = 0; i < 3; ++i) s += (a[i].get<double>() - b[i].get<double>()) * (a[i].get<double>() - b[i].get<double>());
+    for (int i = 0; i < 3; ++i)
+      s += (a[i].get<double>() - b[i].get<double>()) * (a[i].get<double>() - b[i].get<double>());
     return std::sqrt(s);
   }
   // Objects named `name` anywhere in the tree.
@@ -95,7 +97,8 @@ TEST_F(MissileE2e, FireMissileFliesAtTheFocusHitsAndTakesItsDamageOffTheBodysHea
   // second around the hit (the impact effect lasts longer than that).
   std::string script = "10 tap Sol Button\n60 tap Fire Missile Button\n70 dump " + File("a.json") + "\n130 dump " +
                        File("b.json") + "\n";
-  for (int f = 160; f <= 340; f += 30) script += std::to_string(f) + " dump " + File("h" + std::to_string(f) + ".json") + "\n";
+  for (int f = 160; f <= 340; f += 30)
+    script += std::to_string(f) + " dump " + File("h" + std::to_string(f) + ".json") + "\n";
   script += "341 quit\n";
   ASSERT_EQ(Play(script), 0);
 
@@ -140,8 +143,9 @@ TEST_F(MissileE2e, FireMissileFliesAtTheFocusHitsAndTakesItsDamageOffTheBodysHea
 }
 
 TEST_F(MissileE2e, NextMissileShowsTheNextTypesIconAndFiresThatType) {
-  ASSERT_EQ(Play("10 tap Sol Button\n30 dump " + File("a.json") + "\n40 tap Next Missile Button\n50 tap Fire Missile Button\n55 dump " +
-                 File("b.json") + "\n60 tap Next Missile Button\n65 dump " + File("c.json") + "\n66 quit\n"),
+  ASSERT_EQ(Play("10 tap Sol Button\n30 dump " + File("a.json") +
+                 "\n40 tap Next Missile Button\n50 tap Fire Missile Button\n55 dump " + File("b.json") +
+                 "\n60 tap Next Missile Button\n65 dump " + File("c.json") + "\n66 quit\n"),
             0);
   const std::string icon = "Interface/Game Control Menu/Missile Panel/Next Missile Button/Missile Icon";
   std::string shown[3];
@@ -152,7 +156,8 @@ TEST_F(MissileE2e, NextMissileShowsTheNextTypesIconAndFiresThatType) {
     ASSERT_NE(image, nullptr) << icon;
     shown[i] = (*image)["sprite"].get<std::string>();
     if (i == 1) {
-      EXPECT_NE(Find(d["objects"], "Galaxy Anchor/Sol Galaxy/Sun/Lancer"), nullptr) << "the type shown is the type fired";
+      EXPECT_NE(Find(d["objects"], "Galaxy Anchor/Sol Galaxy/Sun/Lancer"), nullptr)
+          << "the type shown is the type fired";
     }
   }
   EXPECT_EQ(shown[0], "Hornet Icon");

@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "support/TempDir.h"
@@ -26,8 +26,8 @@ struct Box {
 };
 
 struct Widget {
-  std::string path;  // "Interface/Pause Menu/Pause Panel/..."
-  std::string group; // the screen it belongs to: the canvas' child
+  std::string path;   // "Interface/Pause Menu/Pause Panel/..."
+  std::string group;  // the screen it belongs to: the canvas' child
   Box box;
   bool button = false;
 };
@@ -128,7 +128,8 @@ class OrientationLayoutE2e : public ::testing::Test {
     // A screen with a backdrop over the whole window (a dialog's shade) hides what is behind it.
     std::vector<std::string> modal;
     for (const Widget& x : widgets)
-      if (x.box.x0 <= 0.5f && x.box.y0 <= 0.5f && x.box.x1 >= w - 0.5f && x.box.y1 >= h - 0.5f) modal.push_back(x.group);
+      if (x.box.x0 <= 0.5f && x.box.y0 <= 0.5f && x.box.x1 >= w - 0.5f && x.box.y1 >= h - 0.5f)
+        modal.push_back(x.group);
     auto isModal = [&](const std::string& g) { return std::find(modal.begin(), modal.end(), g) != modal.end(); };
     auto isBackdrop = [&](const Widget& x) {
       return x.box.x0 <= 0.5f && x.box.y0 <= 0.5f && x.box.x1 >= w - 0.5f && x.box.y1 >= h - 0.5f;
@@ -207,9 +208,9 @@ TEST_F(OrientationLayoutE2e, TurningTheWindowReLaysEveryScreenAtOnceAndBack) {
   dump("back");
   at(5, "quit");
   std::ofstream(File("script.txt")) << s;
-  std::string cmd = "SDL_AUDIODRIVER=dummy '" + binary + "' --size 1280x720 --seed 5 --dt 0.0166 --data '" + File("data") +
-                    "' --cache '" + File("cache") + "' --script '" + File("script.txt") + "' > '" + File("out.txt") +
-                    "' 2> '" + File("err.txt") + "'";
+  std::string cmd = "SDL_AUDIODRIVER=dummy '" + binary + "' --size 1280x720 --seed 5 --dt 0.0166 --data '" +
+                    File("data") + "' --cache '" + File("cache") + "' --script '" + File("script.txt") + "' > '" +
+                    File("out.txt") + "' 2> '" + File("err.txt") + "'";
   int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   const std::string out = Slurp(File("out.txt"));
@@ -224,8 +225,12 @@ TEST_F(OrientationLayoutE2e, TurningTheWindowReLaysEveryScreenAtOnceAndBack) {
   EXPECT_EQ(changes, (std::vector<std::string>{"portrait", "landscape"}));
 
   const std::pair<const char*, const char*> shownMenus[] = {
-      {"start", "Galaxy Selection Menu"}, {"chaos", "Chaos Parameters Menu"}, {"about", "About Menu"},
-      {"pause", "Pause Menu"},            {"snapshot", "Snapshot Overlay"},   {"play", "Game Control Menu"},
+      {"start", "Galaxy Selection Menu"},
+      {"chaos", "Chaos Parameters Menu"},
+      {"about", "About Menu"},
+      {"pause", "Pause Menu"},
+      {"snapshot", "Snapshot Overlay"},
+      {"play", "Game Control Menu"},
   };
   for (auto [screen, menu] : shownMenus) {
     for (bool portrait : {false, true}) {

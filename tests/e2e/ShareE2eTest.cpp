@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "platform/capture/PngCodec.h"
@@ -78,7 +78,8 @@ class ShareE2e : public ::testing::Test {
   }
   // The pixel `dx`, `dy` pixels from a widget's pivot (dump positions are pixels from the
   // bottom-left corner; the picture's rows run from the top).
-  static const std::uint8_t* Pixel(const sky::RgbImage& image, const json& dump, const std::string& path, int dx, int dy) {
+  static const std::uint8_t* Pixel(const sky::RgbImage& image, const json& dump, const std::string& path, int dx,
+                                   int dy) {
     const json* o = Find(dump["objects"], path);
     if (!o) return nullptr;
     const int x = static_cast<int>((*o)["position"][0].get<double>()) + dx;
@@ -108,13 +109,18 @@ TEST_F(ShareE2e, ShareKeysTakeThePictureWithTheOverlayAndPutTheGameBack) {
   const std::string script =
       "10 key 1 down\n11 key 1 up\n"
       "60 key p down\n61 key p up\n"
-      "130 dump " + File("after1.json") + "\n130 screenshot " + File("after1.png") + "\n"
+      "130 dump " +
+      File("after1.json") + "\n130 screenshot " + File("after1.png") +
+      "\n"
       "140 key escape down\n141 key escape up\n"
       "150 key p down\n151 key p up\n"
-      "230 dump " + File("after2.json") + "\n"
+      "230 dump " +
+      File("after2.json") +
+      "\n"
       "240 key return down\n241 key return up\n"
       "250 key h down\n251 key h up\n"
-      "270 dump " + File("hidden.json") + "\n272 quit\n";
+      "270 dump " +
+      File("hidden.json") + "\n272 quit\n";
   std::string out;
   ASSERT_EQ(Run(script, "--seed 11 --dt 0.016667 --platform desktop", out), 0) << Slurp(File("err.txt"));
 

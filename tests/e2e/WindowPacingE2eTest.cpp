@@ -3,13 +3,13 @@
 // starts at the first frame (a scripted dump writes a file then), so start-up does not count.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "support/TempDir.h"
 

@@ -26,10 +26,11 @@ class PivotedPositionTest : public test::SceneFixture {
     const char* names[] = {"XPos", "YPos", "ZPos", "XAng", "YAng", "ZAng"};
     PivotedPosition::SingleFloatEvent* hooks[] = {&pp->XPositionalOffsetChanged, &pp->YPositionalOffsetChanged,
                                                   &pp->ZPositionalOffsetChanged, &pp->XAngularOffsetChanged,
-                                                  &pp->YAngularOffsetChanged, &pp->ZAngularOffsetChanged};
+                                                  &pp->YAngularOffsetChanged,    &pp->ZAngularOffsetChanged};
     for (int i = 0; i < 6; ++i) {
       std::string n = names[i];
-      hooks[i]->Add([this, n](float v) { events.push_back(n + " " + std::to_string(static_cast<int>(std::lround(v)))); });
+      hooks[i]->Add(
+          [this, n](float v) { events.push_back(n + " " + std::to_string(static_cast<int>(std::lround(v)))); });
     }
   }
   Object* point = nullptr;
@@ -81,7 +82,8 @@ TEST_F(PivotedPositionTest, OperationsClampScaleAndReportTheStoredValue) {
          p.AngularYOffsetIncrementalScaled(10.f);
        },
        angY, 32.f},
-      {"x position incremental", [](PivotedPosition& p) {
+      {"x position incremental",
+       [](PivotedPosition& p) {
          p.PositionalXOffset(7.f);
          p.PositionalXOffsetIncremental(-3.f);
        },
@@ -93,7 +95,8 @@ TEST_F(PivotedPositionTest, OperationsClampScaleAndReportTheStoredValue) {
     c.op(*pp);
     EXPECT_NEAR(c.read(*pp), c.stored, 1e-4f);
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().substr(events.back().find(' ') + 1), std::to_string(static_cast<int>(std::lround(c.stored))));
+    EXPECT_EQ(events.back().substr(events.back().find(' ') + 1),
+              std::to_string(static_cast<int>(std::lround(c.stored))));
   }
   EXPECT_EQ(camera->LocalPosition(), pp->GetPositionalOffset());
   EXPECT_NEAR(glm::dot(pp->pivot->LocalRotation(), Euler(pp->GetAngularOffset())), 1.f, 1e-5f);

@@ -109,22 +109,40 @@ struct SavedCase {
 TEST_F(RandomCopyPositionTest, RandomHandOverFromStoredPreferences) {
   const Vec3 target{7, 0, 0};
   const Vec3 onTarget = target + Vec3(0, 0.01f, 0);
-  const std::vector<std::pair<std::string, float>> all = {
-      {"TRANSITION_POS_X", 1.f}, {"TRANSITION_POS_Y", 2.f}, {"TRANSITION_POS_Z", 3.f},
-      {"TRANSITION_ROT_X", 0.f}, {"TRANSITION_ROT_Y", 90.f}, {"TRANSITION_ROT_Z", 0.f}};
+  const std::vector<std::pair<std::string, float>> all = {{"TRANSITION_POS_X", 1.f},  {"TRANSITION_POS_Y", 2.f},
+                                                          {"TRANSITION_POS_Z", 3.f},  {"TRANSITION_ROT_X", 0.f},
+                                                          {"TRANSITION_ROT_Y", 90.f}, {"TRANSITION_ROT_Z", 0.f}};
   const std::vector<SavedCase> cases = {
       {"nothing stored: jumps to a target", {}, true, true, onTarget, {0, 0, 0}},
       {"position and rotation stored", all, true, true, {1, 2, 3}, {0, 90, 0}},
       {"position only: rotation untouched",
        {{"TRANSITION_POS_X", 1.f}, {"TRANSITION_POS_Y", 2.f}, {"TRANSITION_POS_Z", 3.f}, {"TRANSITION_ROT_Y", 90.f}},
-       true, true, {1, 2, 3}, {0, 0, 0}},
+       true,
+       true,
+       {1, 2, 3},
+       {0, 0, 0}},
       {"two of three position keys: not used",
-       {{"TRANSITION_POS_X", 1.f}, {"TRANSITION_POS_Y", 2.f}, {"TRANSITION_ROT_X", 0.f}, {"TRANSITION_ROT_Y", 90.f}, {"TRANSITION_ROT_Z", 0.f}},
-       true, true, onTarget, {0, 0, 0}},
+       {{"TRANSITION_POS_X", 1.f},
+        {"TRANSITION_POS_Y", 2.f},
+        {"TRANSITION_ROT_X", 0.f},
+        {"TRANSITION_ROT_Y", 90.f},
+        {"TRANSITION_ROT_Z", 0.f}},
+       true,
+       true,
+       onTarget,
+       {0, 0, 0}},
       {"a stored -9999.9 counts as absent",
-       {{"TRANSITION_POS_X", 1.f}, {"TRANSITION_POS_Y", -9999.9f}, {"TRANSITION_POS_Z", 3.f}}, true, true, onTarget, {0, 0, 0}},
+       {{"TRANSITION_POS_X", 1.f}, {"TRANSITION_POS_Y", -9999.9f}, {"TRANSITION_POS_Z", 3.f}},
+       true,
+       true,
+       onTarget,
+       {0, 0, 0}},
       {"a value next to the marker is a real value",
-       {{"TRANSITION_POS_X", 1.f}, {"TRANSITION_POS_Y", -9999.899f}, {"TRANSITION_POS_Z", 3.f}}, true, true, {1, -9999.899f, 3}, {0, 0, 0}},
+       {{"TRANSITION_POS_X", 1.f}, {"TRANSITION_POS_Y", -9999.899f}, {"TRANSITION_POS_Z", 3.f}},
+       true,
+       true,
+       {1, -9999.899f, 3},
+       {0, 0, 0}},
       {"saved position not wanted", all, false, true, onTarget, {0, 0, 0}},
       {"no forced update: stays put", all, true, false, {0, 0, 0}, {0, 0, 0}},
   };
@@ -139,7 +157,8 @@ TEST_F(RandomCopyPositionTest, RandomHandOverFromStoredPreferences) {
       r.AddTargetPosition(t);
     });
     Object* self = rcp->GetObject();
-    EXPECT_TRUE(Near(self->Position(), c.expectedPosition)) << self->Position().x << "," << self->Position().y << "," << self->Position().z;
+    EXPECT_TRUE(Near(self->Position(), c.expectedPosition))
+        << self->Position().x << "," << self->Position().y << "," << self->Position().z;
     EXPECT_NEAR(glm::angle(glm::inverse(Euler(c.expectedEuler)) * self->Rotation()), 0.f, 1e-4f);
     // The first frame jumps to a target all the same.
     Frames(1);

@@ -23,7 +23,7 @@ TEST_F(WheelTest, NotchesOfAFrameAddUpToOneStepEach) {
   input.AddMouseScroll({0, 1});
   input.AddMouseScroll({0, 2});
   Frames(1);
-  Frames(1);  // the wheel stood still
+  Frames(1);                         // the wheel stood still
   input.AddMouseScroll({0, -0.5f});  // a smooth wheel's part of a notch
   Frames(1);
   EXPECT_EQ(seen, (std::vector<float>{-6.f, 1.f}));

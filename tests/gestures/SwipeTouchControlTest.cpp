@@ -42,13 +42,31 @@ TEST_F(SwipeTest, OneFingerReportsEachFramesMotionAsFractionsOfTheScreen) {
   swipe->SetYScale(3.f);
   swipe->SetSwipeMotionVectorScale(-1.f);
   Play({
-      {[](InputState& s) { s.TouchDown(1, {500, 800}); }, {}},  // the frame it begins has no motion
-      {[](InputState& s) { s.TouchMove(1, {510, 800}); }, {"Swipen 0.00926 0.00000", "+X 0.01852"}},
-      {[](InputState& s) { s.TouchMove(1, {500, 800}); }, {"Swipen -0.00926 0.00000", "-X -0.01852"}},
-      {[](InputState& s) { s.TouchMove(1, {500, 780}); }, {"Swipen 0.00000 -0.01042", "-Y -0.03125"}},
+      {[](InputState& s) {
+         s.TouchDown(1, {500, 800});
+       },
+       {}},  // the frame it begins has no motion
+      {[](InputState& s) {
+         s.TouchMove(1, {510, 800});
+       },
+       {"Swipen 0.00926 0.00000", "+X 0.01852"}},
+      {[](InputState& s) {
+         s.TouchMove(1, {500, 800});
+       },
+       {"Swipen -0.00926 0.00000", "-X -0.01852"}},
+      {[](InputState& s) {
+         s.TouchMove(1, {500, 780});
+       },
+       {"Swipen 0.00000 -0.01042", "-Y -0.03125"}},
       // 9 / 1080 and 16 / 1920 are the same fraction: a tie goes to the Y hooks.
-      {[](InputState& s) { s.TouchMove(1, {509, 796}); }, {"Swipen 0.00833 0.00833", "+Y 0.02500"}},
-      {[](InputState& s) { s.TouchUp(1, {509, 796}); }, {}},
+      {[](InputState& s) {
+         s.TouchMove(1, {509, 796});
+       },
+       {"Swipen 0.00833 0.00833", "+Y 0.02500"}},
+      {[](InputState& s) {
+         s.TouchUp(1, {509, 796});
+       },
+       {}},
   });
   EXPECT_FALSE(swipe->isDragging);
   EXPECT_EQ(swipe->startTouchPosition, Vec2(0.f));
@@ -84,11 +102,20 @@ TEST_F(SwipeTest, ThresholdAndFastSwipeLimit) {
 
 TEST_F(SwipeTest, ARestingFingerReportsFromWhereItRested) {
   Play({
-      {[](InputState& s) { s.TouchDown(1, {100, 900}); }, {}},
-      {[](InputState& s) { s.TouchMove(1, {110, 900}); }, {"Swipen 0.00926 0.00000", "+X 0.00926"}},
+      {[](InputState& s) {
+         s.TouchDown(1, {100, 900});
+       },
+       {}},
+      {[](InputState& s) {
+         s.TouchMove(1, {110, 900});
+       },
+       {"Swipen 0.00926 0.00000", "+X 0.00926"}},
       {[](InputState&) {}, {}},
       {[](InputState&) {}, {}},
-      {[](InputState& s) { s.TouchMove(1, {130, 900}); }, {"Swipen 0.01852 0.00000", "+X 0.01852"}},
+      {[](InputState& s) {
+         s.TouchMove(1, {130, 900});
+       },
+       {"Swipen 0.01852 0.00000", "+X 0.01852"}},
   });
 }
 
@@ -99,7 +126,10 @@ TEST_F(SwipeTest, MouseDragsLikeOneFingerAndTwoFingersLeaveOnlyTheMouse) {
          s.SetMouseButton(0, true);
        },
        {}},
-      {[](InputState& s) { s.SetMousePosition({400, 1019.2f}); }, {"Swipen 0.00000 0.01000", "+Y 0.01000"}},
+      {[](InputState& s) {
+         s.SetMousePosition({400, 1019.2f});
+       },
+       {"Swipen 0.00000 0.01000", "+Y 0.01000"}},
       // Two fingers down: their phases are ignored and the held mouse is measured.
       {[](InputState& s) {
          s.TouchDown(1, {100, 1500});
@@ -114,7 +144,10 @@ TEST_F(SwipeTest, MouseDragsLikeOneFingerAndTwoFingersLeaveOnlyTheMouse) {
        {}},
       {[](InputState& s) { s.SetMouseButton(0, false); }, {}},
       // Still two fingers, no button: nothing is measured.
-      {[](InputState& s) { s.SetMousePosition({500, 500}); }, {}},
+      {[](InputState& s) {
+         s.SetMousePosition({500, 500});
+       },
+       {}},
   });
   EXPECT_FALSE(swipe->isDragging);
 }
@@ -124,9 +157,18 @@ TEST_F(SwipeTest, NothingWhileOverAWidgetOrPaused) {
   Play({
       {[](InputState& s) { s.TouchDown(1, kOnPanel); }, {}},
       {[](InputState& s) { s.TouchMove(1, kOnPanel + Vec2(10, 0)); }, {}},
-      {[](InputState& s) { s.TouchMove(1, {400, 400}); }, {}},
-      {[](InputState& s) { s.TouchMove(1, {410, 400}); }, {}},
-      {[](InputState& s) { s.TouchUp(1, {410, 400}); }, {}},
+      {[](InputState& s) {
+         s.TouchMove(1, {400, 400});
+       },
+       {}},
+      {[](InputState& s) {
+         s.TouchMove(1, {410, 400});
+       },
+       {}},
+      {[](InputState& s) {
+         s.TouchUp(1, {410, 400});
+       },
+       {}},
   });
   // The mouse likewise.
   Play({
@@ -135,23 +177,41 @@ TEST_F(SwipeTest, NothingWhileOverAWidgetOrPaused) {
          s.SetMouseButton(0, true);
        },
        {}},
-      {[](InputState& s) { s.SetMousePosition({400, 400}); }, {}},
-      {[](InputState& s) { s.SetMousePosition({410, 400}); }, {}},
+      {[](InputState& s) {
+         s.SetMousePosition({400, 400});
+       },
+       {}},
+      {[](InputState& s) {
+         s.SetMousePosition({410, 400});
+       },
+       {}},
       {[](InputState& s) { s.SetMouseButton(0, false); }, {}},
   });
   swipe->Pause();
   EXPECT_TRUE(swipe->IsPaused());
   Play({
-      {[](InputState& s) { s.TouchDown(1, {500, 800}); }, {}},
-      {[](InputState& s) { s.TouchMove(1, {510, 800}); }, {}},
+      {[](InputState& s) {
+         s.TouchDown(1, {500, 800});
+       },
+       {}},
+      {[](InputState& s) {
+         s.TouchMove(1, {510, 800});
+       },
+       {}},
   });
   EXPECT_FALSE(swipe->isDragging);  // frozen: the touch's begin was never seen
 }
 
 TEST_F(SwipeTest, AResizedScreenMeasuresAgainstItsNewSize) {
   Play({
-      {[](InputState& s) { s.TouchDown(1, {500, 800}); }, {}},
-      {[](InputState& s) { s.TouchMove(1, {510, 800}); }, {"Swipen 0.00926 0.00000", "+X 0.00926"}},
+      {[](InputState& s) {
+         s.TouchDown(1, {500, 800});
+       },
+       {}},
+      {[](InputState& s) {
+         s.TouchMove(1, {510, 800});
+       },
+       {"Swipen 0.00926 0.00000", "+X 0.00926"}},
       // The phone turns: the same 10 px are now a fraction of 1920.
       {[](InputState& s) {
          Screen::SetSize(1920, 1080);

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "hud/BarMeterXYZ.h"
-#include "support/MeterTestFixture.h"
 #include "platform/DevLog.h"
+#include "support/MeterTestFixture.h"
 
 namespace sky {
 namespace {
@@ -59,7 +59,9 @@ TEST_F(BarMeterXYZTest, FilterFactorsAreHeldToZeroToOne) {
     EXPECT_FLOAT_EQ(m->drawZ, c.afterOneFrame);
     Frames(1);
     // A second frame: a factor of 0 still never moves, one of 1 stays on the target.
-    const float second = c.factor <= 0.f ? 0.f : c.factor >= 1.f ? 1000.f : 1000.f - (1000.f - c.afterOneFrame) * (1.f - c.factor);
+    const float second = c.factor <= 0.f   ? 0.f
+                         : c.factor >= 1.f ? 1000.f
+                                           : 1000.f - (1000.f - c.afterOneFrame) * (1.f - c.factor);
     EXPECT_FLOAT_EQ(m->drawX, second);
   }
 }
@@ -68,8 +70,8 @@ TEST_F(BarMeterXYZTest, BarPairFillsBySignUpToFullScale) {
   const struct {
     float value, neg, pos;
   } cases[] = {
-      {0.f, 0.f, 0.f},      {500.f, 0.f, 0.25f},   {2000.f, 0.f, 1.f},   {9000.f, 0.f, 1.f},
-      {-500.f, 0.25f, 0.f}, {-2000.f, 1.f, 0.f},   {-9000.f, 1.f, 0.f},
+      {0.f, 0.f, 0.f},      {500.f, 0.f, 0.25f}, {2000.f, 0.f, 1.f},  {9000.f, 0.f, 1.f},
+      {-500.f, 0.25f, 0.f}, {-2000.f, 1.f, 0.f}, {-9000.f, 1.f, 0.f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -119,9 +121,7 @@ TEST_F(BarMeterXYZTest, FullScaleNotPositiveShowsNoReadingAndSaysSoOnce) {
 }
 
 TEST_F(BarMeterXYZTest, ZeroBarHeightFollowsTheMeterWithTheBoundBeforeScaling) {
-  const struct {
-    float meterHeight, barHeight;
-  } cases[] = {{300.f, 6.f}, {0.5f, 0.02f}, {1.f, 0.02f}, {200.f, 4.f}};
+  const struct { float meterHeight, barHeight; } cases[] = {{300.f, 6.f}, {0.5f, 0.02f}, {1.f, 0.02f}, {200.f, 4.f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.meterHeight);
     BarMeterXYZ* m = Bars({400.f, c.meterHeight});

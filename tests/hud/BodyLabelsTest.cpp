@@ -79,11 +79,11 @@ class BodyLabelsTest : public test::SceneFixture {
 
 TEST_F(BodyLabelsTest, NamesSitBesideTheirBodiesAndTheLargerWinsACrowd) {
   CelestialObject* giant = Body("Giant", {0.f, 0.f, 0.f}, 10.f);
-  Body("Pebble", {6.f, 0.5f, 0.f}, 0.5f);           // its label would cover the giant's
-  Body("Far Moon", {0.f, 30.f, 0.f}, 1.f);          // apart from both
-  Body("Behind", {0.f, 0.f, -200.f}, 50.f);         // behind the camera
+  Body("Pebble", {6.f, 0.5f, 0.f}, 0.5f);    // its label would cover the giant's
+  Body("Far Moon", {0.f, 30.f, 0.f}, 1.f);   // apart from both
+  Body("Behind", {0.f, 0.f, -200.f}, 50.f);  // behind the camera
   Body("Off Screen", {5000.f, 0.f, 0.f}, 50.f);
-  Body("Hidden Moon", {-3.f, -3.5f, 20.f}, 1.f);    // behind the giant's disc; its label would be free
+  Body("Hidden Moon", {-3.f, -3.5f, 20.f}, 1.f);  // behind the giant's disc; its label would be free
   Frames(3);
   EXPECT_EQ(ShownNames(labels), (std::vector<std::string>{"Far Moon", "Giant"}));
 

@@ -35,10 +35,10 @@ TEST_F(CrossBarRadialFillMeterXYZTest, RadialPairGrowsTheActiveBoxFromTheCentre)
     float z, zMax;
     float negMin, negMax, posMin, posMax;
   } cases[] = {
-      {0.f, 2000.f, 0.5f, 0.5f, 0.5f, 0.5f},      {1000.f, 2000.f, 0.5f, 0.5f, 0.25f, 0.75f},
-      {2000.f, 2000.f, 0.5f, 0.5f, 0.f, 1.f},     {7000.f, 2000.f, 0.5f, 0.5f, 0.f, 1.f},
+      {0.f, 2000.f, 0.5f, 0.5f, 0.5f, 0.5f},        {1000.f, 2000.f, 0.5f, 0.5f, 0.25f, 0.75f},
+      {2000.f, 2000.f, 0.5f, 0.5f, 0.f, 1.f},       {7000.f, 2000.f, 0.5f, 0.5f, 0.f, 1.f},
       {-500.f, 2000.f, 0.375f, 0.625f, 0.5f, 0.5f}, {-7000.f, 2000.f, 0.f, 1.f, 0.5f, 0.5f},
-      {-500.f, 0.f, 0.5f, 0.5f, 0.5f, 0.5f},      {800.f, -1.f, 0.5f, 0.5f, 0.5f, 0.5f},
+      {-500.f, 0.f, 0.5f, 0.5f, 0.5f, 0.5f},        {800.f, -1.f, 0.5f, 0.5f, 0.5f, 0.5f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.z << " of " << c.zMax);

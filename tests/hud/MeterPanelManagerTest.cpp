@@ -95,8 +95,10 @@ TEST_F(MeterPanelManagerTest, WithoutControllerOrMetersNothingIsChosen) {
   for (bool withController : {false, true}) {
     SCOPED_TRACE(withController);
     auto* lone = scene->CreateObject("Lone Panel")->AddComponent<MeterPanelManager>();
-    if (withController) lone->universeManager = um;  // but no meters
-    else lone->meters = {meters[0], meters[1]};
+    if (withController)
+      lone->universeManager = um;  // but no meters
+    else
+      lone->meters = {meters[0], meters[1]};
     Frames(1);
     EXPECT_EQ(lone->meterIndex, -1);
     lone->ShowMeter(true);

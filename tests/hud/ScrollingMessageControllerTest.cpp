@@ -52,8 +52,8 @@ TEST_F(MessageLog, PrefixFollowsTheTwoSwitches) {
     bool index, count;
     const char* line;
   };
-  for (const Case& k : std::vector<Case>{{true, true, "2/3: b"}, {true, false, "2) b"}, {false, true, "[3] b"},
-                                         {false, false, "b"}}) {
+  for (const Case& k :
+       std::vector<Case>{{true, true, "2/3: b"}, {true, false, "2) b"}, {false, true, "[3] b"}, {false, false, "b"}}) {
     SCOPED_TRACE(k.line);
     log->ClearAllMessages();
     Add({"a", "b", "c"});
@@ -96,9 +96,7 @@ TEST_F(MessageLog, CapacityRetiresTheOldestAndKeepsTheCycleOnItsMessage) {
   const std::vector<Case> cases = {
       {3, 2, {"b", "c", "d"}, 1},  // "c" was next and still is
       {3, 0, {"b", "c", "d"}, 0},  // never below 0
-      {0, 2, {"a", "b", "c", "d"}, 2},
-      {-1, 1, {"a", "b", "c", "d"}, 1},
-      {1, 2, {"d"}, 0},
+      {0, 2, {"a", "b", "c", "d"}, 2}, {-1, 1, {"a", "b", "c", "d"}, 1}, {1, 2, {"d"}, 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << "max " << k.maxCount << " advances " << k.advances);

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "support/MeterTestFixture.h"
 #include "hud/WiperBarMeterXYZ.h"
 #include "hud/WiperRadialFillMeterXYZ.h"
+#include "support/MeterTestFixture.h"
 
 namespace sky {
 namespace {
@@ -45,10 +45,14 @@ TYPED_TEST(WiperMeterXYZTest, NeedlePointsAlongTheVectorScaledToFullScale) {
   const struct {
     float x, y, xyMax, angle, length;
   } cases[] = {
-      {0.f, 0.f, 2000.f, 90.f, 0.f},     {0.f, -5.f, 2000.f, -90.f, 5.f / 2000.f},
-      {-5.f, 0.f, 2000.f, 180.f, 5.f / 2000.f}, {3.f, 4.f, 10.f, 53.1301f, 0.5f},
-      {3000.f, 0.f, 2000.f, 0.f, 1.f},   {-30.f, -40.f, 50.f, -126.8699f, 1.f},
-      {3.f, 4.f, 0.f, 53.1301f, 0.f},    {3.f, 4.f, -10.f, 53.1301f, 0.f},
+      {0.f, 0.f, 2000.f, 90.f, 0.f},
+      {0.f, -5.f, 2000.f, -90.f, 5.f / 2000.f},
+      {-5.f, 0.f, 2000.f, 180.f, 5.f / 2000.f},
+      {3.f, 4.f, 10.f, 53.1301f, 0.5f},
+      {3000.f, 0.f, 2000.f, 0.f, 1.f},
+      {-30.f, -40.f, 50.f, -126.8699f, 1.f},
+      {3.f, 4.f, 0.f, 53.1301f, 0.f},
+      {3.f, 4.f, -10.f, 53.1301f, 0.f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ") of " << c.xyMax);

@@ -139,11 +139,8 @@ struct ReadOutCase {
 
 TEST_F(MenuChaosParametersTest, SettersTruncateAndFormatTheReadOuts) {
   const std::vector<ReadOutCase> cases = {
-      {7.9f, 7, "7", "7.90"},
-      {600.f, 600, "600", "600.00"},
-      {123.456f, 123, "123", "123.46"},
-      {-2.7f, -2, "-2", "-2.70"},
-      {0.4f, 0, "0", "0.40"},
+      {7.9f, 7, "7", "7.90"},     {600.f, 600, "600", "600.00"}, {123.456f, 123, "123", "123.46"},
+      {-2.7f, -2, "-2", "-2.70"}, {0.4f, 0, "0", "0.40"},
   };
   for (const ReadOutCase& c : cases) {
     SCOPED_TRACE(c.value);

@@ -19,9 +19,7 @@ class MenuPauseCodes : public test::SceneFixture {
     menu->btnQRCode02Large = large2;
     Frames(1);
   }
-  std::pair<bool, bool> Shown() const {
-    return {large1->GetObject()->ActiveSelf(), large2->GetObject()->ActiveSelf()};
-  }
+  std::pair<bool, bool> Shown() const { return {large1->GetObject()->ActiveSelf(), large2->GetObject()->ActiveSelf()}; }
   MenuPause* menu = nullptr;
   Button* large1 = nullptr;
   Button* large2 = nullptr;

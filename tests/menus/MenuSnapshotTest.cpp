@@ -4,9 +4,9 @@
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
 #include "menus/MenuSnapshot.h"
-#include "support/GalaxyTestFixture.h"
 #include "platform/Clock.h"
 #include "platform/ui/Text.h"
+#include "support/GalaxyTestFixture.h"
 #include "support/SceneFixture.h"
 
 namespace sky {

@@ -5,11 +5,9 @@
 #include <iterator>
 #include <string>
 
-#include "support/GalaxyTestFixture.h"
 #include "core/UniverseManager.h"
 #include "orbits/SpinController.h"
 #include "platform/Object.h"
-#include "support/RenderTestWindow.h"
 #include "platform/Screen.h"
 #include "platform/capture/CaptureSystem.h"
 #include "platform/capture/PngCodec.h"
@@ -19,6 +17,8 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "support/GalaxyTestFixture.h"
+#include "support/RenderTestWindow.h"
 
 namespace sky {
 namespace {

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "support/GalaxyTestFixture.h"
 #include "orbits/NoChildDestroyer.h"
 #include "orbits/SpinController.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "support/GalaxyTestFixture.h"
 
 namespace sky {
 namespace {
@@ -142,8 +142,7 @@ TEST_F(Celestial, AttachSiblingBuildsANamedPivotHoldingOnlyTheBody) {
     const char* nameID;
     const char* pivotName;
   };
-  for (const Case& k : std::vector<Case>{{"moon-7", "", "Orbitee moon-7"},
-                                         {"moon-7", "Phobos", "Orbitee Phobos"}}) {
+  for (const Case& k : std::vector<Case>{{"moon-7", "", "Orbitee moon-7"}, {"moon-7", "Phobos", "Orbitee Phobos"}}) {
     SCOPED_TRACE(k.pivotName);
     CelestialObject* host = Host();
     host->GetObject()->SetPosition(Vec3(5, 0, 0));
@@ -190,10 +189,12 @@ TEST_F(Celestial, PivotOrientationAppliesTheThreeAnglesInOrder) {
       {{0, 90, 0}, x90, VecUp},
       {{0, 0, 90}, AngleAxis(90.f, VecForward) * VecRight, AngleAxis(90.f, VecForward) * VecUp},
       // x turns after the tilt, y before it: the two differ once z is set.
-      {{90, 0, 90}, AngleAxis(90.f, VecUp) * (AngleAxis(90.f, VecForward) * VecRight),
+      {{90, 0, 90},
+       AngleAxis(90.f, VecUp) * (AngleAxis(90.f, VecForward) * VecRight),
        AngleAxis(90.f, VecUp) * (AngleAxis(90.f, VecForward) * VecUp)},
       {{0, 90, 90}, AngleAxis(90.f, VecForward) * x90, AngleAxis(90.f, VecForward) * VecUp},
-      {{30, 50, 20}, AngleAxis(30.f, VecUp) * (AngleAxis(20.f, VecForward) * (AngleAxis(50.f, VecUp) * VecRight)),
+      {{30, 50, 20},
+       AngleAxis(30.f, VecUp) * (AngleAxis(20.f, VecForward) * (AngleAxis(50.f, VecUp) * VecRight)),
        AngleAxis(30.f, VecUp) * (AngleAxis(20.f, VecForward) * VecUp)},
   };
   for (const Case& k : cases) {

@@ -7,12 +7,12 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/audio/Audio.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/VisibilitySystem.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/VisibilitySystem.h"
 #include "support/SceneFixture.h"
 
 namespace sky {
@@ -44,10 +44,10 @@ TEST(OrbitEllipse, DiametersAreNormalisedAndDeriveRadiiFocusAndEccentricity) {
   const std::vector<Case> cases = {
       {4, 10, 10, 4, 5, 2, r21, r21 / 5.f},  // swapped into order
       {10, 8, 10, 8, 5, 4, 3, 0.6f},
-      {-10, -8, 10, 8, 5, 4, 3, 0.6f},       // signs dropped
-      {6, 6, 6, 6, 3, 3, 0, 0},              // circle
-      {0, 0, 0, 0, 0, 0, 0, 0},              // degenerate: no NaN
-      {10, 0, 10, 0, 5, 0, 5, 1},            // a line through the focus
+      {-10, -8, 10, 8, 5, 4, 3, 0.6f},  // signs dropped
+      {6, 6, 6, 6, 3, 3, 0, 0},         // circle
+      {0, 0, 0, 0, 0, 0, 0, 0},         // degenerate: no NaN
+      {10, 0, 10, 0, 5, 0, 5, 1},       // a line through the focus
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.majorIn << " x " << k.minorIn);
@@ -76,10 +76,9 @@ TEST(OrbitEllipse, SpeedFactorFallsFromPeriapsisToApoapsis) {
     float major, minor, theta, factor;
   };
   const std::vector<Case> cases = {
-      {10, 8, 0, 1.6f},    {10, 8, 90, 1.f},    {10, 8, 270, 1.f},  {10, 8, -270, 1.f},
-      {10, 8, 180, 0.4f},  {10, 8, -180, 0.4f}, {10, 8, 45, 1.3f},  {10, 8, 360, 1.6f},
-      {10, 8, 540, 0.4f},  {10, 8, -90, 1.f},   {10, 8, 315, 1.3f}, {6, 6, 0, 1.f},
-      {6, 6, 180, 1.f},    {0, 0, 0, 1.f},      {0, 0, 180, 1.f},
+      {10, 8, 0, 1.6f},    {10, 8, 90, 1.f},  {10, 8, 270, 1.f},  {10, 8, -270, 1.f}, {10, 8, 180, 0.4f},
+      {10, 8, -180, 0.4f}, {10, 8, 45, 1.3f}, {10, 8, 360, 1.6f}, {10, 8, 540, 0.4f}, {10, 8, -90, 1.f},
+      {10, 8, 315, 1.3f},  {6, 6, 0, 1.f},    {6, 6, 180, 1.f},   {0, 0, 0, 1.f},     {0, 0, 180, 1.f},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.major << " x " << k.minor << " at " << k.theta);
@@ -94,8 +93,8 @@ TEST(OrbitEllipse, MinorDiameterFromFocusOffset) {
     float major, offset, minor;
   };
   const std::vector<Case> cases = {
-      {10, 3, 8}, {-10, 3, 8}, {10, -3, 8}, {10, 0, 10}, {10, 5, 0},
-      {10, 6, 0},    // focus outside the ellipse: 0, not NaN
+      {10, 3, 8},  {-10, 3, 8}, {10, -3, 8},
+      {10, 0, 10}, {10, 5, 0},  {10, 6, 0},  // focus outside the ellipse: 0, not NaN
       {0, 1, 0},
   };
   for (const Case& k : cases) {
@@ -156,7 +155,7 @@ TEST_F(OrbitMotion, ItemFollowsTheEllipseWithTheFocusAtThePivotAndHurriesNearIt)
   Object* item = nullptr;
   auto* orbit = MakeOrbit(10, 8, 30, &item);
   orbit->GetObject()->SetLocalRotation(Euler(20.f, 35.f, 10.f));  // orientation must not matter locally
-  EXPECT_EQ(item->LocalPosition(), Vec3(0.f));  // at the origin until the first step
+  EXPECT_EQ(item->LocalPosition(), Vec3(0.f));                    // at the origin until the first step
   Frames(1);
   // First placement at theta = s = 30 rpm * 6 * dt * 1.6.
   const float first = 30.f * 6.f * kDt * 1.6f;

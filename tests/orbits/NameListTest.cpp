@@ -32,19 +32,28 @@ TEST(NameList, ParsedNamesAreValidBoundedAndLoggedOncePerFile) {
     std::string label;
     std::string text;
     bool keepBlank;
-    Lines want;          // empty: check only the size below
+    Lines want;  // empty: check only the size below
     std::size_t count;
     std::string logged;  // empty: nothing logged
   };
   const std::vector<Case> cases = {
       {"clean", "Ada\r\nBea\n", true, {"Ada", "Bea"}, 2, ""},
       {"bad byte at the start", "\xC9va\nBea", true, {kBad + "va", "Bea"}, 2, "1 byte not UTF-8"},
-      {"bad bytes in the middle and end", "Ada\nZo\xEB\nB\x80" "e\xFF", true, {"Ada", "Zo" + kBad, "B" + kBad + "e" + kBad}, 3,
+      {"bad bytes in the middle and end",
+       "Ada\nZo\xEB\nB\x80"
+       "e\xFF",
+       true,
+       {"Ada", "Zo" + kBad, "B" + kBad + "e" + kBad},
+       3,
        "3 bytes not UTF-8"},
       {"overlong form", "\xC0\xAF\n", true, {kBad + kBad}, 1, "2 bytes"},
       {"a CR LF after a bad byte is still one break", "Zo\xEB\r\nAda", true, {"Zo" + kBad, "Ada"}, 2, "1 byte not"},
-      {"long names cut on a character", longName + "\n" + longWide, true,
-       {std::string(256, 'a'), std::string(255, 'b')}, 2, "2 names cut to 256 bytes"},
+      {"long names cut on a character",
+       longName + "\n" + longWide,
+       true,
+       {std::string(256, 'a'), std::string(255, 'b')},
+       2,
+       "2 names cut to 256 bytes"},
       {"blank lines kept from a folder", "Ada\n\nBea\n", true, {"Ada", "", "Bea"}, 3, ""},
       {"blank lines dropped from a download", "Ada\r\n\r\nBea\r\n", false, {"Ada", "Bea"}, 2, ""},
       {"too many names", many, true, {}, NameList::kMaxNames, "only the first 10000 names kept"},

@@ -41,7 +41,8 @@ class Materials : public test::SceneFixture {
     for (int i = 0; i < frames; ++i) {
       std::string before = renderer->material.name;
       Frames(1, dt);
-      if (renderer->material.name != before || (i == 0 && before != "Original")) seen.push_back(renderer->material.name);
+      if (renderer->material.name != before || (i == 0 && before != "Original"))
+        seen.push_back(renderer->material.name);
     }
     return seen;
   }

@@ -121,7 +121,8 @@ TEST_F(Satellites, CyclingWrapsShowsEachIconAndDeploysTheSelectedTemplate) {
   Texture iconA("A", 1, 1), iconB("B", 1, 1), iconC("C", 1, 1);
   CelestialObject* host = FocusGalaxy();
   ASSERT_NE(host, nullptr);
-  SatellitePlacer* placer = MakePlacer({MakeSatelliteTemplate("Probe A", &iconA), MakeSatelliteTemplate("Probe B", &iconB),
+  SatellitePlacer* placer = MakePlacer({MakeSatelliteTemplate("Probe A", &iconA),
+                                        MakeSatelliteTemplate("Probe B", &iconB),
                                         MakeSatelliteTemplate("Probe C", &iconC)});
   auto* holder = scene->CreateObject("Icon")->AddComponent<Image>();
   placer->satelliteIconHolder = holder;
@@ -134,7 +135,8 @@ TEST_F(Satellites, CyclingWrapsShowsEachIconAndDeploysTheSelectedTemplate) {
     Texture* icon;
     const char* deployed;
   };
-  const std::vector<Step> steps = {{1, &iconB, "Probe B"}, {2, &iconC, "Probe C"}, {0, &iconA, "Probe A"}, {1, &iconB, "Probe B"}};
+  const std::vector<Step> steps = {
+      {1, &iconB, "Probe B"}, {2, &iconC, "Probe C"}, {0, &iconA, "Probe A"}, {1, &iconB, "Probe B"}};
   for (const Step& s : steps) {
     placer->ProceedToNextSatellite();
     EXPECT_EQ(placer->satelliteIndex, s.index);

@@ -33,9 +33,9 @@ TEST_F(SpinMotion, SpinTurnsAboutTheChosenAxisInLocalOrWorldSpace) {
     Vec3 axisVector;
   };
   const std::vector<Case> cases = {
-      {SpinController::Axis::X, true, VecRight},  {SpinController::Axis::Y, true, VecUp},
+      {SpinController::Axis::X, true, VecRight},   {SpinController::Axis::Y, true, VecUp},
       {SpinController::Axis::Z, true, VecForward}, {SpinController::Axis::X, false, VecRight},
-      {SpinController::Axis::Y, false, VecUp},    {SpinController::Axis::Z, false, VecForward},
+      {SpinController::Axis::Y, false, VecUp},     {SpinController::Axis::Z, false, VecForward},
   };
   const Quat start = Euler(30.f, 0.f, 45.f);
   for (const Case& k : cases) {

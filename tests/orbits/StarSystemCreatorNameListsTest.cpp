@@ -104,7 +104,8 @@ class NameListLoad : public test::SceneFixture {
     for (const auto* list : {&defaults.hostNamesList, &defaults.planetNamesList, &defaults.moonNamesList})
       for (const std::string& file : *list) {
         std::string text;
-        for (int i = 0; i < linesPerFile; ++i) text += file.substr(0, file.size() - 4) + " " + std::to_string(i) + "\r\n";
+        for (int i = 0; i < linesPerFile; ++i)
+          text += file.substr(0, file.size() - 4) + " " + std::to_string(i) + "\r\n";
         Write(file, text);
       }
   }

@@ -11,11 +11,11 @@
 #include "orbits/CelestialObject.h"
 #include "orbits/StarSystemCreator.h"
 #include "platform/DevLog.h"
-#include "platform/render/Light.h"
 #include "platform/Random.h"
-#include "platform/render/Renderer.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Light.h"
+#include "platform/render/Renderer.h"
 #include "support/SceneFixture.h"
 
 namespace sky {

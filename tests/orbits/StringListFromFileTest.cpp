@@ -99,12 +99,22 @@ TEST_F(NameListFile, UrlAssetFolderLeavesTheListNone) {
 }
 
 TEST(NameListShipped, EveryShippedListIsCleanAndSizeable) {
-  const std::vector<std::string> files = {
-      "Arabian Gods.txt", "Canaanite Gods.txt", "Egyptian Gods.txt", "Elamite Gods.txt",
-      "Greek Gods.txt", "Inca Gods.txt", "Indian Gods.txt", "Maya Gods.txt",
-      "Mesopotamian Gods.txt", "Native American Gods.txt", "Girl Names.txt", "Boy Names.txt",
-      "Gemstones - Chatoyant.txt", "Gemstones - Minerals.txt", "Gemstones - Organic.txt",
-      "Gemstones - Rocks.txt"};
+  const std::vector<std::string> files = {"Arabian Gods.txt",
+                                          "Canaanite Gods.txt",
+                                          "Egyptian Gods.txt",
+                                          "Elamite Gods.txt",
+                                          "Greek Gods.txt",
+                                          "Inca Gods.txt",
+                                          "Indian Gods.txt",
+                                          "Maya Gods.txt",
+                                          "Mesopotamian Gods.txt",
+                                          "Native American Gods.txt",
+                                          "Girl Names.txt",
+                                          "Boy Names.txt",
+                                          "Gemstones - Chatoyant.txt",
+                                          "Gemstones - Minerals.txt",
+                                          "Gemstones - Organic.txt",
+                                          "Gemstones - Rocks.txt"};
   for (const auto& f : files) {
     SCOPED_TRACE(f);
     const std::string path = StringListFromFile::PathOf(f);

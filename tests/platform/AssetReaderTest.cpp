@@ -47,14 +47,10 @@ TEST_F(AssetReaderTest, LocalPathsOnlyForFoldersAndThisMachinesFileUrls) {
     std::optional<std::string> path;
   };
   const std::vector<Case> cases = {
-      {"data/names/a.txt", "data/names/a.txt"},
-      {"file:///srv/data/a.txt", "/srv/data/a.txt"},
-      {"FILE:///srv/a.txt", "/srv/a.txt"},
-      {"file://localhost/srv/a%20b.txt", "/srv/a b.txt"},
-      {"file:///srv/%zz", "/srv/%zz"},
-      {"file://otherhost/srv/a.txt", std::nullopt},
-      {"http://127.0.0.1/a.txt", std::nullopt},
-      {"https://example.org/a.txt", std::nullopt},
+      {"data/names/a.txt", "data/names/a.txt"}, {"file:///srv/data/a.txt", "/srv/data/a.txt"},
+      {"FILE:///srv/a.txt", "/srv/a.txt"},      {"file://localhost/srv/a%20b.txt", "/srv/a b.txt"},
+      {"file:///srv/%zz", "/srv/%zz"},          {"file://otherhost/srv/a.txt", std::nullopt},
+      {"http://127.0.0.1/a.txt", std::nullopt}, {"https://example.org/a.txt", std::nullopt},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.location);
@@ -63,7 +59,8 @@ TEST_F(AssetReaderTest, LocalPathsOnlyForFoldersAndThisMachinesFileUrls) {
   Application::SetAssetFolder("file:///srv/data");
   EXPECT_EQ(AssetReader::Locate("fonts/DejaVuSans.ttf"), "file:///srv/data/fonts/DejaVuSans.ttf");
   Application::SetAssetFolder("/srv/data");
-  EXPECT_EQ(AssetReader::Locate("fonts/DejaVuSans.ttf"), Files::Join(Files::Join("/srv/data", "fonts"), "DejaVuSans.ttf"));
+  EXPECT_EQ(AssetReader::Locate("fonts/DejaVuSans.ttf"),
+            Files::Join(Files::Join("/srv/data", "fonts"), "DejaVuSans.ttf"));
 }
 
 TEST_F(AssetReaderTest, AFolderAndAFileUrlReadTheSameBytesUnderTheSameLimit) {

@@ -117,7 +117,8 @@ TEST_F(AudioWav, RefusesWhatItCannotRead) {
 TEST_F(AudioWav, LoadingNamesTheClipAfterItsFileAndLogsFailures) {
   const std::string path = ::testing::TempDir() + "/skyloom_beep.wav";
   auto bytes = Wav(1, 1, 8000, 16, {0x00, 0x40, 0x00, 0x40});
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   Ref<AudioClip> clip = AudioClips::LoadWav(path);
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->name, "skyloom_beep");

@@ -27,8 +27,10 @@ class AudioDevice : public ::testing::Test {
     Audio::SetBackend(nullptr);
     Audio::Reset();
     AudioClips::Clear();
-    if (hadDriver) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    if (hadDriver)
+      setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+      unsetenv("SDL_AUDIODRIVER");
   }
   SdlAudioBackend backend;
   std::string saved;

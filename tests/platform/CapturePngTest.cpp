@@ -102,7 +102,8 @@ TEST_F(CaptureToFile, FrameIsReadAtTheEndOfTheFrameAndWrittenLater) {
   backend.SetFrame(picture);
   std::string path = (folder / "shot.png").string();
   std::vector<std::pair<bool, std::string>> reports;
-  ASSERT_TRUE(ScreenCapture::CaptureScreenshot(path, [&](bool ok, const std::string& p) { reports.emplace_back(ok, p); }));
+  ASSERT_TRUE(
+      ScreenCapture::CaptureScreenshot(path, [&](bool ok, const std::string& p) { reports.emplace_back(ok, p); }));
   EXPECT_EQ(ScreenCapture::PendingCount(), 1);
   backend.SetFrame(Noise(96, 64, 10));  // what is on screen when the frame ends counts
   RgbImage shown = Noise(96, 64, 10);
@@ -161,9 +162,8 @@ TEST_F(CaptureToFile, OnlyRegularFilesAreWritten) {
     std::string path;
     bool reader;
   };
-  for (const Case& c : std::vector<Case>{{"FIFO, no reader", fifo, false},
-                                         {"FIFO with a reader", fifo, true},
-                                         {"folder", folder.string(), false}}) {
+  for (const Case& c : std::vector<Case>{
+           {"FIFO, no reader", fifo, false}, {"FIFO with a reader", fifo, true}, {"folder", folder.string(), false}}) {
     SCOPED_TRACE(c.name);
     int reader = c.reader ? ::open(c.path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
     bool called = false, ok = true;

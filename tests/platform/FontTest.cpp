@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 std::vector<unsigned char> ShippedFontBytes() {
   std::string text, error;
-  EXPECT_TRUE(AssetReader::ReadNow(AssetReader::Locate("fonts/DejaVuSans.ttf"), AssetReader::kFontMaxBytes, text, error))
+  EXPECT_TRUE(
+      AssetReader::ReadNow(AssetReader::Locate("fonts/DejaVuSans.ttf"), AssetReader::kFontMaxBytes, text, error))
       << error;
   return {text.begin(), text.end()};
 }
@@ -35,7 +36,8 @@ std::vector<BadFont> BadFonts() {
   std::vector<BadFont> out;
   for (std::size_t size : {std::size_t{0}, std::size_t{12}, std::size_t{300}, std::size_t{50000}}) {
     if (size <= real.size())
-      out.push_back({"cut to " + std::to_string(size) + " bytes", {real.begin(), real.begin() + static_cast<long>(size)}});
+      out.push_back(
+          {"cut to " + std::to_string(size) + " bytes", {real.begin(), real.begin() + static_cast<long>(size)}});
   }
   std::vector<unsigned char> noise(4096);
   Random::Seed(7);

@@ -71,8 +71,8 @@ TEST_F(PacedLoop, SleepsToTheCapWithEvenFrameTimes) {
     double work;       // seconds per frame
     double oversleep;  // how late the timer wakes
   };
-  const Case cases[] = {{60, 0.004, 0.0003}, {30, 0.004, 0.0003}, {144, 0.002, 0.0001},
-                        {60, 0.015, 0.0003}, {60, 0.004, 0.002}};
+  const Case cases[] = {
+      {60, 0.004, 0.0003}, {30, 0.004, 0.0003}, {144, 0.002, 0.0001}, {60, 0.015, 0.0003}, {60, 0.004, 0.002}};
   for (const Case& c : cases) {
     SCOPED_TRACE("cap " + std::to_string(c.cap) + ", work " + std::to_string(c.work) + ", oversleep " +
                  std::to_string(c.oversleep));
@@ -101,11 +101,11 @@ TEST_F(PacedLoop, AHitchIsNotFollowedByABurstOfFrames) {
 TEST_F(PacedLoop, LeavesPacingToVsyncOnlyWhenPresentsReallyWait) {
   struct Case {
     const char* what;
-    bool claimed;       // the driver says it syncs
-    bool waits;         // its presents really wait for the display
-    double work;        // seconds per frame
+    bool claimed;  // the driver says it syncs
+    bool waits;    // its presents really wait for the display
+    double work;   // seconds per frame
     FramePacer::Mode mode;
-    double interval;    // seconds between frames after the first ones
+    double interval;  // seconds between frames after the first ones
   };
   const Case cases[] = {
       {"honoured", true, true, 0.003, FramePacer::Mode::Vsync, 1.0 / 60.0},
@@ -187,8 +187,8 @@ TEST(FramePacerTest, CapAndVsyncFollowTheDisplay) {
     bool vsync;
   };
   const Case cases[] = {
-      {-1, 0, 60, true},   {-1, 75, 75, true},   {-1, 144, 144, true}, {30, 60, 30, false},
-      {0, 60, 0, false},   {120, 60, 120, false}, {60, 0, 60, true},   {5000, 60, FramePacer::kMaxFps, false},
+      {-1, 0, 60, true}, {-1, 75, 75, true},    {-1, 144, 144, true}, {30, 60, 30, false},
+      {0, 60, 0, false}, {120, 60, 120, false}, {60, 0, 60, true},    {5000, 60, FramePacer::kMaxFps, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("asked " + std::to_string(c.asked) + ", display " + std::to_string(c.displayHz));

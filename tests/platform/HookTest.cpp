@@ -30,8 +30,8 @@ TEST(HookTest, ListenersChangingTheHookWhileItRuns) {
   Hook<>::Token second = 0;
   hook.Add([&] {
     trace += '1';
-    hook.Remove(second);                     // removed before it runs in this pass
-    hook.Add([&] { trace += 'n'; });        // runs from the next pass on
+    hook.Remove(second);              // removed before it runs in this pass
+    hook.Add([&] { trace += 'n'; });  // runs from the next pass on
   });
   second = hook.Add([&] { trace += '2'; });
   hook.Invoke();

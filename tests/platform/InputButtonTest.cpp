@@ -100,7 +100,9 @@ TEST_F(InputButtons, UnknownButtonIsFalseAndLoggedOnce) {
   EXPECT_EQ(Frame("Jump"), (Seen{false, false, false}));
   EXPECT_EQ(Frame("Jump"), (Seen{false, false, false}));
   auto lines = DevLog::Lines();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("'Jump'") != std::string::npos; }), 1);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("'Jump'") != std::string::npos; }),
+            1);
 }
 
 TEST_F(InputButtons, ReplacedBindingTakesEffect) {

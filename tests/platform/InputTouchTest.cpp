@@ -39,15 +39,24 @@ TEST_F(InputTouches, OneFingerGoesThroughEveryPhase) {
     Expect seen;
   };
   const std::vector<Step> steps = {
-      {[](InputState& s) { s.TouchDown(7, {100, 200}); }, 1, {TouchPhase::Began, {100, 200}, {0, 0}}},
+      {[](InputState& s) {
+         s.TouchDown(7, {100, 200});
+       },
+       1,
+       {TouchPhase::Began, {100, 200}, {0, 0}}},
       {[](InputState&) {}, 1, {TouchPhase::Stationary, {100, 200}, {0, 0}}},
       {[](InputState& s) {
          s.TouchMove(7, {110, 200});
          s.TouchMove(7, {115, 195});
        },
-       1, {TouchPhase::Moved, {115, 195}, {15, -5}}},
+       1,
+       {TouchPhase::Moved, {115, 195}, {15, -5}}},
       {[](InputState&) {}, 1, {TouchPhase::Stationary, {115, 195}, {0, 0}}},
-      {[](InputState& s) { s.TouchUp(7, {120, 195}); }, 1, {TouchPhase::Ended, {120, 195}, {5, 0}}},
+      {[](InputState& s) {
+         s.TouchUp(7, {120, 195});
+       },
+       1,
+       {TouchPhase::Ended, {120, 195}, {5, 0}}},
   };
   for (std::size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE("frame " + std::to_string(i));

@@ -1,8 +1,8 @@
 #include <SDL.h>
 
-#include "support/RenderTestWindow.h"
 #include "platform/Input.h"
 #include "platform/Screen.h"
+#include "support/RenderTestWindow.h"
 
 namespace sky {
 namespace {

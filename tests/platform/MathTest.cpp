@@ -17,9 +17,9 @@ TEST(MathTest, EulerConventionsTurnVectorsAsTheGameExpects) {
     Vec3 euler, in, out;
   };
   const Case cases[] = {
-      {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},    // yaw right: forward becomes right
-      {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},   // pitch down: forward dips
-      {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},    // roll: right becomes up
+      {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},   // yaw right: forward becomes right
+      {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},  // pitch down: forward dips
+      {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},   // roll: right becomes up
       {{0, -90, 0}, {0, 0, 1}, {-1, 0, 0}},
       // z first, then x, then y about fixed axes
       {{90, 90, 0}, {0, 0, 1}, {0, -1, 0}},
@@ -49,8 +49,8 @@ TEST(MathTest, LookRotationCases) {
     Vec3 forward, up;
   };
   const Case cases[] = {
-      {{0, 0, 1}, {0, 1, 0}}, {{1, 0, 0}, {0, 1, 0}}, {{0, 0, -5}, {0, 1, 0}},
-      {{0, 1, 0}, {0, 1, 0}},  // along the hint: still a valid rotation
+      {{0, 0, 1}, {0, 1, 0}},  {{1, 0, 0}, {0, 1, 0}},
+      {{0, 0, -5}, {0, 1, 0}}, {{0, 1, 0}, {0, 1, 0}},  // along the hint: still a valid rotation
       {{1, 1, 1}, {0, 0, 1}},
   };
   for (const Case& c : cases) {

@@ -57,13 +57,28 @@ TEST_F(ObjectTransform, DescendantsFollowEveryChangeAboveThem) {
     std::function<void()> apply;
   };
   const std::vector<Change> changes = {
-      {"root moved", [&] { root->SetPosition({100, 0, 0}); }},
-      {"root turned", [&] { root->SetLocalEulerAngles({0, 90, 0}); }},
-      {"root scaled", [&] { root->SetLocalScale({2, 2, 2}); }},
+      {"root moved",
+       [&] {
+         root->SetPosition({100, 0, 0});
+       }},
+      {"root turned",
+       [&] {
+         root->SetLocalEulerAngles({0, 90, 0});
+       }},
+      {"root scaled",
+       [&] {
+         root->SetLocalScale({2, 2, 2});
+       }},
       {"middle turned about world axes", [&] { middle->Rotate(VecUp, 30.f, Space::World); }},
-      {"middle translated", [&] { middle->Translate({0, 1, 0}); }},
+      {"middle translated",
+       [&] {
+         middle->Translate({0, 1, 0});
+       }},
       {"middle under another parent, local kept", [&] { middle->SetParent(other, false); }},
-      {"that parent moved", [&] { other->SetPosition({0, 0, -20}); }},
+      {"that parent moved",
+       [&] {
+         other->SetPosition({0, 0, -20});
+       }},
       {"middle back under root, world kept", [&] { middle->SetParent(root, true); }},
       {"middle made a root", [&] { middle->SetParent(nullptr, true); }},
       {"middle under the leaf's old grandparent again", [&] { middle->SetParent(root, false); }},

@@ -236,10 +236,9 @@ TEST(PhysicsBroadPhase, SweepFindsExactlyTheBruteForcePairs) {
     float minRadius, maxRadius;
   };
   const std::vector<Case> cases = {
-      {0, 1, 1, 1},        {1, 1, 1, 1},          {2, 1, 1, 1},         {300, 100, 0.5f, 3},
-      {500, 50, 0.1f, 20},  // very mixed sizes
-      {400, 10, 0.5f, 1},   // crowded
-      {300, 1000, 1, 2},    // sparse
+      {0, 1, 1, 1},       {1, 1, 1, 1}, {2, 1, 1, 1}, {300, 100, 0.5f, 3}, {500, 50, 0.1f, 20},  // very mixed sizes
+      {400, 10, 0.5f, 1},                                                                        // crowded
+      {300, 1000, 1, 2},                                                                         // sparse
   };
   std::mt19937 rng(42);
   BroadPhase bp;

@@ -14,9 +14,11 @@ TEST(PicturesFolder, ReadsTheXdgPicturesEntry) {
     const char* expected;
   };
   const Case cases[] = {
-      {"relative to home", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/ann/Bilder"},
+      {"relative to home", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+       "/home/ann/Bilder"},
       {"absolute, trailing slash dropped", "XDG_PICTURES_DIR=\"/data/pics/\"", "/data/pics"},
-      {"comments and indentation", "# XDG_PICTURES_DIR=\"$HOME/no\"\n  XDG_PICTURES_DIR=\"$HOME/yes\"", "/home/ann/yes"},
+      {"comments and indentation", "# XDG_PICTURES_DIR=\"$HOME/no\"\n  XDG_PICTURES_DIR=\"$HOME/yes\"",
+       "/home/ann/yes"},
       {"the last entry wins", "XDG_PICTURES_DIR=\"$HOME/a\"\nXDG_PICTURES_DIR=\"$HOME/b\"", "/home/ann/b"},
       {"home itself means the folder is off", "XDG_PICTURES_DIR=\"$HOME/\"", ""},
       {"no entry", "XDG_MUSIC_DIR=\"$HOME/Music\"", ""},

@@ -118,15 +118,25 @@ TEST_F(PlatformServicesTest, OnlyWebAndStoreLinksOpenAndGoAsOneArgument) {
     return true;
   });
   const std::pair<const char*, bool> cases[] = {
-      {"https://example.org/a?b=c&d=e", true}, {"http://example.org", true},  {"market://details?id=x", true},
-      {"file:///etc/passwd", false},           {"javascript:alert(1)", false}, {"https://x.org/\nrm -rf", false},
-      {"", false},                             {"https://", false},            {"market://", false},
-      {"https://x.org/a\xc2\x85" "b", false},      {"https://x.org/\xe2\x80\xa8", false}, {"https://x.org/\xe2\x80\xa9", false},
+      {"https://example.org/a?b=c&d=e", true},
+      {"http://example.org", true},
+      {"market://details?id=x", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"https://x.org/\nrm -rf", false},
+      {"", false},
+      {"https://", false},
+      {"market://", false},
+      {"https://x.org/a\xc2\x85"
+       "b",
+       false},
+      {"https://x.org/\xe2\x80\xa8", false},
+      {"https://x.org/\xe2\x80\xa9", false},
       {"https://x.org/caf\xc3\xa9", true},
   };
   for (auto [url, ok] : cases) EXPECT_EQ(Application::OpenURL(url), ok) << url;
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/a?b=c&d=e", "http://example.org", "market://details?id=x",
-                                              "https://x.org/caf\xc3\xa9"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/a?b=c&d=e", "http://example.org",
+                                              "market://details?id=x", "https://x.org/caf\xc3\xa9"}));
   Application::SetUrlOpener(nullptr);
 }
 
@@ -153,7 +163,8 @@ TEST_F(PlatformServicesTest, LinkOpenersGetOneArgumentAndAreAllReaped) {
   fs::permissions(dir.File("xdg-open"), fs::perms::owner_all);
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (dir.path.string() + ":" + oldPath).c_str(), 1);
-  const std::vector<std::string> links = {"https://x.org/a b", "https://x.org/$(touch pwned)", "market://details?id=1;ls"};
+  const std::vector<std::string> links = {"https://x.org/a b", "https://x.org/$(touch pwned)",
+                                          "market://details?id=1;ls"};
   for (const std::string& link : links) EXPECT_TRUE(Application::OpenURL(link)) << link;
   for (int i = 0; i < 500 && Application::UnreapedChildren() > 0; ++i) {
     Application::ReapChildren();

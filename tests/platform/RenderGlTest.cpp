@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "support/RenderTestWindow.h"
 #include "platform/Screen.h"
 #include "platform/capture/CaptureSystem.h"
 #include "platform/capture/PngCodec.h"
@@ -20,6 +19,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureLibrary.h"
+#include "support/RenderTestWindow.h"
 #include "support/SceneFixture.h"
 #include "support/TempDir.h"
 
@@ -235,7 +235,8 @@ TEST_F(RenderGl, EmissiveStarTexturedPlanetAndParticlesShow) {
 // flight at once.
 TEST_F(RenderGl, DeferredCaptureHoldsTheFrameOfTheRequest) {
   RenderSettings::SetStarCount(0);
-  const std::array<std::array<int, 3>, 6> colors{{{200, 0, 0}, {0, 200, 0}, {0, 0, 200}, {200, 200, 0}, {0, 200, 200}, {90, 40, 160}}};
+  const std::array<std::array<int, 3>, 6> colors{
+      {{200, 0, 0}, {0, 200, 0}, {0, 0, 200}, {200, 200, 0}, {0, 200, 200}, {90, 40, 160}}};
   struct Shot {
     int frame;
     std::string path;
@@ -257,7 +258,8 @@ TEST_F(RenderGl, DeferredCaptureHoldsTheFrameOfTheRequest) {
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     RgbImage img;
     ASSERT_TRUE(PngCodec::Decode(bytes.data(), bytes.size(), img));
-    for (auto [x, y] : {std::pair{0, 0}, std::pair{img.width - 1, img.height - 1}, std::pair{img.width / 3, img.height / 2}}) {
+    for (auto [x, y] :
+         {std::pair{0, 0}, std::pair{img.width - 1, img.height - 1}, std::pair{img.width / 3, img.height / 2}}) {
       auto rgb = Rgb(img, x, y);
       for (int c = 0; c < 3; ++c) EXPECT_NEAR(rgb[c], colors[s.frame][c], 2) << "pixel " << x << "," << y;
     }

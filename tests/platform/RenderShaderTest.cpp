@@ -22,7 +22,8 @@ TEST(RenderShaders, CompileAsGlsl330CoreAndEs300) {
       EXPECT_EQ(source.find("#version"), 0u);
       std::string name(f.name);
       std::string stage = name.substr(name.rfind('.') + 1);
-      std::string path = ::testing::TempDir() + "/render_" + name.substr(0, name.rfind('.')) + (es ? "_es." : "_core.") + stage;
+      std::string path = ::testing::TempDir() + "/render_" + name.substr(0, name.rfind('.')) +
+                         (es ? "_es." : "_core.") + stage;
       std::ofstream(path) << source;
       std::string log = path + ".log";
       int rc = std::system(("glslangValidator " + path + " > " + log + " 2>&1").c_str());

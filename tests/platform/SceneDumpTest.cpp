@@ -33,7 +33,10 @@ TEST_F(SceneDumpFile, BytesThatAreNotUtf8AreWrittenAsReplacementCharacters) {
   const std::vector<Case> cases = {
       {"latin-1 at the end", "Zo\xEB", "Zo" + bad},
       {"cut sequence in the middle", "a\xE2\x82z", "a" + bad + "z"},
-      {"lone continuation at the start", "\x80" "b", bad + "b"},
+      {"lone continuation at the start",
+       "\x80"
+       "b",
+       bad + "b"},
       {"valid text is untouched", "Ceres \xC3\xA9", "Ceres \xC3\xA9"},
   };
   for (const Case& k : cases) {

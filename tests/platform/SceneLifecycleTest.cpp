@@ -21,7 +21,9 @@ class Recorder : public Component {
   void LateUpdate() override { Note("LateUpdate"); }
   void OnDestroy() override { Note("OnDestroy"); }
   void OnBecameVisible() override { Note("OnBecameVisible"); }
-  void OnCollisionEnter(const Collision& c) override { Note("Collision:" + (c.other ? c.other->tag : std::string("?"))); }
+  void OnCollisionEnter(const Collision& c) override {
+    Note("Collision:" + (c.other ? c.other->tag : std::string("?")));
+  }
   void Note(const std::string& m) {
     if (journal) journal->push_back(label + "." + m);
   }

@@ -18,7 +18,7 @@ TEST_F(TimeTest, RealTimeIsTheFrameAsItWasAndOnlyGameTimeIsCapped) {
     const char* name;
     float frame;  // real seconds
     float scale;
-    float game;   // expected game seconds of the frame
+    float game;  // expected game seconds of the frame
   };
   const float cap = Time::MaximumDeltaTime();
   const std::vector<Case> cases = {

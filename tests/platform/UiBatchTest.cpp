@@ -58,12 +58,12 @@ TEST_F(UiBatching, DrawsInTreeOrderWithinCanvasesSortedByTheirOrder) {
 TEST_F(UiBatching, ANewDrawOnlyWhereThePictureChanges) {
   Texture a("a", 2, 2), b("b", 2, 2);
   Object* c = NewCanvas(0);
-  Square(c, 1);        // flat: joins the first picture's draw
+  Square(c, 1);  // flat: joins the first picture's draw
   Square(c, 2, &a);
   Square(c, 3);
   Square(c, 4, &a);
-  Square(c, 5, &b);    // new picture: new draw
-  Square(c, 6, &a);    // and back
+  Square(c, 5, &b);  // new picture: new draw
+  Square(c, 6, &a);  // and back
   auto* label = scene->CreateObject("label", c)->AddComponent<RectTransform>();
   label->sizeDelta = {300, 50};
   auto* text = label->GetObject()->AddComponent<Text>();

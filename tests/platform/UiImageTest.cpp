@@ -15,8 +15,13 @@ TEST(UiImage, FillAmountIsClampedToZeroToOne) {
   struct Case {
     float in, out;
   };
-  const std::vector<Case> cases = {{0.3f, 0.3f}, {-1.f, 0.f}, {2.f, 1.f}, {0.f, 0.f}, {1.f, 1.f},
-                                   {std::numeric_limits<float>::quiet_NaN(), 0.f}, {std::numeric_limits<float>::infinity(), 1.f}};
+  const std::vector<Case> cases = {{0.3f, 0.3f},
+                                   {-1.f, 0.f},
+                                   {2.f, 1.f},
+                                   {0.f, 0.f},
+                                   {1.f, 1.f},
+                                   {std::numeric_limits<float>::quiet_NaN(), 0.f},
+                                   {std::numeric_limits<float>::infinity(), 1.f}};
   Image image;
   for (const Case& k : cases) {
     image.SetFillAmount(k.in);
@@ -45,8 +50,8 @@ TEST(UiImage, FilledShapesCoverTheirShareFromTheirOrigin) {
     int origin;
     bool clockwise;
     float amount;
-    float area;      // share of the square
-    Vec2 centroid;   // of the filled part
+    float area;     // share of the square
+    Vec2 centroid;  // of the filled part
   };
   const std::vector<Case> cases = {
       {"half from the left", M::Horizontal, 0, true, 0.5f, 0.5f, {-25, 0}},

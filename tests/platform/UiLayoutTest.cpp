@@ -94,9 +94,23 @@ TEST_F(UiLayout, SizeWithCurrentAnchorsKeepsAnchorsAndPivotPlace) {
     Vec2 bl, tr;
   };
   const std::vector<Case> cases = {
-      {"fixed anchors, height", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, RectTransform::Axis::Vertical, 6, {250, 197}, {350, 203}},
+      {"fixed anchors, height",
+       {.5f, .5f},
+       {.5f, .5f},
+       {.5f, .5f},
+       RectTransform::Axis::Vertical,
+       6,
+       {250, 197},
+       {350, 203}},
       {"stretched width", {0, 0}, {1, 1}, {.5f, .5f}, RectTransform::Axis::Horizontal, 100, {250, 100}, {350, 300}},
-      {"stretched width, left pivot", {0, 0}, {1, 1}, {0, .5f}, RectTransform::Axis::Horizontal, 100, {100, 100}, {200, 300}},
+      {"stretched width, left pivot",
+       {0, 0},
+       {1, 1},
+       {0, .5f},
+       RectTransform::Axis::Horizontal,
+       100,
+       {100, 100},
+       {200, 300}},
   };
   for (const Case& k : cases) {
     RectTransform* rt = Child(k.label);

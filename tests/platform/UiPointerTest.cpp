@@ -95,9 +95,16 @@ TEST_F(UiPointer, OverAWidgetWithTheMouseAndWithThePressCapture) {
       {"a press on the world stays the world's when dragged over a widget",
        {{Down, kOffButton, false}, {Move, kOnButton, false}, {Up, kOnButton, false}, {Move, kOnButton, true}}},
       {"the first touch is pointer 0 while a finger is down",
-       {{Move, kOnButton, true}, {TouchDown, kOffButton, false}, {TouchMove, kOnButton, false}, {TouchUp, kOnButton, false}, {Move, kOnButton, true}}},
+       {{Move, kOnButton, true},
+        {TouchDown, kOffButton, false},
+        {TouchMove, kOnButton, false},
+        {TouchUp, kOnButton, false},
+        {Move, kOnButton, true}}},
       {"a touch that starts on a widget",
-       {{Move, kOffButton, false}, {TouchDown, kOnSlider, true}, {TouchMove, kOffButton, true}, {TouchUp, kOffButton, true}}},
+       {{Move, kOffButton, false},
+        {TouchDown, kOnSlider, true},
+        {TouchMove, kOffButton, true},
+        {TouchUp, kOffButton, true}}},
   };
   for (const Case& k : cases) {
     for (std::size_t i = 0; i < k.steps.size(); ++i) {
@@ -133,12 +140,16 @@ TEST_F(UiPointer, AClickIsAPressAndAReleaseOnTheSameButton) {
   };
   for (const Case& k : cases) {
     clicks = 0;
-    if (k.touch) input.TouchDown(1, k.down);
-    else Press(k.down);
+    if (k.touch)
+      input.TouchDown(1, k.down);
+    else
+      Press(k.down);
     Frames(1);
     EXPECT_EQ(clicks, 0) << k.label;
-    if (k.touch) input.TouchUp(1, k.up);
-    else Release(k.up);
+    if (k.touch)
+      input.TouchUp(1, k.up);
+    else
+      Release(k.up);
     Frames(1);
     EXPECT_EQ(clicks, k.clicks) << k.label;
     Frames(1);

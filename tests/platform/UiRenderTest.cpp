@@ -10,9 +10,9 @@
 
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/RawImage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerInput.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -46,7 +46,8 @@ void WritePng(const std::string& path, int w, int h, const std::vector<std::uint
     z.push_back((n >> 8) & 0xFF);
     z.push_back(~n & 0xFF);
     z.push_back((~n >> 8) & 0xFF);
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos), raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
+    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
+             raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
     pos += n;
   }
   std::uint32_t a = 1, b = 0;
@@ -92,7 +93,8 @@ class UiRender : public test::SceneFixture {
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-      if (!sharedWindow) sharedWindow = SDL_CreateWindow("ui test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+      if (!sharedWindow)
+        sharedWindow = SDL_CreateWindow("ui test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
       if (!sharedWindow) GTEST_SKIP() << "no window: " << SDL_GetError();
       sharedContext = SDL_GL_CreateContext(sharedWindow);
       if (!sharedContext) GTEST_SKIP() << "no GL 3.3 core context: " << SDL_GetError();

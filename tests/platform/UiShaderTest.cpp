@@ -30,7 +30,8 @@ TEST(UiShaders, CompileAsGlsl330CoreAndEs300) {
     const std::string path = ::testing::TempDir() + "/ui_shader_" + (k.es ? "es" : "core") + "." + k.stage;
     std::ofstream(path) << k.source;
     const std::string cmd = "glslangValidator " + path + " > " + path + ".log 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << k.stage << (k.es ? " ES 3.00" : " 3.30 core") << " failed, see " << path << ".log";
+    EXPECT_EQ(std::system(cmd.c_str()), 0)
+        << k.stage << (k.es ? " ES 3.00" : " 3.30 core") << " failed, see " << path << ".log";
   }
 }
 

@@ -52,8 +52,8 @@ TEST_F(UiSlider, SettersClampTruncateAndNotifyOnlyOnChange) {
   struct Step {
     Op op;
     float arg;
-    float value;                // value after the step
-    std::vector<float> fired;   // events of this step
+    float value;               // value after the step
+    std::vector<float> fired;  // events of this step
   };
   struct Case {
     std::string label;
@@ -69,11 +69,16 @@ TEST_F(UiSlider, SettersClampTruncateAndNotifyOnlyOnChange) {
       {"a minimum above the maximum wins",
        {{Max, 10, 0, {}}, {Value, 5, 5, {5}}, {Min, 40, 40, {40}}, {Value, 3, 40, {}}}},
       {"whole numbers truncate toward zero",
-       {{Min, -10, 0, {}}, {Max, 10, 0, {}}, {Whole, 1, 0, {}}, {Value, 7.9f, 7, {7}}, {Value, -2.5f, -2, {-2}}, {Value, 7.2f, 7, {7}}, {Value, 7.8f, 7, {}}}},
+       {{Min, -10, 0, {}},
+        {Max, 10, 0, {}},
+        {Whole, 1, 0, {}},
+        {Value, 7.9f, 7, {7}},
+        {Value, -2.5f, -2, {-2}},
+        {Value, 7.2f, 7, {7}},
+        {Value, 7.8f, 7, {}}}},
       {"switching whole numbers on truncates the held value",
        {{Max, 10, 0, {}}, {Value, 2.5f, 2.5f, {2.5f}}, {Whole, 1, 2, {2}}}},
-      {"without notify the value changes silently",
-       {{Max, 10, 0, {}}, {Silent, 4, 4, {}}, {Value, 4, 4, {}}}},
+      {"without notify the value changes silently", {{Max, 10, 0, {}}, {Silent, 4, 4, {}}, {Value, 4, 4, {}}}},
   };
   for (const Case& k : cases) {
     slider->SetWholeNumbers(false);

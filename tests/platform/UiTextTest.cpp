@@ -20,7 +20,10 @@ TEST(UiTextUtf8, DecodesValidAndReplacesMalformedSequences) {
   const std::vector<Case> cases = {
       {"ascii", "Ab", U"Ab"},
       {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x9A\x80", U"\u00E9\u20AC\U0001F680"},
-      {"lone continuation byte", "a\x80" "b", U"a\uFFFDb"},
+      {"lone continuation byte",
+       "a\x80"
+       "b",
+       U"a\uFFFDb"},
       {"truncated sequence at the end", "a\xE2\x82", U"a\uFFFD\uFFFD"},
       {"overlong slash", "\xC0\xAF", U"\uFFFD\uFFFD"},
       {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
@@ -94,7 +97,11 @@ TEST_F(UiText, WrapsAtSpacesBreaksLongWordsAndKeepsNewlines) {
       {"overflow keeps one line", "alpha beta gamma", two, HorizontalWrapMode::Overflow, {"alpha beta gamma"}},
       {"newlines split", "one\ntwo\n\nfour", 1000, HorizontalWrapMode::Wrap, {"one", "two", "", "four"}},
       {"a final newline opens an empty line", "end\n", 1000, HorizontalWrapMode::Wrap, {"end", ""}},
-      {"a word wider than the rect breaks", "abcdefghij", Width("abcde") + space * 0.1f, HorizontalWrapMode::Wrap, {"abcde", "fghij"}},
+      {"a word wider than the rect breaks",
+       "abcdefghij",
+       Width("abcde") + space * 0.1f,
+       HorizontalWrapMode::Wrap,
+       {"abcde", "fghij"}},
       {"empty", "", 100, HorizontalWrapMode::Wrap, {}},
   };
   for (const Case& k : cases) {
@@ -105,7 +112,8 @@ TEST_F(UiText, WrapsAtSpacesBreaksLongWordsAndKeepsNewlines) {
     std::vector<std::string> got;
     for (const auto& line : l.Lines()) {
       std::string s;
-      for (int i = 0; i < line.count; ++i) s.push_back(static_cast<char>(l.Glyphs()[static_cast<std::size_t>(line.first + i)].cp));
+      for (int i = 0; i < line.count; ++i)
+        s.push_back(static_cast<char>(l.Glyphs()[static_cast<std::size_t>(line.first + i)].cp));
       while (!s.empty() && s.back() == ' ') s.pop_back();
       got.push_back(s);
     }

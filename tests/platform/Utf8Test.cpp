@@ -48,7 +48,7 @@ TEST(Utf8, CutsNeverSplitACharacter) {
     bool bytes;  // a byte limit, else a character limit
     std::string out;
   };
-  const std::string e = "\xC3\xA9";          // two bytes
+  const std::string e = "\xC3\xA9";               // two bytes
   const std::string rocket = "\xF0\x9F\x9A\x80";  // four bytes
   const std::vector<Case> cases = {
       {"short enough", "abc", 3, true, "abc"},

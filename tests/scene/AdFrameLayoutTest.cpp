@@ -13,8 +13,8 @@ TEST(AdFrameLayoutTest, PicturesFitTheFreeShareInEitherOrientation) {
     int w, h;
     float aspect;
   };
-  const Row rows[] = {{1920, 1080, 16.f / 9.f}, {1280, 720, 16.f / 9.f}, {1080, 1920, 9.f / 16.f}, {2560, 1080, 16.f / 9.f},
-                      {720, 1280, 9.f / 16.f}, {1, 1, 16.f / 9.f}};
+  const Row rows[] = {{1920, 1080, 16.f / 9.f}, {1280, 720, 16.f / 9.f}, {1080, 1920, 9.f / 16.f},
+                      {2560, 1080, 16.f / 9.f}, {720, 1280, 9.f / 16.f}, {1, 1, 16.f / 9.f}};
   for (const Row& r : rows) {
     SCOPED_TRACE(::testing::Message() << r.w << "x" << r.h);
     Vec2 lo, hi;

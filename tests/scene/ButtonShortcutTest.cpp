@@ -113,12 +113,19 @@ TEST_F(ButtonShortcutTest, AKeyReachesOnlyAButtonAPointerCouldPress) {
   const std::vector<CoverCase> cases = {
       {"nothing over it", [](ButtonShortcutTest&, Button&, Object*) {}, true},
       {"a full-screen shade drawn above",
-       [](ButtonShortcutTest& t, Button&, Object* c) { t.Panel("Shade", c, {0, 0}, {1280, 720}); }, false},
+       [](ButtonShortcutTest& t, Button&, Object* c) {
+         t.Panel("Shade", c, {0, 0}, {1280, 720});
+       },
+       false},
       {"a shade the pointer passes through",
-       [](ButtonShortcutTest& t, Button&, Object* c) { t.Panel("Shade", c, {0, 0}, {1280, 720})->raycastTarget = false; },
+       [](ButtonShortcutTest& t, Button&, Object* c) {
+         t.Panel("Shade", c, {0, 0}, {1280, 720})->raycastTarget = false;
+       },
        true},
       {"a hidden shade",
-       [](ButtonShortcutTest& t, Button&, Object* c) { t.Panel("Shade", c, {0, 0}, {1280, 720})->GetObject()->SetActive(false); },
+       [](ButtonShortcutTest& t, Button&, Object* c) {
+         t.Panel("Shade", c, {0, 0}, {1280, 720})->GetObject()->SetActive(false);
+       },
        true},
       {"a shade drawn beneath it",
        [](ButtonShortcutTest& t, Button& b, Object* c) {
@@ -131,7 +138,10 @@ TEST_F(ButtonShortcutTest, AKeyReachesOnlyAButtonAPointerCouldPress) {
          t.Panel("Caption", b.GetObject(), {0, 0}, {200, 100});
        },
        true},
-      {"a panel over its left half only", [](ButtonShortcutTest& t, Button&, Object* c) { t.Panel("Left", c, {0, 0}, {200, 720}); },
+      {"a panel over its left half only",
+       [](ButtonShortcutTest& t, Button&, Object* c) {
+         t.Panel("Left", c, {0, 0}, {200, 720});
+       },
        true},
       {"two panels that cover it together",
        [](ButtonShortcutTest& t, Button&, Object* c) {
@@ -141,8 +151,12 @@ TEST_F(ButtonShortcutTest, AKeyReachesOnlyAButtonAPointerCouldPress) {
        },
        false},
       {"a larger picture laid over it",
-       [](ButtonShortcutTest& t, Button&, Object* c) { t.Panel("Picture", c, {50, 50}, {700, 600}); }, false},
-      {"pushed off the screen", [](ButtonShortcutTest&, Button& b, Object*) {
+       [](ButtonShortcutTest& t, Button&, Object* c) {
+         t.Panel("Picture", c, {50, 50}, {700, 600});
+       },
+       false},
+      {"pushed off the screen",
+       [](ButtonShortcutTest&, Button& b, Object*) {
          b.GetObject()->GetComponent<RectTransform>()->anchoredPosition = {-400, 100};
        },
        false},

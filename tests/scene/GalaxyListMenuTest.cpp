@@ -126,9 +126,7 @@ TEST_F(GalaxyListMenuTest, ABadFileIsNamedOnTheStartScreenAndTheRestStillLoad) {
 // Keep System shows over the game's own controls only while a random system is on show; it must
 // not cover any of them, nor be covered by the banner, at the usual landscape sizes.
 TEST_F(GalaxyListMenuTest, KeepSystemCoversNoOtherControl) {
-  const struct {
-    int width, height;
-  } sizes[] = {{1280, 720}, {1920, 1080}, {2560, 1080}};
+  const struct { int width, height; } sizes[] = {{1280, 720}, {1920, 1080}, {2560, 1080}};
   Start();
   Press(KeyCode::Alpha0);
   ASSERT_NE(um->GetCurrentGalaxyManager(), nullptr);
@@ -182,9 +180,7 @@ TEST_F(GalaxyListMenuTest, TheSkippedFileLineCoversNoControlOfTheStartScreen) {
     o->GetComponent<RectTransform>()->GetWorldCorners(c);
     return Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
   };
-  const struct {
-    int width, height;
-  } sizes[] = {{1280, 720}, {1920, 1080}};
+  const struct { int width, height; } sizes[] = {{1280, 720}, {1920, 1080}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     Screen::SetSize(size.width, size.height);

@@ -68,13 +68,16 @@ TEST_F(GalaxyTemplatesTest, ShippedFilesReadBackAsTheyAreWritten) {
   for (const char* file : {"sol.json", "twin-suns.json", "moon-swarm.json"}) {
     SCOPED_TRACE(file);
     std::string text, error;
-    ASSERT_TRUE(AssetReader::ReadNow(AssetReader::Locate(std::string("galaxies/") + file), GalaxyFile::kMaxBytes, text, error)) << error;
+    ASSERT_TRUE(
+        AssetReader::ReadNow(AssetReader::Locate(std::string("galaxies/") + file), GalaxyFile::kMaxBytes, text, error))
+        << error;
     GalaxyFile::Result r = GalaxyFile::Parse(text);
     ASSERT_TRUE(r.design) << r.error;
     EXPECT_TRUE(r.notes.empty());
     EXPECT_EQ(GalaxyFile::Write(*r.design), text);
     EXPECT_EQ(SceneDump::ObjectToJson(*GalaxyTemplates::Build(*scene, *r.design)),
-              SceneDump::ObjectToJson(*GalaxyTemplates::Build(*scene, *GalaxyFile::Parse(GalaxyFile::Write(*r.design)).design)));
+              SceneDump::ObjectToJson(
+                  *GalaxyTemplates::Build(*scene, *GalaxyFile::Parse(GalaxyFile::Write(*r.design)).design)));
   }
 }
 

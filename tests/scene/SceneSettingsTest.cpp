@@ -48,7 +48,8 @@ TEST(SceneSettingsTest, EachFaultIsNamedWhereItIs) {
     std::string logged;
   };
   const std::vector<Case> cases = {
-      {"missing comma on line 3", "{\n  \"title\": \"T\"\n  \"aboutTitle\": \"A\"\n}", "at line 3, column 14: syntax error while parsing object"},
+      {"missing comma on line 3", "{\n  \"title\": \"T\"\n  \"aboutTitle\": \"A\"\n}",
+       "at line 3, column 14: syntax error while parsing object"},
       {"cut off", "{\"title\": \"T\",", "at line 1, column 15"},
       {"a bare word", "{\"title\": nope}", "at line 1, column 12"},
       {"bytes that are not UTF-8 in a string", "{\n\"title\": \"Zo\xEB\"}", "at line 2, column 14"},

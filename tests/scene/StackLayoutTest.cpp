@@ -40,7 +40,8 @@ TEST_F(Stack, ShownChildrenFillRowsAndTheRectFitsThem) {
   items[1]->GetObject()->SetActive(false);  // hidden: no cell
   Frames(1);
   EXPECT_EQ(rect->sizeDelta, Vec2(2 * 200.f + 10.f + 10.f, 2 * 50.f + 10.f + 10.f));
-  const std::pair<int, Vec2> cells[] = {{0, {-105.f, -5.f}}, {2, {105.f, -5.f}}, {3, {-105.f, -65.f}}, {4, {105.f, -65.f}}};
+  const std::pair<int, Vec2> cells[] = {
+      {0, {-105.f, -5.f}}, {2, {105.f, -5.f}}, {3, {-105.f, -65.f}}, {4, {105.f, -65.f}}};
   for (const auto& [item, at] : cells) {
     SCOPED_TRACE(item);
     EXPECT_EQ(items[static_cast<std::size_t>(item)]->anchoredPosition, at);
@@ -73,7 +74,8 @@ TEST_F(Stack, TooTallAColumnShrinksItsCellsThenWraps) {
     a.minCellHeight = c.minCell;
     stack->Use(a);
     EXPECT_FLOAT_EQ(items[0]->sizeDelta.y, c.cellHeight);
-    EXPECT_FLOAT_EQ(rect->sizeDelta.x, static_cast<float>(c.columns) * 200.f + static_cast<float>(c.columns - 1) * 10.f + 10.f);
+    EXPECT_FLOAT_EQ(rect->sizeDelta.x,
+                    static_cast<float>(c.columns) * 200.f + static_cast<float>(c.columns - 1) * 10.f + 10.f);
     if (c.maxHeight > 0.f) {
       EXPECT_LE(rect->sizeDelta.y, c.maxHeight);
     }

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "damage/ItemHealth.h"
-#include "platform/render/Camera.h"
 #include "platform/Object.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/Scene.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "support/SceneFixture.h"
 
 namespace sky::test {
@@ -34,7 +34,8 @@ class HealthFixture : public SceneFixture {
 
   // A clip of `seconds` length.
   static Ref<AudioClip> Clip(const std::string& name, float seconds) {
-    return AudioClips::Add(AudioClip(name, 1, 1000, std::vector<float>(static_cast<std::size_t>(seconds * 1000.f), 0.f)));
+    return AudioClips::Add(
+        AudioClip(name, 1, 1000, std::vector<float>(static_cast<std::size_t>(seconds * 1000.f), 0.f)));
   }
 
   // A particle-effect template lasting `seconds`.

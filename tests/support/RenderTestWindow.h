@@ -71,6 +71,6 @@ inline RgbImage ShootFrame(Scene& scene, const std::string& path) {
 }  // namespace sky::test
 
 // Skips the current test when no GL window can be had.
-#define SKY_REQUIRE_GL_WINDOW(var)                                                   \
-  ::sky::test::RenderTestWindow* var = ::sky::test::RenderTestWindow::Get();          \
+#define SKY_REQUIRE_GL_WINDOW(var)                                           \
+  ::sky::test::RenderTestWindow* var = ::sky::test::RenderTestWindow::Get(); \
   if (!var) GTEST_SKIP() << "no display or no OpenGL 3.3 core context"

@@ -31,7 +31,9 @@ AudioClip* FindByName(std::string_view name) {
   return nullptr;
 }
 
-std::uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24); }
+std::uint32_t U32(const unsigned char* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
 std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 }  // namespace
@@ -40,8 +42,8 @@ void AudioClips::SynthesizeAll() {
   Library& lib = Lib();
   if (lib.synthesized) return;
   lib.synthesized = true;
-  AudioClip (*makers[])() = {AudioSynth::Shutter,      AudioSynth::FocusBeep,  AudioSynth::DeployChirp,
-                             AudioSynth::RetireWhoosh, AudioSynth::HitScratch, AudioSynth::HitDamage,
+  AudioClip (*makers[])() = {AudioSynth::Shutter,      AudioSynth::FocusBeep,      AudioSynth::DeployChirp,
+                             AudioSynth::RetireWhoosh, AudioSynth::HitScratch,     AudioSynth::HitDamage,
                              AudioSynth::Explosion,    AudioSynth::ExplosionLarge, AudioSynth::HealthResume,
                              AudioSynth::HealthFull,   AudioSynth::OrbitHum};
   for (auto make : makers) {
@@ -51,8 +53,8 @@ void AudioClips::SynthesizeAll() {
 }
 
 std::vector<std::string> AudioClips::SynthesizedNames() {
-  return {std::string(Shutter),    std::string(FocusBeep), std::string(DeployChirp),    std::string(RetireWhoosh),
-          std::string(HitScratch), std::string(HitDamage), std::string(Explosion),      std::string(ExplosionLarge),
+  return {std::string(Shutter),      std::string(FocusBeep),  std::string(DeployChirp), std::string(RetireWhoosh),
+          std::string(HitScratch),   std::string(HitDamage),  std::string(Explosion),   std::string(ExplosionLarge),
           std::string(HealthResume), std::string(HealthFull), std::string(OrbitHum)};
 }
 
@@ -144,7 +146,9 @@ bool AudioClips::DecodeWav(const std::vector<unsigned char>& b, AudioClip& out, 
     } else if (bits == 16) {
       v = static_cast<std::int16_t>(U16(p)) / 32768.f;
     } else if (bits == 24) {
-      std::int32_t s = static_cast<std::int32_t>((p[0] << 8) | (p[1] << 16) | (static_cast<std::uint32_t>(p[2]) << 24)) >> 8;
+      std::int32_t s = static_cast<std::int32_t>((p[0] << 8) | (p[1] << 16) |
+                                                 (static_cast<std::uint32_t>(p[2]) << 24)) >>
+                       8;
       v = s / 8388608.f;
     } else {
       v = static_cast<float>(static_cast<std::int32_t>(U32(p))) / 2147483648.f;
@@ -165,7 +169,8 @@ Ref<AudioClip> AudioClips::LoadWav(const std::string& path, std::string name) {
   }
   std::string text, error;
   if (!AssetReader::ReadNow(path, AssetReader::kSoundMaxBytes, text, error)) {
-    DevLog::Write(error == "not found" ? "Audio file not found: " + path : "Audio file not read (" + error + "): " + path);
+    DevLog::Write(error == "not found" ? "Audio file not found: " + path
+                                       : "Audio file not read (" + error + "): " + path);
     return {};
   }
   const std::vector<unsigned char> bytes(text.begin(), text.end());

@@ -125,8 +125,10 @@ void AudioMixer::SetListener(Vec3 position, Quat rotation) {
 
 void AudioMixer::Gains(const VoiceParams& p, float& left, float& right) const {
   float volume = std::isfinite(p.volume) ? std::clamp(p.volume, 0.f, 1.f) : 0.f;
-  if (std::isfinite(p.volumeScale) && p.volumeScale > 0.f) volume *= p.volumeScale;
-  else volume = 0.f;
+  if (std::isfinite(p.volumeScale) && p.volumeScale > 0.f)
+    volume *= p.volumeScale;
+  else
+    volume = 0.f;
   float blend = std::isfinite(p.spatialBlend) ? std::clamp(p.spatialBlend, 0.f, 1.f) : 0.f;
   float attenuation = 1.f;
   float pan = 0.f;
@@ -185,8 +187,10 @@ void AudioMixer::Mix(float* out, int frames) {
     if (!out) {
       v.cursor += step * frames;
       if (v.cursor >= length) {
-        if (v.params.loop) v.cursor = std::fmod(v.cursor, static_cast<double>(length));
-        else v.active = false;
+        if (v.params.loop)
+          v.cursor = std::fmod(v.cursor, static_cast<double>(length));
+        else
+          v.active = false;
       }
       if (!v.active) v.clip.Reset();
       continue;

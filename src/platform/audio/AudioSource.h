@@ -16,11 +16,11 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnAwake = true;
   bool mute = false;
-  float volume = 1.f;          // 0 .. 1
-  float pitch = 1.f;           // playback rate
-  float spatialBlend = 0.f;    // 0 flat .. 1 placed
-  float minDistance = 1.f;     // scene units of full loudness
-  float maxDistance = 500.f;   // scene units beyond which it gets no quieter
+  float volume = 1.f;         // 0 .. 1
+  float pitch = 1.f;          // playback rate
+  float spatialBlend = 0.f;   // 0 flat .. 1 placed
+  float minDistance = 1.f;    // scene units of full loudness
+  float maxDistance = 500.f;  // scene units beyond which it gets no quieter
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;

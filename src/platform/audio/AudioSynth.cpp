@@ -31,7 +31,9 @@ struct LowPass {
   }
 };
 
-std::vector<float> Buffer(float seconds) { return std::vector<float>(static_cast<std::size_t>(seconds * AudioSynth::kRate), 0.f); }
+std::vector<float> Buffer(float seconds) {
+  return std::vector<float>(static_cast<std::size_t>(seconds * AudioSynth::kRate), 0.f);
+}
 
 float Time(std::size_t i) { return static_cast<float>(i) / AudioSynth::kRate; }
 
@@ -189,7 +191,8 @@ AudioClip AudioSynth::OrbitHum() {
     float t = Time(i);
     float swell = 0.75f + 0.25f * std::sin(2.f * kPi * t / seconds);
     s[i] = (std::sin(2.f * kPi * 55.f * t) + 0.5f * std::sin(2.f * kPi * 110.f * t) +
-            0.25f * std::sin(2.f * kPi * 165.5f * t) * std::sin(2.f * kPi * 0.5f * t)) * swell;
+            0.25f * std::sin(2.f * kPi * 165.5f * t) * std::sin(2.f * kPi * 0.5f * t)) *
+           swell;
   }
   return Finish("Orbit Hum", std::move(s), 0.5f, false);
 }

@@ -20,9 +20,12 @@ void AudioSystem::OnPresent(Scene&) {
     if (owner == Handle{}) continue;
     int id = mixer.IdOfSlot(slot);
     auto* source = dynamic_cast<AudioSource*>(Tracked::Resolve(owner));
-    if (!source) mixer.Stop(id);
-    else if (!source->IsActiveAndEnabled()) source->Stop();
-    else source->RefreshVoice(id);
+    if (!source)
+      mixer.Stop(id);
+    else if (!source->IsActiveAndEnabled())
+      source->Stop();
+    else
+      source->RefreshVoice(id);
   }
   Audio::Backend().Update(mixer, Time::UnscaledDeltaTime());
 }

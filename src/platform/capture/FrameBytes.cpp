@@ -6,7 +6,8 @@ namespace sky {
 
 bool FrameBytes::ToRgb(RgbImage& out) const {
   if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) ||
-      bytes.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels)) {
+      bytes.size() <
+          static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels)) {
     out.Resize(0, 0);
     return false;
   }

@@ -11,8 +11,8 @@ namespace sky {
 struct FrameBytes {
   int width = 0;
   int height = 0;
-  int channels = 3;       // 3: RGB, 4: RGBA (the alpha is dropped)
-  bool bottomUp = false;  // rows as OpenGL reads them, bottom row first
+  int channels = 3;                 // 3: RGB, 4: RGBA (the alpha is dropped)
+  bool bottomUp = false;            // rows as OpenGL reads them, bottom row first
   std::vector<std::uint8_t> bytes;  // width * height * channels, rows packed
 
   // False when the bytes are fewer than the size says.

@@ -59,7 +59,8 @@ bool PngCodec::Encode(const RgbImage& image, std::vector<std::uint8_t>& png, std
     return false;
   }
   // Kept per thread: the compressor's tables are large, and the screenshot worker encodes often.
-  thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor{libdeflate_alloc_compressor(kLevel)};
+  thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor{
+      libdeflate_alloc_compressor(kLevel)};
   thread_local std::vector<std::uint8_t> rows, packed;
   if (!compressor) {
     if (error) *error = "no memory for the compressor";
@@ -67,7 +68,8 @@ bool PngCodec::Encode(const RgbImage& image, std::vector<std::uint8_t>& png, std
   }
   FilterRows(image, rows);
   packed.resize(libdeflate_zlib_compress_bound(compressor.get(), rows.size()));
-  const std::size_t packedSize = libdeflate_zlib_compress(compressor.get(), rows.data(), rows.size(), packed.data(), packed.size());
+  const std::size_t packedSize = libdeflate_zlib_compress(compressor.get(), rows.data(), rows.size(), packed.data(),
+                                                          packed.size());
   if (packedSize == 0) {
     if (error) *error = "compression failed";
     return false;

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <memory>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -210,9 +210,9 @@ CaptureBackend& ScreenCapture::Backend() { return S().backend ? *S().backend : S
 
 bool ScreenCapture::ReadPixels(int x, int y, int width, int height, RgbImage& out) {
   if (width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > Screen::Width() || y + height > Screen::Height()) {
-    DevLog::Write("Screen capture: rectangle " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) +
-                  "x" + std::to_string(height) + " is not inside the " + std::to_string(Screen::Width()) + "x" +
-                  std::to_string(Screen::Height()) + " screen");
+    DevLog::Write("Screen capture: rectangle " + std::to_string(x) + "," + std::to_string(y) + " " +
+                  std::to_string(width) + "x" + std::to_string(height) + " is not inside the " +
+                  std::to_string(Screen::Width()) + "x" + std::to_string(Screen::Height()) + " screen");
     out.Resize(0, 0);
     return false;
   }

@@ -211,7 +211,7 @@ bool BroadPhase::Search(Sink&& sink) const {
         seen[keys++] = key;
         const Slot* cell = Find(key);
         if (!cell) continue;
-        for (const Member* b = members.data() + cell->first, *last = b + cell->count; b != last; ++b) {
+        for (const Member *b = members.data() + cell->first, *last = b + cell->count; b != last; ++b) {
           const std::uint32_t uj = b->index;
           if (level == ownLevel && uj <= ui) continue;
           Vec3 dv = a.center - b->center;

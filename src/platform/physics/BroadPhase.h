@@ -70,11 +70,11 @@ class BroadPhase {
   template <class Sink>
   bool Search(Sink&& sink) const;
 
-  std::vector<Slot> table;             // open addressing, size a power of two
-  std::vector<Order> order, orderSwap; // radix sort buffers
-  std::vector<Member> members;         // spheres in cell order
-  std::vector<int> levels;             // occupied levels, ascending
-  std::vector<double> cellSize;        // per level
+  std::vector<Slot> table;              // open addressing, size a power of two
+  std::vector<Order> order, orderSwap;  // radix sort buffers
+  std::vector<Member> members;          // spheres in cell order
+  std::vector<int> levels;              // occupied levels, ascending
+  std::vector<double> cellSize;         // per level
   std::vector<float> scratch;
   std::vector<std::uint64_t> occupied;  // a bit per hashed cell: may hold one, or surely not
   std::size_t mask = 0;

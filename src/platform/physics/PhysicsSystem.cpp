@@ -82,7 +82,7 @@ void PhysicsSystem::OnPair(void* self, std::uint32_t first, std::uint32_t second
   auto& ps = *static_cast<PhysicsSystem*>(self);
   Rigidbody* ra = ps.bodies[first];
   Rigidbody* rb = ps.bodies[second];
-  if (!ra && !rb) return;     // two fixed colliders never meet
+  if (!ra && !rb) return;      // two fixed colliders never meet
   if (ra && ra == rb) return;  // parts of one body
   const Key a = ps.slots[first], b = ps.slots[second];
   ps.current.push_back(a < b ? (a << 32 | b) : (b << 32 | a));

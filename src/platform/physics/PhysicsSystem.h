@@ -54,12 +54,12 @@ class PhysicsSystem : public EngineSystem {
   BroadPhase broadPhase;
   std::vector<BroadPhase::Sphere> spheres;
   std::vector<SphereCollider*> colliders;
-  std::vector<Rigidbody*> bodies;     // each collider's rigid body, found while its object is in the cache
-  std::vector<std::uint32_t> slots;   // each collider's handle slot
-  std::vector<std::uint8_t> fresh;    // 1: the collider was not in its slot at the last step
-  std::vector<Seen> seen;             // by handle slot
-  std::vector<Key> contacts;  // sorted
-  std::vector<Key> current;   // sorted
+  std::vector<Rigidbody*> bodies;    // each collider's rigid body, found while its object is in the cache
+  std::vector<std::uint32_t> slots;  // each collider's handle slot
+  std::vector<std::uint8_t> fresh;   // 1: the collider was not in its slot at the last step
+  std::vector<Seen> seen;            // by handle slot
+  std::vector<Key> contacts;         // sorted
+  std::vector<Key> current;          // sorted
   std::vector<std::uint64_t> spare;  // room for sorting
   std::vector<Start> starts;
   std::vector<Call> calls;

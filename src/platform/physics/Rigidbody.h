@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/Component.h"
-#include "platform/Math.h"
 #include "platform/ComponentList.h"
+#include "platform/Math.h"
 
 namespace sky {
 
@@ -11,11 +11,11 @@ class Rigidbody final : public Component {
   SKY_COMPONENT(Rigidbody)
  public:
   static constexpr std::string_view kTypeName = "Rigidbody";
-  float mass = 1.f;          // unitless
+  float mass = 1.f;  // unitless
   bool useGravity = true;
   bool isKinematic = false;
-  Vec3 velocity{0.f};        // scene units per second
-  float drag = 0.f;          // fraction of velocity lost per second
+  Vec3 velocity{0.f};  // scene units per second
+  float drag = 0.f;    // fraction of velocity lost per second
 
   void AddForce(Vec3 force);  // for the next physics step, force / mass
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/Component.h"
-#include "platform/Math.h"
 #include "platform/ComponentList.h"
+#include "platform/Math.h"
 
 namespace sky {
 
@@ -11,8 +11,8 @@ class Rigidbody;
 class SphereCollider : public Component {
   SKY_COMPONENT(SphereCollider)
  public:
-  float radius = 0.5f;   // scene units before scaling
-  Vec3 center{0.f};      // in the object's own space
+  float radius = 0.5f;  // scene units before scaling
+  Vec3 center{0.f};     // in the object's own space
 
   Vec3 WorldCenter() const;
   float WorldRadius() const;

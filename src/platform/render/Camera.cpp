@@ -77,8 +77,8 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   float tx = ty * Aspect();
   float z = std::abs(p.z) > 1e-12f ? p.z : 1e-12f;
   float nx = p.x / (z * tx), ny = p.y / (z * ty);
-  return {(nx + 1.f) * 0.5f * static_cast<float>(Screen::Width()), (ny + 1.f) * 0.5f * static_cast<float>(Screen::Height()),
-          p.z};
+  return {(nx + 1.f) * 0.5f * static_cast<float>(Screen::Width()),
+          (ny + 1.f) * 0.5f * static_cast<float>(Screen::Height()), p.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/Component.h"
-#include "platform/Math.h"
 #include "platform/ComponentList.h"
+#include "platform/Math.h"
 
 namespace sky {
 
@@ -9,11 +9,11 @@ namespace sky {
 class Camera : public Component {
   SKY_COMPONENT(Camera)
  public:
-  float fieldOfView = 60.f;      // degrees, vertical
-  float nearClipPlane = 0.3f;    // scene units
-  float farClipPlane = 1000.f;   // scene units
+  float fieldOfView = 60.f;     // degrees, vertical
+  float nearClipPlane = 0.3f;   // scene units
+  float farClipPlane = 1000.f;  // scene units
   Vec4 backgroundColor{0.f, 0.f, 0.f, 1.f};
-  float depth = 0.f;             // cameras draw in rising depth order
+  float depth = 0.f;  // cameras draw in rising depth order
 
   // The enabled camera on an active object tagged "MainCamera" in the current scene, or nullptr.
   static Camera* Main();

@@ -25,7 +25,8 @@ bool GlLineBatch::Init(bool es) {
   circle.reserve((LineBatch::kSegments + 1) * 2);
   for (int i = 0; i <= LineBatch::kSegments; ++i) {
     // The last point repeats the first exactly, so the strip closes without a seam.
-    const float t = 6.2831853f * static_cast<float>(i % LineBatch::kSegments) / static_cast<float>(LineBatch::kSegments);
+    const float t = 6.2831853f * static_cast<float>(i % LineBatch::kSegments) /
+                    static_cast<float>(LineBatch::kSegments);
     circle.push_back(std::cos(t));
     circle.push_back(std::sin(t));
   }

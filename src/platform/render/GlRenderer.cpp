@@ -15,6 +15,7 @@
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
@@ -22,9 +23,8 @@
 #include "platform/render/ShaderSource.h"
 #include "platform/render/SphereMesh.h"
 #include "platform/render/Texture.h"
-#include "platform/sdl/GlContext.h"
-#include "platform/render/GlProgram.h"
 #include "platform/render/TextureLibrary.h"
+#include "platform/sdl/GlContext.h"
 
 namespace sky {
 
@@ -193,7 +193,8 @@ unsigned GlRenderer::Bind(const Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     if (texture->mipmaps) {
       glGenerateMipmap(GL_TEXTURE_2D);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                      point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     } else {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR);
     }
@@ -229,7 +230,8 @@ void GlRenderer::BuildStars() {
     float brightness = 0.18f + 0.82f * std::pow(b, 5.f);
     float size = 1.f + 2.f * std::pow(b, 12.f);
     float t = Unit(s);  // temperature: orange .. white .. blue
-    Vec3 tint = t < 0.5f ? glm::mix(Vec3(1.f, 0.78f, 0.6f), Vec3(1.f), t * 2.f) : glm::mix(Vec3(1.f), Vec3(0.7f, 0.8f, 1.f), (t - 0.5f) * 2.f);
+    Vec3 tint = t < 0.5f ? glm::mix(Vec3(1.f, 0.78f, 0.6f), Vec3(1.f), t * 2.f)
+                         : glm::mix(Vec3(1.f), Vec3(0.7f, 0.8f, 1.f), (t - 0.5f) * 2.f);
     data.insert(data.end(), {r * std::cos(phi), r * std::sin(phi), z, brightness, tint.x, tint.y, tint.z, size});
   }
   starCount = count;
@@ -253,7 +255,8 @@ void GlRenderer::DrawFrame(Scene& scene) {
   cameras.clear();
   for (const Camera* c : Camera::All())
     if (c->IsActiveAndEnabled() && c->GetScene() == &scene) cameras.push_back(c);
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
   if (cameras.empty()) {
     glClearColor(0.f, 0.f, 0.f, 1.f);
@@ -278,8 +281,8 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
   Quat camRot = camObject->Rotation();
   float nearPlane = std::max(1e-4f, camera.nearClipPlane);
   float farPlane = std::max(nearPlane * 1.001f, camera.farClipPlane);
-  Mat4 projection =
-      glm::perspective(std::clamp(camera.fieldOfView, 0.01f, 179.f) * Deg2Rad, camera.Aspect(), nearPlane, farPlane);
+  Mat4 projection = glm::perspective(std::clamp(camera.fieldOfView, 0.01f, 179.f) * Deg2Rad, camera.Aspect(), nearPlane,
+                                     farPlane);
   Mat4 flipZ = glm::scale(Mat4(1.f), Vec3(1.f, 1.f, -1.f));
   // Camera-relative: the view has no translation, positions are shifted on the CPU instead.
   Mat4 viewProjection = projection * flipZ * glm::mat4_cast(glm::inverse(camRot));
@@ -303,8 +306,8 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
     b.count = 0;
   }
   const Vec3 camForward = camRot * VecForward;
-  const float pixelsPerUnitAtOne =
-      static_cast<float>(Screen::Height()) * 0.5f / std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.f) * 0.5f * Deg2Rad);
+  const float pixelsPerUnitAtOne = static_cast<float>(Screen::Height()) * 0.5f /
+                                   std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.f) * 0.5f * Deg2Rad);
   for (const Renderer* r : Renderer::All()) {
     if (r->GetScene() != &scene || !r->IsActiveAndEnabled()) continue;
     Vec3 center = r->BoundsCenter();
@@ -326,8 +329,9 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
     model[3] = Vec4(Vec3(model[3]) - camPos, 1.f);
     const float* mp = glm::value_ptr(model);
     bucket->data.insert(bucket->data.end(), mp, mp + 16);
-    bucket->data.insert(bucket->data.end(), {m.color.x, m.color.y, m.color.z, m.color.w, m.emission.x, m.emission.y,
-                                             m.emission.z, m.emission.w, m.specular, m.shininess, m.unlit ? 1.f : 0.f, 0.f});
+    bucket->data.insert(bucket->data.end(),
+                        {m.color.x, m.color.y, m.color.z, m.color.w, m.emission.x, m.emission.y, m.emission.z,
+                         m.emission.w, m.specular, m.shininess, m.unlit ? 1.f : 0.f, 0.f});
     ++bucket->count;
   }
   glUseProgram(sphereProgram);
@@ -426,14 +430,16 @@ void GlRenderer::DrawSpheres(const Mat4& viewProjection) {
   const GLsizei stride = kInstanceFloats * sizeof(float);
   for (const Bucket& b : buckets) {
     if (b.count == 0) continue;
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(b.data.size() * sizeof(float)),
-                    b.data.data());
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
+                    static_cast<GLsizeiptr>(b.data.size() * sizeof(float)), b.data.data());
     for (GLuint i = 0; i < 7; ++i)
-      glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + i * 4 * sizeof(float)));
+      glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offset + i * 4 * sizeof(float)));
     Bind(static_cast<const Texture*>(Tracked::Resolve(b.texture)));
     const MeshRange& range = sphereMeshes[b.detail];
     glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<std::size_t>(range.firstIndex) * sizeof(std::uint32_t)), b.count);
+                            reinterpret_cast<void*>(static_cast<std::size_t>(range.firstIndex) * sizeof(std::uint32_t)),
+                            b.count);
     offset += b.data.size() * sizeof(float);
     stats.spheres += b.count;
     ++stats.drawCalls;
@@ -461,8 +467,8 @@ void GlRenderer::DrawParticles(const Mat4& viewProjection, Vec3 right, Vec3 up) 
   const GLsizei stride = kParticleFloats * sizeof(float);
   for (const ParticleBucket& b : particleBuckets) {
     if (b.count == 0) continue;
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(b.data.size() * sizeof(float)),
-                    b.data.data());
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
+                    static_cast<GLsizeiptr>(b.data.size() * sizeof(float)), b.data.data());
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + 4 * sizeof(float)));
     glBlendFunc(GL_SRC_ALPHA, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
@@ -559,7 +565,8 @@ bool GlRenderer::Ready(std::uint32_t ticket) {
 }
 
 bool GlRenderer::Take(std::uint32_t ticket, FrameBytes& out) {
-  auto it = std::find_if(pixelReads.begin(), pixelReads.end(), [&](const PixelRead& r) { return ticket != 0 && r.ticket == ticket; });
+  auto it = std::find_if(pixelReads.begin(), pixelReads.end(),
+                         [&](const PixelRead& r) { return ticket != 0 && r.ticket == ticket; });
   if (it == pixelReads.end() || !ready) return false;
   PixelRead& r = *it;
   r.ticket = 0;

@@ -64,8 +64,8 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
     int indexCount = 0;
   };
   struct PixelRead {
-    unsigned buffer = 0;     // GL_PIXEL_PACK_BUFFER
-    void* fence = nullptr;   // GLsync, set once the read is queued
+    unsigned buffer = 0;       // GL_PIXEL_PACK_BUFFER
+    void* fence = nullptr;     // GLsync, set once the read is queued
     std::uint32_t ticket = 0;  // 0: free
     int width = 0, height = 0;
     std::size_t capacity = 0;  // bytes

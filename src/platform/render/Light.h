@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/Component.h"
-#include "platform/Math.h"
 #include "platform/ComponentList.h"
+#include "platform/Math.h"
 
 namespace sky {
 

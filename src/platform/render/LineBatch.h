@@ -19,10 +19,10 @@ class LineBatch : public Component {
   static constexpr int kSegments = 128;  // straight pieces per loop on screen
 
   struct Loop {
-    Ref<Object> frame;         // the loop lies in this object's X-Z plane; empty: not drawn
-    Vec2 radii{0.f};           // half-axes along the frame's X and Z, scene units
-    float centerX = 0.f;       // the ellipse's centre on the frame's X axis, scene units
-    Vec4 color{1.f};           // alpha included
+    Ref<Object> frame;    // the loop lies in this object's X-Z plane; empty: not drawn
+    Vec2 radii{0.f};      // half-axes along the frame's X and Z, scene units
+    float centerX = 0.f;  // the ellipse's centre on the frame's X axis, scene units
+    Vec4 color{1.f};      // alpha included
   };
 
   std::vector<Loop> loops;

@@ -58,7 +58,8 @@ void ParticleSystem::Play() {
   run.emitCarry = 0.f;
   // Room for as many as live at once in the steady state, not for the cap: a tail that keeps
   // 75 alive under a cap of 1000 should not hold 1000.
-  const float steady = std::max(0.f, emissionRate) * std::max(0.f, startLifetime) + static_cast<float>(std::max(0, burstCount)) + 1.f;
+  const float steady = std::max(0.f, emissionRate) * std::max(0.f, startLifetime) +
+                       static_cast<float>(std::max(0, burstCount)) + 1.f;
   const float room = std::min(static_cast<float>(std::max(0, maxParticles)), std::ceil(std::min(steady, 1e6f)));
   run.particles.reserve(static_cast<std::size_t>(room));
   Emit(burstCount);

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ComponentList.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
-#include "platform/ComponentList.h"
 
 namespace sky {
 
@@ -28,25 +28,25 @@ class ParticleSystem : public Component {
     float lifetime = 1.f;
   };
 
-  float duration = 5.f;          // seconds of one emission cycle
+  float duration = 5.f;  // seconds of one emission cycle
   bool loop = true;
   bool playOnAwake = true;
-  float emissionRate = 10.f;     // particles per second
-  int burstCount = 0;            // particles at the start of each cycle
-  float startLifetime = 5.f;     // seconds
-  float startSpeed = 5.f;        // scene units per second, along the emission direction
-  float startSize = 1.f;         // scene units
+  float emissionRate = 10.f;  // particles per second
+  int burstCount = 0;         // particles at the start of each cycle
+  float startLifetime = 5.f;  // seconds
+  float startSpeed = 5.f;     // scene units per second, along the emission direction
+  float startSize = 1.f;      // scene units
   Vec4 startColor{1.f};
   Vec4 endColor{1.f, 1.f, 1.f, 0.f};  // colour at the end of a particle's life
-  float endSizeFactor = 1.f;     // size at the end of life, times startSize
-  float coneAngle = 25.f;        // degrees about the object's Forward(); 180 emits all round
-  float shapeRadius = 0.f;       // particles start up to this far from the centre
-  float gravityModifier = 0.f;   // times 9.81 scene units per second squared, downward
+  float endSizeFactor = 1.f;          // size at the end of life, times startSize
+  float coneAngle = 25.f;             // degrees about the object's Forward(); 180 emits all round
+  float shapeRadius = 0.f;            // particles start up to this far from the centre
+  float gravityModifier = 0.f;        // times 9.81 scene units per second squared, downward
   Space simulationSpace = Space::World;
-  bool additive = true;          // blending: add light, or cover with alpha
-  bool unscaledTime = false;     // run on real time, on through a pause (rocket exhaust)
+  bool additive = true;       // blending: add light, or cover with alpha
+  bool unscaledTime = false;  // run on real time, on through a pause (rocket exhaust)
   int maxParticles = 1000;
-  Ref<Texture> texture;          // empty: the "Particle" texture
+  Ref<Texture> texture;  // empty: the "Particle" texture
 
   void Play();
   void Stop(bool clear = false);

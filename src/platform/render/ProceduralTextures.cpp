@@ -127,7 +127,8 @@ std::unique_ptr<Texture> ProceduralTextures::Star(int height, std::uint32_t seed
 }
 
 std::unique_ptr<Texture> ProceduralTextures::RockyPlanet(int height, std::uint32_t seed) {
-  static const Vec3 ramp[] = {{0.22f, 0.18f, 0.15f}, {0.45f, 0.36f, 0.28f}, {0.62f, 0.52f, 0.4f}, {0.78f, 0.74f, 0.68f}};
+  static const Vec3 ramp[] = {
+      {0.22f, 0.18f, 0.15f}, {0.45f, 0.36f, 0.28f}, {0.62f, 0.52f, 0.4f}, {0.78f, 0.74f, 0.68f}};
   return SphereMap("Rocky Planet", height, [seed](Vec3 d, float) {
     float terrain = SphereNoise(d, 3.f, 6, seed);
     float detail = SphereNoise(d, 28.f, 2, seed + 53u);

@@ -11,8 +11,8 @@ namespace sky {
 class ProceduralTextures {
  public:
   static std::unique_ptr<Texture> SolidWhite();
-  static std::unique_ptr<Texture> Circle(int size = 64);          // white disc, soft edge, clear outside
-  static std::unique_ptr<Texture> SoftParticle(int size = 64);    // radial falloff for billboards
+  static std::unique_ptr<Texture> Circle(int size = 64);        // white disc, soft edge, clear outside
+  static std::unique_ptr<Texture> SoftParticle(int size = 64);  // radial falloff for billboards
   static std::unique_ptr<Texture> Star(int height = 128, std::uint32_t seed = 1);
   static std::unique_ptr<Texture> RockyPlanet(int height = 256, std::uint32_t seed = 2);
   static std::unique_ptr<Texture> GasPlanet(int height = 256, std::uint32_t seed = 3);

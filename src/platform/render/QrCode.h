@@ -11,7 +11,8 @@ class QrCode {
  public:
   // A square texture: dark modules on white with a four-module quiet zone, `pixelsPerModule`
   // pixels a module. nullptr (and a log line) when the text cannot be encoded.
-  static std::unique_ptr<Texture> MakeTexture(const std::string& text, const std::string& name, int pixelsPerModule = 8);
+  static std::unique_ptr<Texture> MakeTexture(const std::string& text, const std::string& name,
+                                              int pixelsPerModule = 8);
   // The module grid alone (true = dark), for tests: empty when encoding fails.
   static bool Encode(const std::string& text, int& size, std::string& modules);
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/Component.h"
+#include "platform/ComponentList.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
-#include "platform/ComponentList.h"
 
 namespace sky {
 
@@ -21,7 +21,7 @@ class VirtualCamera : public Component {
   Vec3 followOffset{0.f, 0.f, -10.f};  // scene units from the follow target
   float fieldOfView = 60.f;            // degrees, vertical
   int priority = 10;
-  bool aim = true;                     // false: keep the rig object's own rotation
+  bool aim = true;  // false: keep the rig object's own rotation
 
   // Where the rig puts the camera now (its own object's placement when there is no target).
   Vec3 DesiredPosition() const;

@@ -72,7 +72,8 @@ void SdlAudioBackend::Update(AudioMixer& mixer, float realSeconds) {
   int frames = std::min(target - queued, static_cast<int>(mix.size() / 2));
   if (frames <= 0) return;
   mixer.Render(mix.data(), frames);
-  for (int i = 0; i < frames * 2; ++i) mix[static_cast<std::size_t>(i)] = std::clamp(mix[static_cast<std::size_t>(i)], -1.f, 1.f);
+  for (int i = 0; i < frames * 2; ++i)
+    mix[static_cast<std::size_t>(i)] = std::clamp(mix[static_cast<std::size_t>(i)], -1.f, 1.f);
   if (SDL_QueueAudio(device, mix.data(), static_cast<Uint32>(frames * frameBytes)) != 0 && !queueFailed) {
     queueFailed = true;
     DevLog::Write(std::string("Audio queue failed: ") + SDL_GetError());

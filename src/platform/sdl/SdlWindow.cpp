@@ -26,7 +26,8 @@ KeyCode FromScancode(SDL_Scancode sc) {
   switch (sc) {
     case SDL_SCANCODE_0: return KeyCode::Alpha0;
     case SDL_SCANCODE_SPACE: return KeyCode::Space;
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
     case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
     case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
     case SDL_SCANCODE_TAB: return KeyCode::Tab;
@@ -199,8 +200,8 @@ bool SdlWindow::SetIcon(const std::string& pngPath) {
     return false;
   }
   const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     DevLog::Write(std::string("Window: no icon surface: ") + SDL_GetError());
     return false;
@@ -331,18 +332,13 @@ void SdlWindow::HandleEvent(const void* raw) {
     case SDL_FINGERUP:
       in.TouchUp(TouchKey(e.tfinger.touchId, e.tfinger.fingerId), fingerToScreen(e.tfinger.x, e.tfinger.y));
       break;
-    case SDL_CONTROLLERDEVICEADDED:
-      OpenController(e.cdevice.which);
-      break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      CloseController(e.cdevice.which);
-      break;
+    case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       in.SetGamepadButton(FromControllerButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -361,20 +357,11 @@ void SdlWindow::UpdateDeviceOrientation() {
   const int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window));
   DeviceOrientation d = DeviceOrientation::Unknown;
   switch (display < 0 ? SDL_ORIENTATION_UNKNOWN : SDL_GetDisplayOrientation(display)) {
-    case SDL_ORIENTATION_PORTRAIT:
-      d = DeviceOrientation::Portrait;
-      break;
-    case SDL_ORIENTATION_PORTRAIT_FLIPPED:
-      d = DeviceOrientation::PortraitUpsideDown;
-      break;
-    case SDL_ORIENTATION_LANDSCAPE:
-      d = DeviceOrientation::LandscapeLeft;
-      break;
-    case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
-      d = DeviceOrientation::LandscapeRight;
-      break;
-    default:
-      break;
+    case SDL_ORIENTATION_PORTRAIT: d = DeviceOrientation::Portrait; break;
+    case SDL_ORIENTATION_PORTRAIT_FLIPPED: d = DeviceOrientation::PortraitUpsideDown; break;
+    case SDL_ORIENTATION_LANDSCAPE: d = DeviceOrientation::LandscapeLeft; break;
+    case SDL_ORIENTATION_LANDSCAPE_FLIPPED: d = DeviceOrientation::LandscapeRight; break;
+    default: break;
   }
   Input::State().SetDeviceOrientation(d);
 }

@@ -65,8 +65,8 @@ class SdlWindow : public EngineSystem, public ScreenBackend {
   void OpenController(int deviceIndex);
   void CloseController(std::int32_t instanceId);
 
-  void* window = nullptr;   // SDL_Window
-  void* context = nullptr;  // SDL_GLContext
+  void* window = nullptr;          // SDL_Window
+  void* context = nullptr;         // SDL_GLContext
   std::vector<void*> controllers;  // SDL_GameController
   int drawableWidth = 1, drawableHeight = 1;
   int pointWidth = 1, pointHeight = 1;

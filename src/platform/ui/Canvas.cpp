@@ -29,7 +29,8 @@ void Canvas::Awake() {
 }
 
 float Canvas::ScaleFactor() const {
-  if (uiScaleMode == ScaleMode::ConstantPixelSize) return std::isfinite(scaleFactor) && scaleFactor > 0.f ? scaleFactor : 1.f;
+  if (uiScaleMode == ScaleMode::ConstantPixelSize)
+    return std::isfinite(scaleFactor) && scaleFactor > 0.f ? scaleFactor : 1.f;
   Vec2 screen = PointerInput::ScreenSize();
   if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) return 1.f;
   // Blend width and height matching in log space so a window twice as wide and half as high

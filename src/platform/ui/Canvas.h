@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/Math.h"
 #include "platform/ComponentList.h"
+#include "platform/Math.h"
 
 namespace sky {
 

@@ -19,8 +19,8 @@ namespace {
 struct PointerTrack {
   Ref<Selectable> hovered;
   Ref<Selectable> pressed;
-  bool pressActive = false;    // a press of pointer 0 is being followed
-  bool ownedByUi = false;      // that press started over a widget
+  bool pressActive = false;  // a press of pointer 0 is being followed
+  bool ownedByUi = false;    // that press started over a widget
   bool releasedThisFrame = false;
   std::uint64_t processedFrame = ~std::uint64_t{0};
 };
@@ -199,8 +199,10 @@ void EventSystem::Process(Scene& scene) {
 
   if (p.up && t.pressActive) {
     if (Selectable* s = t.pressed.Get()) {
-      if (p.canceled) s->OnPointerCancel();
-      else s->OnPointerUp(p.position, under == s);
+      if (p.canceled)
+        s->OnPointerCancel();
+      else
+        s->OnPointerUp(p.position, under == s);
     }
     t.pressed.Reset();
     t.pressActive = false;

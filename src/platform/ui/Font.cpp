@@ -85,7 +85,9 @@ bool Font::Load(const std::string& location) {
   std::string text, error;
   if (!AssetReader::ReadNow(location, AssetReader::kFontMaxBytes, text, error)) {
     Reset();
-    DevLog::Write((error == "not found" ? "Font not found, text uses plain metrics: " : "Font not read (" + error + "), text uses plain metrics: ") + location);
+    DevLog::Write((error == "not found" ? "Font not found, text uses plain metrics: "
+                                        : "Font not read (" + error + "), text uses plain metrics: ") +
+                  location);
     return false;
   }
   if (!LoadFromMemory(std::vector<unsigned char>(text.begin(), text.end()))) {
@@ -143,7 +145,9 @@ bool Font::LoadFromMemory(std::vector<unsigned char> bytes) {
   return true;
 }
 
-unsigned Font::GlyphIndex(char32_t cp) const { return loaded ? FT_Get_Char_Index(face->ft, static_cast<FT_ULong>(cp)) : 0u; }
+unsigned Font::GlyphIndex(char32_t cp) const {
+  return loaded ? FT_Get_Char_Index(face->ft, static_cast<FT_ULong>(cp)) : 0u;
+}
 
 float Font::Ascent(float size) const { return ascent * size; }
 float Font::Descent(float size) const { return descent * size; }
@@ -153,7 +157,8 @@ float Font::Advance(char32_t cp, float size) const {
   if (cp < 128) return asciiAdvance[cp] * size;
   if (!loaded) return kFallbackAdvance * size;
   FT_Fixed adv = 0;
-  if (FT_Get_Advance(face->ft, GlyphIndex(cp), FT_LOAD_NO_SCALE | kLoadFlags, &adv) != 0) return kFallbackAdvance * size;
+  if (FT_Get_Advance(face->ft, GlyphIndex(cp), FT_LOAD_NO_SCALE | kLoadFlags, &adv) != 0)
+    return kFallbackAdvance * size;
   return adv * emScale * size;
 }
 

@@ -34,9 +34,9 @@ class Font {
   bool Loaded() const { return loaded; }
   int StyleIndex() const { return styleIndex; }
 
-  float Ascent(float size) const;     // above the baseline, positive
-  float Descent(float size) const;    // below the baseline, negative
-  float LineHeight(float size) const; // baseline to baseline at line spacing 1
+  float Ascent(float size) const;      // above the baseline, positive
+  float Descent(float size) const;     // below the baseline, negative
+  float LineHeight(float size) const;  // baseline to baseline at line spacing 1
   float Advance(char32_t cp, float size) const;
   float Kerning(char32_t a, char32_t b, float size) const;
 
@@ -58,9 +58,9 @@ class Font {
   std::vector<unsigned char> data;
   bool loaded = false;
   int styleIndex = 0;
-  float emScale = 1.f;  // em units to "size 1"
+  float emScale = 1.f;                                  // em units to "size 1"
   float ascent = 0.8f, descent = -0.2f, lineGap = 0.f;  // per em
-  std::array<float, 128> asciiAdvance{};  // per em
+  std::array<float, 128> asciiAdvance{};                // per em
 };
 
 }  // namespace sky

@@ -8,7 +8,7 @@
 namespace sky {
 
 namespace {
-constexpr int kPad = 1;            // empty texels between glyphs so filtering never bleeds
+constexpr int kPad = 1;  // empty texels between glyphs so filtering never bleeds
 constexpr float kMaxPixelSize = 512.f;
 // An entry for a glyph without ink, so spaces are not looked up again.
 constexpr int kBlank = -1;
@@ -36,7 +36,8 @@ void GlyphAtlas::BeginFrame() {
 const GlyphAtlas::Glyph* GlyphAtlas::Get(const Font& font, char32_t cp, float pixelSize) {
   const int q = QuantizedSize(pixelSize);
   if (q <= 0 || !font.Loaded()) return nullptr;
-  const std::uint64_t key = (static_cast<std::uint64_t>(font.StyleIndex()) << 56) | (static_cast<std::uint64_t>(q) << 32) | cp;
+  const std::uint64_t key = (static_cast<std::uint64_t>(font.StyleIndex()) << 56) |
+                            (static_cast<std::uint64_t>(q) << 32) | cp;
   if (auto it = glyphs.find(key); it != glyphs.end()) return it->second.width == kBlank ? nullptr : &it->second;
 
   Font::Bitmap bmp;

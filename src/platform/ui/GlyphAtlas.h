@@ -17,7 +17,7 @@ class GlyphAtlas {
   static constexpr int kSize = 1024;
 
   struct Glyph {
-    sky::Rect uv;           // in the atlas, v up (row 0 at the bottom, as uploaded)
+    sky::Rect uv;  // in the atlas, v up (row 0 at the bottom, as uploaded)
     int width = 0, height = 0;
     int xOffset = 0, yOffset = 0;  // pen to top-left, pixels, y down
   };

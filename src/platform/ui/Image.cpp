@@ -17,8 +17,6 @@ void Image::Fields(FieldVisitor& v) {
   SetFillAmount(fillAmount);
 }
 
-void Image::SetFillAmount(float amount) {
-  fillAmount = std::isnan(amount) ? 0.f : std::clamp(amount, 0.f, 1.f);
-}
+void Image::SetFillAmount(float amount) { fillAmount = std::isnan(amount) ? 0.f : std::clamp(amount, 0.f, 1.f); }
 
 }  // namespace sky

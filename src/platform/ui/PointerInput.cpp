@@ -24,12 +24,8 @@ PointerInput::State PointerInput::Primary() {
   return s;
 }
 
-Vec2 PointerInput::ScreenSize() {
-  return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
-}
+Vec2 PointerInput::ScreenSize() { return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}; }
 
-void PointerInput::SetVirtualButtonHeld(std::string_view name, bool held) {
-  Input::SetVirtualButtonHeld(name, held);
-}
+void PointerInput::SetVirtualButtonHeld(std::string_view name, bool held) { Input::SetVirtualButtonHeld(name, held); }
 
 }  // namespace sky

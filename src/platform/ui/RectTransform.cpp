@@ -149,8 +149,10 @@ bool RectTransform::ContainsScreenPoint(Vec2 screenPoint) {
   Vec3 pa = Vec3(a) / a.w, pb = Vec3(b) / b.w;
   Vec3 d = pb - pa;
   Vec3 local = pa;
-  if (std::abs(d.z) > 1e-6f) local = pa - d * (pa.z / d.z);
-  else if (std::abs(pa.z) > 1e-3f) return false;  // seen edge-on
+  if (std::abs(d.z) > 1e-6f)
+    local = pa - d * (pa.z / d.z);
+  else if (std::abs(pa.z) > 1e-3f)
+    return false;  // seen edge-on
   return r.Contains(Vec2(local.x, local.y));
 }
 

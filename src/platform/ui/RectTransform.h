@@ -18,12 +18,12 @@ class RectTransform : public Component {
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left, Right, Bottom, Top };
 
-  Vec2 anchorMin{0.5f, 0.5f};        // fraction of the parent rect, lower-left anchor
-  Vec2 anchorMax{0.5f, 0.5f};        // fraction of the parent rect, upper-right anchor
-  Vec2 pivot{0.5f, 0.5f};            // fraction of the own rect the object turns and scales about
-  Vec2 anchoredPosition{0.f, 0.f};   // pivot relative to the anchors' reference point
-  float anchoredPositionZ = 0.f;     // depth part of the 3-D anchored position
-  Vec2 sizeDelta{100.f, 100.f};      // size beyond the anchors' span
+  Vec2 anchorMin{0.5f, 0.5f};       // fraction of the parent rect, lower-left anchor
+  Vec2 anchorMax{0.5f, 0.5f};       // fraction of the parent rect, upper-right anchor
+  Vec2 pivot{0.5f, 0.5f};           // fraction of the own rect the object turns and scales about
+  Vec2 anchoredPosition{0.f, 0.f};  // pivot relative to the anchors' reference point
+  float anchoredPositionZ = 0.f;    // depth part of the 3-D anchored position
+  Vec2 sizeDelta{100.f, 100.f};     // size beyond the anchors' span
 
   void Fields(FieldVisitor& v) override;
 

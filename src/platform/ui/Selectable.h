@@ -34,12 +34,22 @@ class Selectable : public Component {
   // Event-system side: pointer 0 entered/left, went down on it, moved while pressed, went up.
   virtual void OnPointerEnter() { pointerInside = true; }
   virtual void OnPointerExit() { pointerInside = false; }
-  virtual void OnPointerDown(Vec2 screenPoint) { (void)screenPoint; pressed = true; }
+  virtual void OnPointerDown(Vec2 screenPoint) {
+    (void)screenPoint;
+    pressed = true;
+  }
   virtual void OnDrag(Vec2 screenPoint) { (void)screenPoint; }
   // `inside`: released over this widget (a click for a button).
-  virtual void OnPointerUp(Vec2 screenPoint, bool inside) { (void)screenPoint; (void)inside; pressed = false; }
+  virtual void OnPointerUp(Vec2 screenPoint, bool inside) {
+    (void)screenPoint;
+    (void)inside;
+    pressed = false;
+  }
   // Press ended without a release (widget hidden, touch cancelled).
-  virtual void OnPointerCancel() { pressed = false; pointerInside = false; }
+  virtual void OnPointerCancel() {
+    pressed = false;
+    pointerInside = false;
+  }
 
   // Writes the state colour into the target graphic's tint.
   void ApplyTint();

@@ -19,11 +19,13 @@ void Text::Fields(FieldVisitor& v) {
 
 const TextLayout& Text::Layout() {
   Vec2 rectSize{0.f};
-  if (RectTransform* rt = GetObject() ? GetObject()->GetComponent<RectTransform>() : nullptr) rectSize = rt->Rect().Size();
+  if (RectTransform* rt = GetObject() ? GetObject()->GetComponent<RectTransform>() : nullptr)
+    rectSize = rt->Rect().Size();
   // Compared field by field so an unchanged text costs no copy.
   bool same = built.text == text && built.fontSize == fontSize && built.fontStyle == fontStyle &&
               built.alignment == alignment && built.horizontalOverflow == horizontalOverflow &&
-              built.verticalOverflow == verticalOverflow && built.lineSpacing == lineSpacing && built.rectSize == rectSize;
+              built.verticalOverflow == verticalOverflow && built.lineSpacing == lineSpacing &&
+              built.rectSize == rectSize;
   if (!same) {
     TextLayout::Settings st;
     st.fontSize = static_cast<float>(fontSize > 0 ? fontSize : 0);

@@ -11,15 +11,18 @@ namespace sky {
 class Text : public Graphic {
   SKY_COMPONENT(Text)
  public:
-  Text() { color = {0.196f, 0.196f, 0.196f, 1.f}; raycastTarget = false; }
+  Text() {
+    color = {0.196f, 0.196f, 0.196f, 1.f};
+    raycastTarget = false;
+  }
 
   std::string text;
-  int fontSize = 14;                 // em size in canvas units (a line is about 1.16 em high)
+  int fontSize = 14;  // em size in canvas units (a line is about 1.16 em high)
   FontStyle fontStyle = FontStyle::Normal;
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
-  float lineSpacing = 1.f;           // multiple of the font's line height
+  float lineSpacing = 1.f;  // multiple of the font's line height
 
   void Fields(FieldVisitor& v) override;
 

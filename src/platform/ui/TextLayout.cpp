@@ -21,8 +21,10 @@ void TextLayout::DecodeUtf8(std::string_view text, std::u32string& out) {
       char32_t v = c & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
       bool ok = i + len <= n;
       for (std::size_t k = 1; ok && k < len; ++k) {
-        if ((s[i + k] & 0xC0) != 0x80) ok = false;
-        else v = (v << 6) | (s[i + k] & 0x3F);
+        if ((s[i + k] & 0xC0) != 0x80)
+          ok = false;
+        else
+          v = (v << 6) | (s[i + k] & 0x3F);
       }
       // Overlong forms, surrogates and values past U+10FFFF are malformed too.
       static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
@@ -137,9 +139,12 @@ void TextLayout::Build(const Font& font, std::string_view text, const Settings& 
   int a = static_cast<int>(st.alignment);
   int col = a % 3, row = a / 3;  // row 0 upper, 1 middle, 2 lower
   float top;
-  if (row == 0) top = st.rectSize.y;
-  else if (row == 1) top = (st.rectSize.y + shownHeight) * 0.5f;
-  else top = shownHeight;
+  if (row == 0)
+    top = st.rectSize.y;
+  else if (row == 1)
+    top = (st.rectSize.y + shownHeight) * 0.5f;
+  else
+    top = shownHeight;
   for (std::size_t l = 0; l < lines.size(); ++l) {
     Line& line = lines[l];
     line.baseline = top - asc - step * static_cast<float>(l);

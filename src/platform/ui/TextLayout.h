@@ -8,7 +8,17 @@
 namespace sky {
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 
@@ -32,7 +42,7 @@ class TextLayout {
     Vec2 pen;
   };
   struct Line {
-    int first = 0;   // index into glyphs
+    int first = 0;  // index into glyphs
     int count = 0;
     float width = 0.f;
     float baseline = 0.f;

@@ -16,7 +16,9 @@
 namespace sky {
 
 namespace {
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(std::isfinite(v) ? v : 0.f, 0.f, 1.f) * 255.f)); }
+std::uint8_t Byte(float v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(std::isfinite(v) ? v : 0.f, 0.f, 1.f) * 255.f));
+}
 
 Vec4 Shade(const Graphic& g) { return g.color * g.tint; }
 }  // namespace
@@ -38,9 +40,12 @@ void UiBatch::Walk(Object& o, GlyphAtlas& atlas) {
   if (!o.ActiveInHierarchy()) return;
   for (const auto& c : o.Components()) {
     if (!c->Enabled()) continue;
-    if (auto* image = dynamic_cast<Image*>(c.get())) AddImage(*image);
-    else if (auto* raw = dynamic_cast<RawImage*>(c.get())) AddRawImage(*raw);
-    else if (auto* text = dynamic_cast<Text*>(c.get())) AddText(*text, atlas);
+    if (auto* image = dynamic_cast<Image*>(c.get()))
+      AddImage(*image);
+    else if (auto* raw = dynamic_cast<RawImage*>(c.get()))
+      AddRawImage(*raw);
+    else if (auto* text = dynamic_cast<Text*>(c.get()))
+      AddText(*text, atlas);
   }
   for (const auto& child : o.Children()) Walk(*child, atlas);
 }
@@ -117,7 +122,8 @@ void UiBatch::AddText(Text& text, GlyphAtlas& atlas) {
   if (!(scale > 0.f)) return;
   const float pixelSize = static_cast<float>(text.fontSize) * scale;
   // Unrotated, uniformly scaled text snaps each glyph to whole pixels, so it stays crisp.
-  const bool snap = std::abs(ax.y) < 1e-4f && std::abs(ay.x) < 1e-4f && std::abs(glm::length(ay) - scale) < 1e-3f * scale;
+  const bool snap = std::abs(ax.y) < 1e-4f && std::abs(ay.x) < 1e-4f &&
+                    std::abs(glm::length(ay) - scale) < 1e-3f * scale;
   const Font& font = Font::ForStyle(text.fontStyle);
   const std::uint8_t rgba[4] = {Byte(color.x), Byte(color.y), Byte(color.z), Byte(color.w)};
   Target(Handle{});

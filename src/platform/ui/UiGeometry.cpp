@@ -7,7 +7,8 @@ namespace sky {
 
 namespace {
 Vec2 UvAt(const Rect& rect, const Rect& uv, Vec2 p) {
-  Vec2 t{rect.width != 0.f ? (p.x - rect.x) / rect.width : 0.f, rect.height != 0.f ? (p.y - rect.y) / rect.height : 0.f};
+  Vec2 t{rect.width != 0.f ? (p.x - rect.x) / rect.width : 0.f,
+         rect.height != 0.f ? (p.y - rect.y) / rect.height : 0.f};
   return {uv.x + t.x * uv.width, uv.y + t.y * uv.height};
 }
 }  // namespace

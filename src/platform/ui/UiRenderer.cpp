@@ -170,7 +170,8 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
   glBindTexture(GL_TEXTURE_2D, glyphTexture);
   if (atlas.Dirty()) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kSize, GlyphAtlas::kSize, GL_RED, GL_UNSIGNED_BYTE, atlas.Pixels().data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kSize, GlyphAtlas::kSize, GL_RED, GL_UNSIGNED_BYTE,
+                    atlas.Pixels().data());
     atlas.ClearDirty();
   }
 
