@@ -2,72 +2,35 @@
 // banner with the controls, the way-back interstitial and the pause menu's rewarded refill.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
+#include "support/GameBinaryFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class AdPlacementsE2e : public ::testing::Test {
+class AdPlacementsE2e : public sky::test::GameBinaryFixture {
  protected:
-  void SetUp() override {
-    const char* bin = std::getenv("SKYLOOM_BIN");
-    binary = bin ? bin : SKYLOOM_BIN_PATH;
-    ASSERT_TRUE(fs::exists(binary)) << binary;
-    dir = sky::test::UniqueTempDir("skyloom-ads-e2e");
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-  std::string File(const std::string& name) const { return (dir / name).string(); }
+  AdPlacementsE2e() : GameBinaryFixture("skyloom-ads-e2e") {}
 
   // Status, and the "log:" lines.
   int Play(const std::string& script, const std::string& platform, std::vector<std::string>* log = nullptr) {
-    std::ofstream(File("script.txt")) << script;
-    const std::string cmd = "'" + binary + "' --headless --seed 5 --platform " + platform + " --data '" + File("data") +
-                            "' --cache '" + File("cache") + "' --script '" + File("script.txt") + "' > '" +
-                            File("out.txt") + "' 2> '" + File("err.txt") + "'";
-    const int raw = std::system(cmd.c_str());
-    if (log) {
-      std::ifstream in(File("out.txt"));
-      for (std::string line; std::getline(in, line);)
-        if (line.rfind("log: ", 0) == 0) log->push_back(line.substr(5));
-    }
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  json Dump(const std::string& name) const {
-    std::ifstream in(File(name));
-    return json::parse(in);
-  }
-  static const json* Find(const json& objects, const std::string& path) {
-    const std::size_t slash = path.find('/');
-    for (const json& o : objects) {
-      if (o["name"] != path.substr(0, slash)) continue;
-      return slash == std::string::npos ? &o : Find(o["children"], path.substr(slash + 1));
-    }
-    return nullptr;
+    const sky::test::GameRun r = GameBinaryFixture::Play(script, "--headless --seed 5 --platform " + platform);
+    if (log) log->insert(log->end(), r.log.begin(), r.log.end());
+    return r.status;
   }
   static bool Active(const json& dump, const std::string& path) {
     const json* o = Find(dump["objects"], path);
     EXPECT_NE(o, nullptr) << path;
     return o && (*o)["active"].get<bool>();
-  }
-  static const json* Component(const json& object, const std::string& type) {
-    for (const json& c : object["components"])
-      if (c["type"] == type) return &c;
-    return nullptr;
   }
   static void Satellites(const json& objects, std::vector<const json*>& out) {
     for (const json& o : objects) {
@@ -75,9 +38,6 @@ class AdPlacementsE2e : public ::testing::Test {
       Satellites(o["children"], out);
     }
   }
-
-  std::string binary;
-  fs::path dir;
 };
 
 TEST_F(AdPlacementsE2e, TheGamePlayingBannerShowsWithTheControlsAndHidesWithThem) {

@@ -4,56 +4,25 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-#include "support/TempDir.h"
+#include "support/GameBinaryFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class CameraGesturesE2e : public ::testing::Test {
+class CameraGesturesE2e : public sky::test::GameBinaryFixture {
  protected:
-  void SetUp() override {
-    const char* bin = std::getenv("SKYLOOM_BIN");
-    binary = bin ? bin : SKYLOOM_BIN_PATH;
-    ASSERT_TRUE(fs::exists(binary)) << binary;
-    dir = sky::test::UniqueTempDir("skyloom-gestures-e2e");
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-  std::string File(const std::string& name) const { return (dir / name).string(); }
+  CameraGesturesE2e() : GameBinaryFixture("skyloom-gestures-e2e") {}
 
   // Plays the script headless on a 1080 x 1920 portrait screen; the exit status.
   int Play(const std::string& script) {
-    std::ofstream(File("script.txt")) << script;
-    std::string cmd = "'" + binary + "' --headless --size 1080x1920 --seed 5 --data '" + File("data") + "' --cache '" +
-                      File("cache") + "' --script '" + File("script.txt") + "' > '" + File("out.txt") + "' 2>&1";
-    int raw = std::system(cmd.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  json Dump(const std::string& name) const {
-    std::ifstream in(File(name));
-    std::stringstream s;
-    s << in.rdbuf();
-    return json::parse(s.str());
-  }
-  static const json* Find(const json& objects, const std::string& path) {
-    std::size_t slash = path.find('/');
-    std::string head = path.substr(0, slash);
-    for (const json& o : objects) {
-      if (o["name"] != head) continue;
-      if (slash == std::string::npos) return &o;
-      return Find(o["children"], path.substr(slash + 1));
-    }
-    return nullptr;
+    return GameBinaryFixture::Play(script, "--headless --size 1080x1920 --seed 5").status;
   }
   static json Fields(const json& d, const std::string& path, const std::string& type) {
     const json* o = Find(d["objects"], path);
@@ -70,9 +39,6 @@ class CameraGesturesE2e : public ::testing::Test {
     json f = Fields(d, "Interface/Game Control Menu/Camera Panel/" + name + " Slider", "Slider");
     return f.contains("value") ? f["value"].get<float>() : -1e9f;
   }
-
-  std::string binary;
-  fs::path dir;
 };
 
 TEST_F(CameraGesturesE2e, DragsPinchesAndTheWheelMoveTheCameraSlidersAndTheCamera) {

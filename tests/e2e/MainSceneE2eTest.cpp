@@ -2,7 +2,7 @@
 // scene dumps, the way a player's session would go.
 #include <gtest/gtest.h>
 
-#include "support/TempDir.h"
+#include "support/GameBinaryFixture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,77 +30,18 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct GameRun {
-  int status = -1;
-  std::vector<std::string> log;  // the "log: " lines, prefix removed
-  std::string out, err;
-};
+using sky::test::GameRun;
 
-class MainSceneE2e : public ::testing::Test {
+class MainSceneE2e : public sky::test::GameBinaryFixture {
  protected:
-  void SetUp() override {
-    // The build's own binary, unless SKYLOOM_BIN points at another (an installed one).
-    const char* bin = std::getenv("SKYLOOM_BIN");
-    binary = bin ? bin : SKYLOOM_BIN_PATH;
-    ASSERT_TRUE(fs::exists(binary)) << binary;
-    dir = sky::test::UniqueTempDir("skyloom-e2e");
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-
-  std::string File(const std::string& name) const { return (dir / name).string(); }
+  MainSceneE2e() : GameBinaryFixture("skyloom-e2e") {}
 
   GameRun Play(const std::string& script, const std::string& extra = "--seed 11") {
     return Run(script, "--headless " + extra);
   }
   GameRun Run(const std::string& script, const std::string& options) {
-    std::ofstream(File("script.txt")) << script;
-    std::string cmd = "'" + binary + "' " + options + " --data '" + File("data") + "' --cache '" + File("cache") +
-                      "' --script '" + File("script.txt") + "' > '" + File("out.txt") + "' 2> '" + File("err.txt") +
-                      "'";
-    GameRun r;
-    int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(File("out.txt"));
-    r.err = Slurp(File("err.txt"));
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind("log: ", 0) == 0) r.log.push_back(line.substr(5));
-    return r;
+    return GameBinaryFixture::Play(script, options);
   }
-
-  json Dump(const std::string& name) const { return json::parse(Slurp(File(name))); }
-
-  static std::string Slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  static const json* Find(const json& objects, const std::string& path) {
-    std::size_t slash = path.find('/');
-    std::string head = path.substr(0, slash);
-    for (const json& o : objects) {
-      if (o["name"] != head) continue;
-      if (slash == std::string::npos) return &o;
-      return Find(o["children"], path.substr(slash + 1));
-    }
-    return nullptr;
-  }
-  static const json* Component(const json& object, const std::string& type) {
-    for (const json& c : object["components"])
-      if (c["type"] == type) return &c;
-    return nullptr;
-  }
-  static int Count(const std::vector<std::string>& log, const std::string& prefix) {
-    int n = 0;
-    for (const auto& l : log) n += l.rfind(prefix, 0) == 0;
-    return n;
-  }
-
-  std::string binary;
-  fs::path dir;
 };
 
 // With a window the game opens the sound device; when that fails it says so once and runs on.

@@ -2,17 +2,15 @@
 // speed, hits, and wears the body's health down; the type selector shows each type's icon.
 #include <gtest/gtest.h>
 
-#include "support/TempDir.h"
+#include "support/GameBinaryFixture.h"
 
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -20,46 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class MissileE2e : public ::testing::Test {
+class MissileE2e : public sky::test::GameBinaryFixture {
  protected:
-  void SetUp() override {
-    const char* bin = std::getenv("SKYLOOM_BIN");
-    binary = bin ? bin : SKYLOOM_BIN_PATH;
-    ASSERT_TRUE(fs::exists(binary)) << binary;
-    dir = sky::test::UniqueTempDir("skyloom-missile-e2e");
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-
-  std::string File(const std::string& name) const { return (dir / name).string(); }
+  MissileE2e() : GameBinaryFixture("skyloom-missile-e2e") {}
 
   // Exit status of a headless run of `script`.
-  int Play(const std::string& script) {
-    std::ofstream(File("script.txt")) << script;
-    std::string cmd = "'" + binary + "' --headless --seed 5 --data '" + File("data") + "' --cache '" + File("cache") +
-                      "' --script '" + File("script.txt") + "' > '" + File("out.txt") + "' 2> '" + File("err.txt") +
-                      "'";
-    int raw = std::system(cmd.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  json Dump(const std::string& name) const {
-    std::ifstream in(File(name));
-    std::stringstream s;
-    s << in.rdbuf();
-    return json::parse(s.str());
-  }
+  int Play(const std::string& script) { return GameBinaryFixture::Play(script, "--headless --seed 5").status; }
 
-  static const json* Find(const json& objects, const std::string& path) {
-    std::size_t slash = path.find('/');
-    std::string head = path.substr(0, slash);
-    for (const json& o : objects) {
-      if (o["name"] != head) continue;
-      if (slash == std::string::npos) return &o;
-      return Find(o["children"], path.substr(slash + 1));
-    }
-    return nullptr;
-  }
   static const json* Fields(const json* object, const std::string& type) {
     if (!object) return nullptr;
     for (const json& c : (*object)["components"])
@@ -72,12 +37,6 @@ class MissileE2e : public ::testing::Test {
       s += (a[i].get<double>() - b[i].get<double>()) * (a[i].get<double>() - b[i].get<double>());
     return std::sqrt(s);
   }
-  // Objects named `name` anywhere in the tree.
-  static int Count(const json& objects, const std::string& name) {
-    int n = 0;
-    for (const json& o : objects) n += (o["name"] == name) + Count(o["children"], name);
-    return n;
-  }
   // Effects are shared by size ("Impact 1400"), so a hit's effect is found by its kind.
   static int CountKind(const json& objects, const std::string& kind) {
     int n = 0;
@@ -87,9 +46,6 @@ class MissileE2e : public ::testing::Test {
     }
     return n;
   }
-
-  std::string binary;
-  fs::path dir;
 };
 
 TEST_F(MissileE2e, FireMissileFliesAtTheFocusHitsAndTakesItsDamageOffTheBodysHealth) {

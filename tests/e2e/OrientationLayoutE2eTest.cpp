@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
+#include "support/GameBinaryFixture.h"
 
 namespace {
 
@@ -72,42 +72,15 @@ bool Overlap(const Box& a, const Box& b) {
   return a.x0 < b.x1 - slack && b.x0 < a.x1 - slack && a.y0 < b.y1 - slack && b.y0 < a.y1 - slack;
 }
 
-class OrientationLayoutE2e : public ::testing::Test {
+class OrientationLayoutE2e : public sky::test::GameBinaryFixture {
  protected:
+  OrientationLayoutE2e() : GameBinaryFixture("skyloom-orientation") {}
+
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    const char* bin = std::getenv("SKYLOOM_BIN");
-    binary = bin ? bin : SKYLOOM_BIN_PATH;
-    ASSERT_TRUE(fs::exists(binary)) << binary;
-    dir = sky::test::UniqueTempDir("skyloom-orientation");
+    GameBinaryFixture::SetUp();
   }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-  std::string File(const std::string& name) const { return (dir / name).string(); }
-  static std::string Slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  json Dump(const std::string& name) const { return json::parse(Slurp(File(name + ".json"))); }
-
-  static const json* Find(const json& objects, const std::string& path) {
-    std::size_t slash = path.find('/');
-    std::string head = path.substr(0, slash);
-    for (const json& o : objects) {
-      if (o["name"] != head) continue;
-      if (slash == std::string::npos) return &o;
-      return Find(o["children"], path.substr(slash + 1));
-    }
-    return nullptr;
-  }
-  static const json* Component(const json& object, const std::string& type) {
-    for (const json& c : object["components"])
-      if (c["type"] == type) return &c;
-    return nullptr;
-  }
+  json Dump(const std::string& name) const { return GameBinaryFixture::Dump(name + ".json"); }
 
   // Every rule of a finished screen, on one dump; returns the widgets it checked.
   std::vector<Widget> CheckScreen(const std::string& name, bool portrait) {
@@ -160,9 +133,6 @@ class OrientationLayoutE2e : public ::testing::Test {
         }
     return widgets;
   }
-
-  std::string binary;
-  fs::path dir;
 };
 
 TEST_F(OrientationLayoutE2e, TurningTheWindowReLaysEveryScreenAtOnceAndBack) {

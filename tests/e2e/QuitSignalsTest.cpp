@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/GameBinaryFixture.h"
+
 extern char** environ;
 
 namespace {
@@ -31,8 +33,7 @@ struct Case {
 };
 
 TEST(QuitSignalsTest, EndsWithinASecondEvenWhileAWriteIsStuck) {
-  const char* bin = std::getenv("SKYLOOM_BIN");
-  const std::string binary = bin ? bin : SKYLOOM_BIN_PATH;
+  const std::string binary = sky::test::GameBinary();
   const fs::path dir = fs::temp_directory_path() / ("skyloom-signals-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);

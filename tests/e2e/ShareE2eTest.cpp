@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,57 +14,33 @@
 
 #include "platform/capture/PngCodec.h"
 #include "platform/capture/RgbImage.h"
-#include "support/TempDir.h"
+#include "support/GameBinaryFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class ShareE2e : public ::testing::Test {
+class ShareE2e : public sky::test::GameBinaryFixture {
  protected:
+  ShareE2e() : GameBinaryFixture("skyloom-share-e2e") {}
+
   void SetUp() override {
-    const char* bin = std::getenv("SKYLOOM_BIN");
-    binary = bin ? bin : SKYLOOM_BIN_PATH;
-    ASSERT_TRUE(fs::exists(binary)) << binary;
-    dir = sky::test::UniqueTempDir("skyloom-share-e2e");
-    fs::create_directories(dir / "home");
+    GameBinaryFixture::SetUp();
+    if (!dir.empty()) fs::create_directories(dir / "home");
   }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-  std::string File(const std::string& name) const { return (dir / name).string(); }
 
   // A home of its own, so the pictures folder is the test's.
   int Run(const std::string& script, const std::string& options, std::string& out) {
-    std::ofstream(File("script.txt")) << script;
     const std::string home = File("home");
-    std::string cmd = "HOME='" + home + "' XDG_CONFIG_HOME='" + home + "/.config' '" + binary + "' " + options +
-                      " --data '" + File("data") + "' --cache '" + File("cache") + "' --script '" + File("script.txt") +
-                      "' > '" + File("out.txt") + "' 2> '" + File("err.txt") + "'";
-    int raw = std::system(cmd.c_str());
-    out = Slurp(File("out.txt"));
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  static std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    const sky::test::GameRun r = GameBinaryFixture::Play(script, options,
+                                                         "HOME='" + home + "' XDG_CONFIG_HOME='" + home + "/.config'");
+    out = r.out;
+    return r.status;
   }
   static bool Decode(const std::string& path, sky::RgbImage& image) {
     const std::string png = Slurp(path);
     return sky::PngCodec::Decode(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(), image);
-  }
-  static const json* Find(const json& objects, const std::string& path) {
-    std::size_t slash = path.find('/');
-    std::string head = path.substr(0, slash);
-    for (const json& o : objects) {
-      if (o["name"] != head) continue;
-      if (slash == std::string::npos) return &o;
-      return Find(o["children"], path.substr(slash + 1));
-    }
-    return nullptr;
   }
   static bool Active(const json& dump, const std::string& path) {
     const json* o = Find(dump["objects"], path);
@@ -94,9 +69,6 @@ class ShareE2e : public ::testing::Test {
     std::sort(files.begin(), files.end());
     return files;
   }
-
-  std::string binary;
-  fs::path dir;
 };
 
 bool Orange(const std::uint8_t* p) { return p[0] > 110 && p[0] > p[1] + 50 && p[0] > p[2] + 70; }

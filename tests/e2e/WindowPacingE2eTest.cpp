@@ -3,22 +3,22 @@
 // starts at the first frame (a scripted dump writes a file then), so start-up does not count.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-#include "support/TempDir.h"
+#include "support/GameBinaryFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class WindowPacingE2e : public ::testing::Test {
+class WindowPacingE2e : public sky::test::GameBinaryFixture {
  protected:
+  WindowPacingE2e() : GameBinaryFixture("skyloom-e2e") {}
+
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
 #if defined(__SANITIZE_ADDRESS__)
@@ -26,38 +26,24 @@ class WindowPacingE2e : public ::testing::Test {
     // plain build runs this, and the pacing rule has its own tests on a fake clock.
     GTEST_SKIP() << "wall-clock pacing is checked in the plain build";
 #endif
-    const char* bin = std::getenv("SKYLOOM_BIN");
-    binary = bin ? bin : SKYLOOM_BIN_PATH;
-    dir = sky::test::UniqueTempDir("skyloom-e2e");
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
+    GameBinaryFixture::SetUp();
   }
 
-  // Seconds from the first frame to the end of the run; `out` gets its standard output.
+  // Seconds from the first frame to the end of the run; `out` gets what it printed.
   double TimedRun(const std::string& options, std::string& out) {
-    const fs::path outFile = dir / "out.txt", script = dir / "script.txt", first = dir / "first.json";
+    const fs::path first = dir / "first.json";
     fs::remove(first);
-    std::ofstream(script) << "0 dump " << first.string() << "\n";
-    std::string cmd = "SDL_AUDIODRIVER=dummy '" + binary + "' --seed 3 " + options + " --script '" + script.string() +
-                      "' --data '" + (dir / "data").string() + "' --cache '" + (dir / "cache").string() + "' > '" +
-                      outFile.string() + "' 2>&1";
-    int raw = std::system(cmd.c_str());
+    const sky::test::GameRun r = Play("0 dump " + first.string() + "\n", "--seed 3 " + options,
+                                      "SDL_AUDIODRIVER=dummy");
     const auto end = fs::file_time_type::clock::now();
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
+    EXPECT_EQ(r.status, 0) << options;
     std::error_code ec;
     const auto start = fs::last_write_time(first, ec);
     EXPECT_FALSE(ec) << "the first frame wrote no dump";
     const double seconds = ec ? 0.0 : std::chrono::duration<double>(end - start).count();
-    std::ifstream in(outFile);
-    std::stringstream s;
-    s << in.rdbuf();
-    out = s.str();
+    out = r.out + r.err;
     return seconds;
   }
-
-  std::string binary;
-  fs::path dir;
 };
 
 TEST_F(WindowPacingE2e, FramesComeAtTheCapNotAsFastAsTheMachineAllows) {
