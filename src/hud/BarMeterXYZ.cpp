@@ -9,39 +9,24 @@
 namespace sky {
 
 void BarMeterXYZ::Fields(FieldVisitor& v) {
-  DisplayXYZ::Fields(v);
-  v("meterXNeg", meterXNeg);
-  v("meterXPos", meterXPos);
-  v("xMax", xMax);
-  v("xDisplayFilterFactor", xDisplayFilterFactor);
-  v("meterYNeg", meterYNeg);
-  v("meterYPos", meterYPos);
-  v("yMax", yMax);
-  v("yDisplayFilterFactor", yDisplayFilterFactor);
-  v("meterZNeg", meterZNeg);
-  v("meterZPos", meterZPos);
-  v("zMax", zMax);
-  v("zDisplayFilterFactor", zDisplayFilterFactor);
+  BarPairMeterXYZ::Fields(v);
   v("zeroBar", zeroBar);
   v("zeroBarMinSize", zeroBarMinSize);
   v("zeroBarRT", zeroBarRT);
 }
 
+void BarMeterXYZ::ZPairFields(FieldVisitor& v) {
+  v("meterZNeg", meterZNeg);
+  v("meterZPos", meterZPos);
+}
+
 void BarMeterXYZ::Start() {
-  FindMeterRect();
-  SetXInidcator(0.f);
-  SetYInidcator(0.f);
-  SetZInidcator(0.f);
+  BarPairMeterXYZ::Start();
   if (zeroBar) zeroBarRT = zeroBar->GetObject()->GetComponent<RectTransform>();
 }
 
 void BarMeterXYZ::Update() {
-  drawX = Ease(drawX, x, xDisplayFilterFactor);
-  SetXInidcator(drawX);
-  drawY = Ease(drawY, y, yDisplayFilterFactor);
-  SetYInidcator(drawY);
-  drawZ = Ease(drawZ, z, zDisplayFilterFactor);
-  SetZInidcator(drawZ);
+  BarPairMeterXYZ::Update();
   RectTransform* meter = meterRT.Get();
   RectTransform* bar = zeroBarRT.Get();
   if (!meter || !bar) return;
@@ -52,8 +37,6 @@ void BarMeterXYZ::Update() {
   bar->ForceUpdateRectTransforms();
 }
 
-void BarMeterXYZ::SetXInidcator(float val) { SetBarPair(meterXNeg.Get(), meterXPos.Get(), val, xMax, "xMax"); }
-void BarMeterXYZ::SetYInidcator(float val) { SetBarPair(meterYNeg.Get(), meterYPos.Get(), val, yMax, "yMax"); }
 void BarMeterXYZ::SetZInidcator(float val) { SetBarPair(meterZNeg.Get(), meterZPos.Get(), val, zMax, "zMax"); }
 
 }  // namespace sky

@@ -8,39 +8,24 @@
 namespace sky {
 
 void CrossBarRadialFillMeterXYZ::Fields(FieldVisitor& v) {
-  DisplayXYZ::Fields(v);
-  v("meterXNeg", meterXNeg);
-  v("meterXPos", meterXPos);
-  v("xMax", xMax);
-  v("xDisplayFilterFactor", xDisplayFilterFactor);
-  v("meterYNeg", meterYNeg);
-  v("meterYPos", meterYPos);
-  v("yMax", yMax);
-  v("yDisplayFilterFactor", yDisplayFilterFactor);
-  v("meterZNeg", meterZNeg);
-  v("meterZPos", meterZPos);
-  v("zMax", zMax);
-  v("zDisplayFilterFactor", zDisplayFilterFactor);
+  BarPairMeterXYZ::Fields(v);
   v("zeroDot", zeroDot);
   v("zeroDotMinSize", zeroDotMinSize);
   v("zeroDotRT", zeroDotRT);
 }
 
+void CrossBarRadialFillMeterXYZ::ZPairFields(FieldVisitor& v) {
+  v("meterZNeg", meterZNeg);
+  v("meterZPos", meterZPos);
+}
+
 void CrossBarRadialFillMeterXYZ::Start() {
-  FindMeterRect();
-  SetXInidcator(0.f);
-  SetYInidcator(0.f);
-  SetZInidcator(0.f);
+  BarPairMeterXYZ::Start();
   if (zeroDot) zeroDotRT = zeroDot->GetObject()->GetComponent<RectTransform>();
 }
 
 void CrossBarRadialFillMeterXYZ::Update() {
-  drawX = Ease(drawX, x, xDisplayFilterFactor);
-  SetXInidcator(drawX);
-  drawY = Ease(drawY, y, yDisplayFilterFactor);
-  SetYInidcator(drawY);
-  drawZ = Ease(drawZ, z, zDisplayFilterFactor);
-  SetZInidcator(drawZ);
+  BarPairMeterXYZ::Update();
   RectTransform* meter = meterRT.Get();
   RectTransform* dot = zeroDotRT.Get();
   if (!meter || !dot) return;
@@ -49,12 +34,6 @@ void CrossBarRadialFillMeterXYZ::Update() {
   ResizeZeroDot(*dot, height * ZERODOTHEIGHTRATIO, width * ZERODOTWIDTHRATIO, zeroDotMinSize);
 }
 
-void CrossBarRadialFillMeterXYZ::SetXInidcator(float val) {
-  SetBarPair(meterXNeg.Get(), meterXPos.Get(), val, xMax, "xMax");
-}
-void CrossBarRadialFillMeterXYZ::SetYInidcator(float val) {
-  SetBarPair(meterYNeg.Get(), meterYPos.Get(), val, yMax, "yMax");
-}
 void CrossBarRadialFillMeterXYZ::SetZInidcator(float val) {
   SetRadialPair(meterZNeg.Get(), meterZPos.Get(), val, zMax, "zMax");
 }

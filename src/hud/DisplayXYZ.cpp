@@ -35,6 +35,22 @@ void DisplayXYZ::MeterSize(RectTransform& rt, float& height, float& width) {
 
 void DisplayXYZ::FindMeterRect() { meterRT = GetObject()->GetComponent<RectTransform>(); }
 
+void DisplayXYZ::DrawAtZero() {
+  FindMeterRect();
+  SetXInidcator(0.f);
+  SetYInidcator(0.f);
+  SetZInidcator(0.f);
+}
+
+void DisplayXYZ::EaseAndDraw(float xFactor, float yFactor, float zFactor) {
+  drawX = Ease(drawX, x, xFactor);
+  SetXInidcator(drawX);
+  drawY = Ease(drawY, y, yFactor);
+  SetYInidcator(drawY);
+  drawZ = Ease(drawZ, z, zFactor);
+  SetZInidcator(drawZ);
+}
+
 float DisplayXYZ::Fraction(float magnitude, float fullScale, const char* axis) {
   if (fullScale > 0.f) return std::min(1.f, magnitude / fullScale);
   if (!reportedFullScale) {

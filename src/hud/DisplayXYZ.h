@@ -34,6 +34,10 @@ class DisplayXYZ : public Component {
 
   // The base's share of the first frame.
   void FindMeterRect();
+  // The first drawing: the own rect found, every axis drawn at zero.
+  void DrawAtZero();
+  // Each displayed value eased toward its target and drawn, X then Y then Z.
+  void EaseAndDraw(float xFactor, float yFactor, float zFactor);
   // Negative image empty for v >= 0, else filled |v| / fullScale (at most 1); the other side
   // empty. The negative image first.
   void SetBarPair(Image* negative, Image* positive, float v, float fullScale, const char* axis);
