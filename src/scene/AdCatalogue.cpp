@@ -110,7 +110,7 @@ AdCatalogue AdCatalogue::FromJsonText(const std::string& text, const std::string
   Json doc;
   try {
     doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a syntax error, or a number past what a double holds
     std::string why = e.what();
     Utf8::CutToBytes(why, 240);
     Utf8::MakeValid(why);

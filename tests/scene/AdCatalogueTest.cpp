@@ -57,6 +57,7 @@ TEST_F(AdCatalogueTest, BadInputIsNamedAndLeftOut) {
   const Row rows[] = {
       {"not JSON", "{\"banners\": [", 0, "not valid JSON"},
       {"not an object", "[1, 2]", 0, "not a JSON object"},
+      {"a number past a double", R"({"bannerSeconds": 55e555555, "banners": [{"title": "A"}]})", 0, "not valid JSON"},
       {"banners not a list", R"({"banners": {"title": "A"}})", 0, "is not a list"},
       {"an entry not an object", R"({"banners": [3, {"title": "A"}]})", 1, "banners 0 is not an object"},
       {"no title", R"({"banners": [{"line": "x"}, {"title": "A"}]})", 1, "has no title"},
