@@ -2,8 +2,15 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/Object.h"
+#include "platform/Scene.h"
 #include "platform/Screen.h"
+#include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextureLibrary.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace sky::bench {
@@ -37,5 +44,21 @@ struct RenderBenchWindow {
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<GlRenderer> gl;
 };
+
+// The capture benchmarks' game frame: a camera and a light before four textured planets in a row.
+inline void BuildPlanetRow(Scene& scene) {
+  Object* cam = scene.CreateObject("Main Camera");
+  cam->tag = "MainCamera";
+  cam->AddComponent<Camera>()->farClipPlane = 200000.f;
+  cam->SetPosition({0, 0, -30});
+  scene.CreateObject("sun")->AddComponent<Light>();
+  const char* textures[] = {"Rocky Planet", "Gas Planet", "Icy Moon", "Star"};
+  for (int i = 0; i < 4; ++i) {
+    Object* o = Primitives::CreateSphere(scene, "p");
+    o->SetPosition({-12.f + 8.f * i, 0, 0});
+    o->SetLocalScale(Vec3(6.f));
+    o->GetComponent<Renderer>()->material.texture = TextureLibrary::Get(textures[i]);
+  }
+}
 
 }  // namespace sky::bench

@@ -49,18 +49,7 @@ struct ShareScene {
     cache = std::filesystem::temp_directory_path() / "skyloom-share-bench";
     std::filesystem::create_directories(cache);
     Application::SetTemporaryCachePath(cache.string());
-    Object* cam = scene.CreateObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->AddComponent<Camera>()->farClipPlane = 200000.f;
-    cam->SetPosition({0, 0, -30});
-    scene.CreateObject("sun")->AddComponent<Light>();
-    const char* textures[] = {"Rocky Planet", "Gas Planet", "Icy Moon", "Star"};
-    for (int i = 0; i < 4; ++i) {
-      Object* o = Primitives::CreateSphere(scene, "p");
-      o->SetPosition({-12.f + 8.f * i, 0, 0});
-      o->SetLocalScale(Vec3(6.f));
-      o->GetComponent<Renderer>()->material.texture = TextureLibrary::Get(textures[i]);
-    }
+    bench::BuildPlanetRow(scene);
     cs = scene.CreateObject("Share")->AddComponent<CaptureScreen>();
     scene.RunFrames(3);
     return true;

@@ -2,28 +2,12 @@
 
 #include "followers/InstantMotion.h"
 #include "platform/Object.h"
-#include "support/SceneFixture.h"
+#include "support/MotionSensorFixture.h"
 
 namespace sky {
 namespace {
 
-// Moves its object by a fixed step every frame, whatever the time scale.
-class Stepper : public Component {
-  SKY_COMPONENT(Stepper)
- public:
-  Vec3 step{0.f};
-  void Update() override { GetObject()->SetPosition(GetObject()->Position() + step); }
-};
-
-class InstantMotionTest : public test::SceneFixture {
- protected:
-  InstantMotion* Sensor(Vec3 start, Vec3 step) {
-    Object* o = scene->CreateObject("Flyer");
-    o->SetPosition(start);
-    o->AddComponent<Stepper>()->step = step;
-    return o->AddComponent<InstantMotion>();
-  }
-};
+class InstantMotionTest : public test::MotionSensorFixture {};
 
 TEST_F(InstantMotionTest, AtRestAwayFromTheOriginReadsZeroFromTheFirstFrame) {
   InstantMotion* m = Sensor({100.f, 0.f, 0.f}, Vec3(0.f));
@@ -56,7 +40,7 @@ TEST_F(InstantMotionTest, PausedGameHoldsTheReadingAndResumesOverOneFrame) {
   Frames(5, 0.02f);
   ASSERT_NEAR(m->currentVelocity.z, 100.f, 1e-2f);
   Time::SetTimeScale(0.f);
-  m->GetObject()->GetComponent<Stepper>()->step = {0.f, 0.f, 6.f};  // keeps moving while paused
+  m->GetObject()->GetComponent<test::Stepper>()->step = {0.f, 0.f, 6.f};  // keeps moving while paused
   Frames(5, 0.02f);
   EXPECT_NEAR(m->currentVelocity.z, 100.f, 1e-2f);
   EXPECT_NEAR(m->currentPosition.z, m->GetObject()->Position().z, 1e-3f);  // still sampled

@@ -3,27 +3,12 @@
 #include "followers/InstantMotion.h"
 #include "followers/MotionOffset.h"
 #include "platform/Object.h"
-#include "support/SceneFixture.h"
+#include "support/MotionSensorFixture.h"
 
 namespace sky {
 namespace {
 
-class Stepper : public Component {
-  SKY_COMPONENT(Stepper)
- public:
-  Vec3 step{0.f};
-  void Update() override { GetObject()->SetPosition(GetObject()->Position() + step); }
-};
-
-class MotionOffsetTest : public test::SceneFixture {
- protected:
-  InstantMotion* Sensor(Vec3 start, Vec3 step) {
-    Object* o = scene->CreateObject("Flyer");
-    o->SetPosition(start);
-    o->AddComponent<Stepper>()->step = step;
-    return o->AddComponent<InstantMotion>();
-  }
-};
+class MotionOffsetTest : public test::MotionSensorFixture {};
 
 TEST_F(MotionOffsetTest, TrailsAgainstTheMotion) {
   struct Case {

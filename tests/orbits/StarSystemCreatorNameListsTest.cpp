@@ -3,11 +3,9 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/GalaxyManager.h"
@@ -16,71 +14,14 @@
 #include "platform/DevLog.h"
 #include "platform/Files.h"
 #include "platform/WebRequest.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/SceneFixture.h"
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#define SKYLOOM_TEST_HTTP 1
-#endif
 
 namespace sky {
 namespace {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
-
-#ifdef SKYLOOM_TEST_HTTP
-// Answers every request on a loopback port with one fixed HTTP response, until destroyed.
-class FixedHttpServer {
- public:
-  explicit FixedHttpServer(std::string response) : reply(std::move(response)) {
-    listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof(addr);
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-        ::listen(listener, 16) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-      return;
-    port = ntohs(addr.sin_port);
-    worker = std::thread([this] { Serve(); });
-  }
-  ~FixedHttpServer() {
-    stop = true;
-    if (listener >= 0) {
-      ::shutdown(listener, SHUT_RDWR);  // wakes the blocked accept
-      ::close(listener);
-    }
-    if (worker.joinable()) worker.join();
-  }
-  int Port() const { return port; }
-
- private:
-  void Serve() {
-    while (!stop) {
-      int client = ::accept(listener, nullptr, nullptr);
-      if (client < 0) return;
-      char buffer[4096];
-      std::string request;
-      while (request.find("\r\n\r\n") == std::string::npos) {
-        ssize_t n = ::recv(client, buffer, sizeof(buffer), 0);
-        if (n <= 0) break;
-        request.append(buffer, static_cast<std::size_t>(n));
-      }
-      ::send(client, reply.data(), reply.size(), 0);
-      ::close(client);
-    }
-  }
-  std::string reply;
-  int listener = -1;
-  int port = 0;
-  std::atomic<bool> stop{false};
-  std::thread worker;
-};
-#endif
 
 class NameListLoad : public test::SceneFixture {
  protected:
@@ -213,10 +154,10 @@ TEST_F(NameListLoad, AFailedRequestAppendsNothingAndIsLogged) {
       {"missing file behind a file URL", "file://" + (root / "nowhere").string(), "Name list not loaded from file://"},
       {"refused connection", "http://127.0.0.1:1/assets", "Name list not loaded from http://127.0.0.1:1/assets/names/"},
   };
-#ifdef SKYLOOM_TEST_HTTP
+#ifdef SKYLOOM_LOOPBACK_HTTP
   const std::string page = "<html><body>Not Found</body></html>\n";
-  FixedHttpServer server("HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: " +
-                         std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
+  test::LoopbackHttpServer server("HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: " +
+                                  std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
   ASSERT_NE(server.Port(), 0);
   cases.push_back({"error page", "http://127.0.0.1:" + std::to_string(server.Port()) + "/assets", "HTTP status 404"});
 #endif
