@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "common/JsonError.h"
 #include "platform/AssetReader.h"
 #include "platform/DevLog.h"
 #include "platform/Utf8.h"
@@ -111,10 +112,7 @@ AdCatalogue AdCatalogue::FromJsonText(const std::string& text, const std::string
   try {
     doc = Json::parse(text);
   } catch (const Json::exception& e) {  // a syntax error, or a number past what a double holds
-    std::string why = e.what();
-    Utf8::CutToBytes(why, 240);
-    Utf8::MakeValid(why);
-    DevLog::Write("House ads '" + origin + "' are not valid JSON (" + why + "); no house ads");
+    DevLog::Write("House ads '" + origin + "' are not valid JSON (" + JsonErrorReason(e) + "); no house ads");
     return c;
   }
   if (!doc.is_object()) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/JsonError.h"
 #include "platform/Utf8.h"
 
 namespace sky {
@@ -195,16 +196,6 @@ GalaxyDesign ReadGalaxy(const Json& doc, std::vector<std::string>& notes) {
   return g;
 }
 
-// The parser's own account ("parse error at line 3, column 14: ..."), without its numeric prefix.
-std::string Reason(const nlohmann::json::exception& e) {
-  std::string what = e.what();
-  if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos)
-    what.erase(0, close + 2);
-  Utf8::CutToBytes(what, 240);
-  Utf8::MakeValid(what);
-  return what;
-}
-
 // Arrays of plain numbers (colours) on one line: [1.0, 0.86, 0.55, 1.0]. Text inside strings is
 // copied as it stands.
 std::string FlattenShortArrays(const std::string& text) {
@@ -261,7 +252,7 @@ GalaxyFile::Result GalaxyFile::Parse(std::string_view text) {
   try {
     doc = Json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::exception& e) {
-    r.error = "(file): not valid JSON (" + Reason(e) + ")";
+    r.error = "(file): not valid JSON (" + JsonErrorReason(e) + ")";
     return r;
   }
   try {

@@ -2,24 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/JsonError.h"
 #include "platform/AssetReader.h"
 #include "platform/DevLog.h"
-#include "platform/Utf8.h"
 
 namespace sky {
-
-namespace {
-// The parser's own account ("parse error at line 3, column 14: ..."), without its numeric prefix
-// and short enough for one line.
-std::string Reason(const nlohmann::json::exception& e) {
-  std::string what = e.what();
-  if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos)
-    what.erase(0, close + 2);
-  Utf8::CutToBytes(what, 240);
-  Utf8::MakeValid(what);
-  return what;
-}
-}  // namespace
 
 SceneSettings SceneSettings::FromJsonText(const std::string& text, const std::string& origin) {
   SceneSettings s;
@@ -27,7 +14,8 @@ SceneSettings SceneSettings::FromJsonText(const std::string& text, const std::st
   try {
     doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number past a double's range
-    DevLog::Write("Scene settings '" + origin + "' are not valid JSON (" + Reason(e) + "); using the built-in values");
+    DevLog::Write("Scene settings '" + origin + "' are not valid JSON (" + JsonErrorReason(e) +
+                  "); using the built-in values");
     return s;
   }
   if (!doc.is_object()) {
