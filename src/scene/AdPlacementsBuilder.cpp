@@ -49,9 +49,7 @@ Texture* Paint(const AdCatalogue::Entry& e, int w, int h, const std::string& nam
 
 Button* KeyButton(Scene& scene, const std::string& name, Object* parent, const UI::Place& place,
                   const std::string& caption, KeyCode key) {
-  UI::ButtonParts b = UI::CreateButton(scene, name, parent, place, caption, 28, {0.16f, 0.30f, 0.52f, 1.f});
-  b->GetObject()->AddComponent<ButtonShortcut>()->key = key;
-  return b;
+  return UI::CreateKeyButton(scene, name, parent, place, caption, key, {}, 28, {0.16f, 0.30f, 0.52f, 1.f});
 }
 
 // A modal ad: an invisible holder over the whole screen, so no press reaches what lies behind,

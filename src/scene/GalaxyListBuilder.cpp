@@ -26,9 +26,8 @@ const Vec4 kQuietColor{0.3f, 0.26f, 0.45f, 0.95f};
 Button* Add(Scene& scene, const std::string& name, Object* parent, const UiBuilder::Place& place,
             const std::string& caption, KeyCode key, std::function<void()> onPress, int fontSize = 28,
             Vec4 color = UiBuilder::ButtonColor, UiBuilder::ButtonParts* parts = nullptr) {
-  UiBuilder::ButtonParts b = UI::CreateButton(scene, name, parent, place, caption, fontSize, color);
-  b->onClick.Add(std::move(onPress));
-  if (key != KeyCode::None) b->GetObject()->AddComponent<ButtonShortcut>()->key = key;
+  UiBuilder::ButtonParts b = UI::CreateKeyButton(scene, name, parent, place, caption, key, std::move(onPress), fontSize,
+                                                 color);
   if (parts) *parts = b;
   return b;
 }

@@ -60,10 +60,7 @@ using UI = UiBuilder;
 UiBuilder::ButtonParts AddButton(Scene& scene, const std::string& name, Object* parent, const Place& place,
                                  const std::string& caption, KeyCode key, std::function<void()> onPress,
                                  int fontSize = 30, Vec4 color = UiBuilder::ButtonColor) {
-  UiBuilder::ButtonParts b = UI::CreateButton(scene, name, parent, place, caption, fontSize, color);
-  if (onPress) b->onClick.Add(std::move(onPress));
-  if (key != KeyCode::None) b->GetObject()->AddComponent<ButtonShortcut>()->key = key;
-  return b;
+  return UI::CreateKeyButton(scene, name, parent, place, caption, key, std::move(onPress), fontSize, color);
 }
 
 // A controller button that presses `b` too (shown and usable only, like the keys).

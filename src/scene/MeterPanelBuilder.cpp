@@ -150,10 +150,7 @@ void Needle(Scene& scene, Object* meter, Vec2 at, Texture* disc, Texture* ring, 
 
 Button* AddButton(Scene& scene, const std::string& name, Object* parent, const UI::Place& place,
                   const std::string& caption, KeyCode key, std::function<void()> onPress) {
-  Button* b = UI::CreateButton(scene, name, parent, place, caption, 26);
-  b->onClick.Add(std::move(onPress));
-  b->GetObject()->AddComponent<ButtonShortcut>()->key = key;
-  return b;
+  return UI::CreateKeyButton(scene, name, parent, place, caption, key, std::move(onPress), 26);
 }
 
 }  // namespace

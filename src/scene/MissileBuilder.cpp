@@ -276,10 +276,9 @@ void ArmBodies(const std::vector<BodyEffects>& sets, GalaxyManager& galaxy) {
 
 Button* AddButton(Scene& scene, const std::string& name, Object* parent, const UI::Place& place,
                   const std::string& caption, KeyCode key, GamepadButton pad, std::function<void()> onPress) {
-  Button* b = UI::CreateButton(scene, name, parent, place, caption, 28, {0.55f, 0.22f, 0.16f, 0.95f});
-  b->onClick.Add(std::move(onPress));
-  auto* shortcut = b->GetObject()->AddComponent<ButtonShortcut>();
-  shortcut->key = key;
+  Button* b = UI::CreateKeyButton(scene, name, parent, place, caption, key, std::move(onPress), 28,
+                                  {0.55f, 0.22f, 0.16f, 0.95f});
+  auto* shortcut = b->GetObject()->GetComponent<ButtonShortcut>();
   shortcut->useGamepad = true;
   shortcut->gamepadButton = pad;
   return b;

@@ -21,9 +21,7 @@ using UI = UiBuilder;
 
 Button* AddButton(Scene& scene, const char* name, Object* parent, const UiBuilder::Place& place, const char* caption,
                   KeyCode key) {
-  Button* b = UI::CreateButton(scene, name, parent, place, caption, 30);
-  b->GetObject()->AddComponent<ButtonShortcut>()->key = key;
-  return b;
+  return UI::CreateKeyButton(scene, name, parent, place, caption, key);
 }
 }  // namespace
 

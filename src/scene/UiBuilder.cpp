@@ -2,6 +2,7 @@
 
 #include "platform/Assert.h"
 #include "platform/Scene.h"
+#include "scene/ButtonShortcut.h"
 
 namespace sky {
 
@@ -99,6 +100,15 @@ Slider* UiBuilder::CreateSlider(Scene& scene, const std::string& name, Object* p
   slider->targetGraphic = handle;
   slider->SetDirection(direction, false);
   return slider;
+}
+
+UiBuilder::ButtonParts UiBuilder::CreateKeyButton(Scene& scene, const std::string& name, Object* parent,
+                                                  const Place& place, const std::string& caption, KeyCode key,
+                                                  std::function<void()> onPress, int fontSize, Vec4 color) {
+  ButtonParts b = CreateButton(scene, name, parent, place, caption, fontSize, color);
+  if (onPress) b->onClick.Add(std::move(onPress));
+  if (key != KeyCode::None) b->GetObject()->AddComponent<ButtonShortcut>()->key = key;
+  return b;
 }
 
 }  // namespace sky

@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <string>
 
+#include "platform/KeyCode.h"
 #include "platform/Math.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -53,6 +55,11 @@ class UiBuilder {
   };
   static ButtonParts CreateButton(Scene& scene, const std::string& name, Object* parent, const Place& place,
                                   const std::string& caption, int fontSize = 30, Vec4 color = ButtonColor);
+  // A button that `onPress` answers (if set) and `key` presses too (unless None), under the same
+  // rule as a click.
+  static ButtonParts CreateKeyButton(Scene& scene, const std::string& name, Object* parent, const Place& place,
+                                     const std::string& caption, KeyCode key, std::function<void()> onPress = {},
+                                     int fontSize = 30, Vec4 color = ButtonColor);
   // A horizontal or vertical slider with background, fill and handle.
   static Slider* CreateSlider(Scene& scene, const std::string& name, Object* parent, const Place& place,
                               Slider::Direction direction = Slider::Direction::LeftToRight);
