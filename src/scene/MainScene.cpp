@@ -27,6 +27,7 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
@@ -115,13 +116,17 @@ CelestialObject* BuildSatellite(Scene& scene, const SatelliteLook& look, Particl
     }
   }
   co->icon = TextureLibrary::Add(std::move(icon));
-  Object* components = scene.CreateObject("Components", root);
-  Object* body = Sphere(scene, "Body", components, Vec3(0.f), 1.f, Look(look.look, look.color));
-  body->tag = "Satellite";
-  co->body = body;
-  auto* rb = body->AddComponent<Rigidbody>();
+  // The root carries the collider beside the health, so what touches the satellite can hurt
+  // it; the body is only the spinning picture.
+  auto* collider = root->AddComponent<SphereCollider>();
+  collider->radius = look.diameter * 0.5f;
+  auto* rb = root->AddComponent<Rigidbody>();
   rb->isKinematic = true;
   rb->useGravity = false;
+  Object* body = scene.CreateObject("Body", root);
+  body->tag = "Satellite";
+  body->AddComponent<Renderer>()->material = Look(look.look, look.color);
+  co->body = body;
   auto* sound = root->AddComponent<AudioSource>();
   sound->spatialBlend = 0.8f;
   sound->minDistance = 4000.f;  // the follow camera sits thousands of units away

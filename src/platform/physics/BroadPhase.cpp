@@ -216,7 +216,7 @@ bool BroadPhase::Search(Sink&& sink) const {
           if (level == ownLevel && uj <= ui) continue;
           Vec3 dv = a.center - b->center;
           float r = std::abs(a.radius) + std::abs(b->radius);
-          if (glm::dot(dv, dv) <= r * r) sink(std::min(ui, uj), std::max(ui, uj));
+          if (glm::dot(dv, dv) <= r * r && !sink(std::min(ui, uj), std::max(ui, uj))) return sharedKeys;
         }
       }
     }
@@ -227,14 +227,17 @@ bool BroadPhase::Search(Sink&& sink) const {
 void BroadPhase::FindPairs(const std::vector<Sphere>& spheres, std::vector<Pair>& out) {
   out.clear();
   if (!Prepare(spheres)) return;
-  const bool sharedKeys = Search([&out](std::uint32_t a, std::uint32_t b) { out.emplace_back(a, b); });
+  const bool sharedKeys = Search([&out](std::uint32_t a, std::uint32_t b) {
+    out.emplace_back(a, b);
+    return true;
+  });
   std::sort(out.begin(), out.end());
   if (sharedKeys) out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 void BroadPhase::ForEachPair(const std::vector<Sphere>& spheres, Visit visit, void* context) {
   if (!Prepare(spheres)) return;
-  Search([visit, context](std::uint32_t a, std::uint32_t b) { visit(context, a, b); });
+  Search([visit, context](std::uint32_t a, std::uint32_t b) { return visit(context, a, b); });
 }
 
 void BroadPhase::Trim() {

@@ -26,8 +26,9 @@ class BroadPhase {
   // Pairs whose spheres touch or overlap, sorted.
   void FindPairs(const std::vector<Sphere>& spheres, std::vector<Pair>& out);
   // The same pairs handed to `visit` as they are found, in no order, some perhaps twice: for a
-  // caller that keeps its own record and need not hold them all at once.
-  using Visit = void (*)(void* context, std::uint32_t first, std::uint32_t second);
+  // caller that keeps its own record and need not hold them all at once. The search ends early
+  // once `visit` returns false.
+  using Visit = bool (*)(void* context, std::uint32_t first, std::uint32_t second);
   void ForEachPair(const std::vector<Sphere>& spheres, Visit visit, void* context);
   // Gives back buffer room far beyond what the last call used (after many spheres went).
   void Trim();
@@ -66,7 +67,8 @@ class BroadPhase {
   void SortByCell();
   // Files the spheres in cells; false when fewer than two can touch.
   bool Prepare(const std::vector<Sphere>& spheres);
-  // Calls sink(first, second) per touching pair; true when a pair may have come twice.
+  // Calls sink(first, second) per touching pair until it returns false; true when a pair may
+  // have come twice.
   template <class Sink>
   bool Search(Sink&& sink) const;
 
