@@ -67,7 +67,7 @@ void BM_MissileFrame(benchmark::State& state) {
   game.Launch(missiles, spread);
   game.scene.RunFrames(spread ? 200 : 600);  // exhausts and tails fill up; gathered ones arrive
   std::size_t particles = 0;
-  for (const ParticleSystem* p : ParticleSystem::All()) particles += p->Particles().size();
+  for (const ParticleSystem* p : ParticleSystem::All()) particles += p->ParticleCount();
   for (auto _ : state) game.scene.RunFrame(1.f / 60.f);
   state.counters["particles"] = static_cast<double>(particles);  // exhausts and satellite tails
 }

@@ -326,6 +326,30 @@ TEST(PhysicsBroadPhase, SweepFindsExactlyTheBruteForcePairs) {
     EXPECT_EQ(fast, slow);
     EXPECT_GT(slow.size(), 100u);
   }
+  // A star system: a star, a few planets and moons of every size, and swarms of satellites round
+  // some of them; the few large ones are tested directly, the rest by cell.
+  for (int satellites : {50, 3000}) {
+    SCOPED_TRACE(satellites);
+    std::vector<BroadPhase::Sphere> spheres;
+    std::uniform_real_distribution<float> unit(-1.f, 1.f), small(2.f, 8.f);
+    spheres.push_back({{0.f, 0.f, 0.f}, 400.f});
+    std::vector<BroadPhase::Sphere> bodies;
+    for (int i = 0; i < 12; ++i) {
+      const BroadPhase::Sphere body{{unit(rng) * 2000.f, unit(rng) * 100.f, unit(rng) * 2000.f}, 20.f + 15.f * i};
+      spheres.push_back(body);
+      bodies.push_back(body);
+    }
+    for (int i = 0; i < satellites; ++i) {
+      const BroadPhase::Sphere& around = i % 3 ? bodies[static_cast<std::size_t>(i) % bodies.size()] : spheres[0];
+      const Vec3 dir = glm::normalize(Vec3(unit(rng), unit(rng), unit(rng)) + Vec3(1e-3f));
+      spheres.push_back({around.center + dir * around.radius * (0.8f + 0.5f * (unit(rng) + 1.f)), small(rng)});
+    }
+    std::vector<BroadPhase::Pair> fast, slow;
+    bp.FindPairs(spheres, fast);
+    BroadPhase::BruteForce(spheres, slow);
+    EXPECT_EQ(fast, slow);
+    EXPECT_GT(slow.size(), static_cast<std::size_t>(satellites) / 4);
+  }
   // Cells a whole key period apart share a key: their spheres become candidates of each other
   // and must still be told apart, and every true pair found once.
   {
