@@ -6,6 +6,7 @@
 
 #include "platform/DevLog.h"
 #include "platform/Files.h"
+#include "platform/RegularFile.h"
 
 #if defined(__linux__) || defined(__APPLE__)
 #include <ifaddrs.h>
@@ -254,10 +255,9 @@ std::string Application::PicturesFolder() {
   std::string config = Env("XDG_CONFIG_HOME");
   if (config.empty() && !home.empty()) config = home + "/.config";
   if (!config.empty()) {
-    std::string text;
-    std::error_code ec;
+    std::string text, error;
     const std::string dirs = config + "/user-dirs.dirs";
-    if (fs::is_regular_file(dirs, ec) && fs::file_size(dirs, ec) < 64 * 1024 && Files::ReadAllText(dirs, text)) {
+    if (RegularFile::Read(dirs, 64u << 10, text, error)) {
       std::string path = PicturesFromUserDirs(text, home);
       if (!path.empty()) return path;
     }
