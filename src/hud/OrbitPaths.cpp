@@ -77,6 +77,8 @@ void OrbitPaths::Refresh() {
     // Before its first frame the controller has not picked its item; a destroyed body leaves it none.
     Object* item = orbit->spinningItemXform.Get();
     if (!item || orbit->GetScene() != GetScene() || !orbit->IsActiveAndEnabled()) continue;
+    // A body that died takes its path along at once.
+    if (const auto* co = item->GetComponent<CelestialObject>(); co && co->IsDestroyed()) continue;
     LineBatch::Loop loop;
     loop.frame = item->Parent();  // the controller places the item in its parent's frame
     loop.radii = {orbit->majorRadius, orbit->minorRadius};

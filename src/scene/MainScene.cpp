@@ -46,6 +46,7 @@
 #include "scene/MeterPanelBuilder.h"
 #include "scene/MissileBuilder.h"
 #include "scene/OrientationLayoutBuilder.h"
+#include "scene/PlayViewBuilder.h"
 #include "scene/ShareBuilder.h"
 #include "scene/StartupPrimer.h"
 #include "scene/SystemOverlayBuilder.h"
@@ -712,6 +713,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
     BindStartScreenButtons(scene, parts);
     BindActionButtons(scene, parts, go);
     BindPauseButtons(scene, settings, parts, go);
+    PlayViewBuilder::Build(scene, *parts.canvas, *parts.um);
     SystemOverlayBuilder::Build(scene, *parts.canvas, *parts.menuControl->GetObject(), *parts.um);
     // Last: it lays out every widget the sections above have made.
     OrientationLayoutBuilder::Build(scene, *parts.canvas);
