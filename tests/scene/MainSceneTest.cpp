@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/GalaxyManager.h"  // UniverseManager.h needs it complete
 #include "core/UniverseManager.h"
 #include "damage/ItemHealth.h"
@@ -63,10 +65,16 @@ TEST_F(MainSceneTest, AMissileTouchingASatelliteWearsItsHealthDown) {
       x += 10000.f;  // each meeting well clear of the others and of the scene's bodies
       Object* satellite = scene->Instantiate(*satelliteTemplate->GetObject());
       ASSERT_NE(satellite, nullptr);
+      const Ref<Object> satelliteRef(satellite);
       satellite->SetPosition({x, 0.f, 0.f});  // after its creation step, which places it at its offset
       Frames(2);
       auto* health = satellite->GetComponent<ItemHealth>();
       ASSERT_NE(health, nullptr);
+      // The satellite may be gone by the time the frames are over: its health reports as it falls.
+      std::vector<float> seen;
+      bool depleted = false;
+      health->HealthValueChanged.Add([&seen, health] { seen.push_back(health->GetHealth()); });
+      health->HealthDepleted.Add([&depleted] { depleted = true; });
       const float before = health->GetHealth();
       // Touching the satellite's surface from outside.
       auto* collider = satellite->GetComponent<SphereCollider>();
@@ -75,8 +83,10 @@ TEST_F(MainSceneTest, AMissileTouchingASatelliteWearsItsHealthDown) {
       const float reach = collider->WorldRadius();
       scene->Instantiate(*missileTemplate->GetObject(), Vec3(x + reach, 0.f, 0.f), QuatIdentity());
       Frames(2);
-      EXPECT_LT(health->GetHealth(), before);
-      EXPECT_FALSE(health->IsAlive());  // a missile's damage is more than a satellite's health
+      ASSERT_FALSE(seen.empty());
+      EXPECT_LT(seen.front(), before);
+      EXPECT_TRUE(depleted);  // a missile's damage is more than a satellite's health
+      if (satelliteRef) scene->DestroyImmediate(satelliteRef.Get());  // with the listeners on this loop's locals
     }
   }
   scene->RemoveSystem(&physics);
