@@ -33,6 +33,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "ads/ShowInterstitialAds.h"
 
 namespace sky {
 

@@ -115,13 +115,14 @@ json SceneDump::ObjectToJson(const Object& o) {
   }
   json children = json::array();
   for (const auto& child : o.Children()) children.push_back(ObjectToJson(*child));
-  Quat r = o.Rotation();
+  Quat r = o.Rotation(), local = o.LocalRotation();
   json out = {{"name", o.name},
               {"tag", o.tag},
               {"active", o.ActiveSelf()},
               {"position", Vec(o.Position())},
               {"localPosition", Vec(o.LocalPosition())},
               {"rotation", json::array({r.x, r.y, r.z, r.w})},
+              {"localRotation", json::array({local.x, local.y, local.z, local.w})},
               {"scale", Vec(o.LocalScale())},
               {"components", components},
               {"children", children}};
@@ -132,7 +133,10 @@ json SceneDump::ObjectToJson(const Object& o) {
 json SceneDump::ToJson(const Scene& scene) {
   json objects = json::array();
   for (const auto& root : scene.Roots()) objects.push_back(ObjectToJson(*root));
+  json templates = json::array();
+  for (const auto& root : scene.Templates()) templates.push_back(ObjectToJson(*root));
   return {{"frame", Time::FrameCount()},
+          {"templates", templates},
           {"timeScale", Time::TimeScale()},
           {"screen", json::array({Screen::Width(), Screen::Height()})},
           {"objects", objects}};
