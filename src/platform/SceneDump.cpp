@@ -106,6 +106,12 @@ class JsonVisitor final : public FieldVisitor {
 };
 }  // namespace
 
+json SceneDump::FieldsToJson(const std::function<void(FieldVisitor&)>& fields) {
+  JsonVisitor v;
+  fields(v);
+  return v.Result();
+}
+
 json SceneDump::ObjectToJson(const Object& o) {
   json components = json::array();
   for (const auto& c : o.Components()) {

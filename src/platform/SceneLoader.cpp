@@ -88,7 +88,7 @@ class Loading {
       if (!ts->is_number() || ts->get<double>() < 0.0) Fail("timeScale", "must be a number of at least 0, got " + Shown(*ts));
       Time::SetTimeScale(ts->get<float>());
     }
-    ResolveRefs();
+    ResolveRefs(true);
     if (const json* k = Member(file, "keys")) Keys(*k);
     Bind();
   }
@@ -114,7 +114,9 @@ class Loading {
       auto it = options.builders.find(name);
       if (it == options.builders.end()) Fail(Dot(path, "build"), "no part of the scene is built by the name \"" + name + "\"");
       if (parent || asTemplate) Fail(Dot(path, "build"), "builds stand among the scene's top objects only");
-      it->second(scene);
+      // Code sees the file's references above it set, as it would had it built them itself.
+      ResolveRefs(false);
+      if (std::string missing = it->second(scene); !missing.empty()) Fail(Dot(path, "build"), missing);
       return;
     }
     Object* o = nullptr;
@@ -224,7 +226,8 @@ class Loading {
       if (it == Generators().end()) Fail(Dot(path, "generate"), "no generator \"" + name + "\"");
       json out;
       std::string error;
-      if (!it->second(value, out, error)) Fail(path, error);
+      // Generators say which of their settings is at fault: "color: missing".
+      if (!it->second(value, out, error)) throw Failed{Dot(path, error)};
       return out;
     }
     json out = json::object();
@@ -232,7 +235,9 @@ class Loading {
     return out;
   }
 
-  Tracked* Target(const JsonFieldReader::PendingRef& r) {
+  // nullptr when the target is not there (yet); throws when it is there but of the wrong kind
+  // and `final` says no more objects are to come.
+  Tracked* Target(const JsonFieldReader::PendingRef& r, bool final) {
     const std::string& p = r.target;
     Object* o = scene.Find(p);
     if (!o) o = scene.FindTemplate(p);
@@ -252,13 +257,22 @@ class Loading {
       Ref<AudioClip> clip = AudioClips::Get(p);
       if (clip && r.kind.accepts(clip.Get())) return clip.Get();
     }
+    if (!final) return nullptr;
     if (o) Fail(r.path, "\"" + p + "\" has nothing of the kind this reference holds");
     Fail(r.path, "no object or asset \"" + p + "\"");
   }
 
-  void ResolveRefs() {
-    for (const JsonFieldReader::PendingRef& r : refs) r.ref->SetRefHandle(Target(r)->GetHandle());
-    refs.clear();
+  // Sets the references whose targets exist; at the end of the file every one must.
+  void ResolveRefs(bool final) {
+    std::vector<JsonFieldReader::PendingRef> waiting;
+    for (const JsonFieldReader::PendingRef& r : refs) {
+      if (Tracked* t = Target(r, final)) {
+        r.ref->SetRefHandle(t->GetHandle());
+      } else {
+        waiting.push_back(r);
+      }
+    }
+    refs = std::move(waiting);
   }
 
   static OperationArgument Argument(const json& a, const std::string& path) {

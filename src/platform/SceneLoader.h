@@ -21,7 +21,8 @@ class Scene;
 class SceneLoader {
  public:
   // Code that composes a part of the scene the file does not hold (yet): {"build": "Name"}.
-  using Builder = std::function<void(Scene&)>;
+  // Returns what it misses ("needs \"Universe\"") or an empty string when built.
+  using Builder = std::function<std::string(Scene&)>;
   // Turns {"generate": "Name", ...settings} into the JSON value that stands in its place (a
   // material's fields, a texture's asset name). Throws JsonFieldReader::Failed-style errors by
   // returning false with `error` set.

@@ -227,7 +227,11 @@ TEST_F(SceneLoaderTest, ADumpLoadedBackDumpsTheSame) {
 
 TEST_F(SceneLoaderTest, BuildersRunInFileOrderAmongTheObjects) {
   SceneLoader::Options options;
-  options.builders["Middle"] = [](Scene& s) { s.CreateObject("Built"); };
+  options.builders["Middle"] = [](Scene& s) {
+    s.CreateObject("Built");
+    return std::string();
+  };
+  options.builders["Picky"] = [](Scene&) { return std::string("needs \"Universe\""); };
   std::string error;
   ASSERT_TRUE(SceneLoader::Load(*scene, json::parse(R"({"objects": [{"name": "First"}, {"build": "Middle"}, {"name": "Last"}]})"),
                                 options, error))
@@ -235,6 +239,12 @@ TEST_F(SceneLoaderTest, BuildersRunInFileOrderAmongTheObjects) {
   ASSERT_EQ(scene->Roots().size(), 3u);
   EXPECT_EQ(scene->Roots()[1]->name, "Built");
   EXPECT_EQ(scene->Roots()[2]->name, "Last");
+
+  Scene other;
+  EXPECT_FALSE(SceneLoader::Load(other, json::parse(R"({"objects": [{"build": "Middle"}, {"build": "Picky"}]})"), options,
+                                 error));
+  EXPECT_EQ(error, "objects[1].build: needs \"Universe\"");
+  EXPECT_TRUE(other.Roots().empty()) << "what a builder made goes too";
 }
 
 }  // namespace
