@@ -25,6 +25,7 @@
 #include "orbits/SatellitePlacer.h"
 #include "orbits/StarSystemCreator.h"
 #include "platform/Application.h"
+#include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
@@ -196,8 +197,28 @@ CelestialObject* UniverseManager::GetCurrentCO() {
 
 std::int32_t UniverseManager::AdvanceCurrentCO() {
   if (CyclingCOList().empty()) return -1;
-  SetCurrentCO(cyclingCOIndex + 1);
+  StepToLivingCO(1);
   return cyclingCOIndex;
+}
+
+std::int32_t UniverseManager::RetreatCurrentCO() {
+  if (CyclingCOList().empty()) return -1;
+  StepToLivingCO(-1);
+  return cyclingCOIndex;
+}
+
+void UniverseManager::StepToLivingCO(std::int32_t direction) {
+  auto& list = CyclingCOList();
+  const auto n = static_cast<std::int32_t>(list.size());
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const std::int32_t i = cyclingCOIndex + direction * k;
+    const std::int32_t wrapped = ((i % n) + n) % n;
+    const CelestialObject* co = list[static_cast<std::size_t>(wrapped)].Get();
+    if (co && !co->IsDestroyed()) {
+      SetCurrentCO(i);
+      return;
+    }
+  }
 }
 
 void UniverseManager::CycleCO() {
@@ -220,6 +241,11 @@ void UniverseManager::UpdateTarget() {
 }
 
 void UniverseManager::Update() {
+  // The focus never stays on empty space: a body that died hands it on, as Tab would.
+  if (cyclingCOIndex >= 0) {
+    const CelestialObject* co = GetCurrentCO();
+    if (!co || co->IsDestroyed()) AdvanceCurrentCO();
+  }
   // Real time, so a pause (time scale 0) does not hold the buttons' clock.
   fire1Button.Watch();
   cancelButton.Watch();
@@ -250,9 +276,17 @@ void UniverseManager::PollButtons() {
   const bool cancel = cancelButton.Poll();
   if (fire1) {
     if (Time::TimeScale() != 0.f) Fire();
-  } else if (cancel && menuGalaxySelection && menuPause && !menuGalaxySelection->IsShown() && !menuPause->IsShown()) {
-    menuPause->ShowMenu(true);
+  } else if (cancel) {
+    cancelPending = true;
   }
+}
+
+void UniverseManager::LateUpdate() {
+  if (!cancelPending) return;
+  cancelPending = false;
+  if (!Input::GetButton("Cancel") && Input::ButtonPressConsumed("Cancel")) return;
+  if (menuGalaxySelection && menuPause && !menuGalaxySelection->IsShown() && !menuPause->IsShown())
+    menuPause->ShowMenu(true);
 }
 
 Vec3 UniverseManager::MeterVelocity(Vec3 v, Vec3 f, Vec3 r, Vec3 u) {

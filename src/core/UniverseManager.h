@@ -91,8 +91,11 @@ class UniverseManager : public Component {
   void Fields(FieldVisitor& v) override;
   void Start() override;
   // Polls "Fire1" and "Cancel" every keySeparation of real time; while the game runs, also
-  // the clock and the velocity meter.
+  // the clock and the velocity meter. A body in focus that has died hands the focus on.
   void Update() override;
+  // "Cancel" opens the pause menu here, once every widget has had the frame's keys: an Escape
+  // that closed a dialog was that dialog's.
+  void LateUpdate() override;
 
   void SetStartupMenuStatus();
   void ApplyGalaxyManager(GalaxyManager* gmTemplate);
@@ -102,7 +105,9 @@ class UniverseManager : public Component {
   void SetCurrentCO(std::int32_t val);
   CelestialObject* GetCurrentCO();
   std::int32_t GetCurrentCOIndex() const { return cyclingCOIndex; }
+  // Steps the focus to the next (or the previous) body that has not died, round the list.
   std::int32_t AdvanceCurrentCO();
+  std::int32_t RetreatCurrentCO();
   void CycleCO();
 
   // The bodies that can take the focus: after a galaxy set-up this is that galaxy's own list
@@ -162,6 +167,8 @@ class UniverseManager : public Component {
  private:
   void Log(const std::string& message);
   void PollButtons();
+  // Focuses the first living body `direction` steps at a time from the focus; none: unchanged.
+  void StepToLivingCO(std::int32_t direction);
   void SetSliderRange();
   // Copies the template into the scene at the origin and makes the copy the current galaxy.
   GalaxyManager* CopyIntoScene(GalaxyManager& gmTemplate);
@@ -187,6 +194,7 @@ class UniverseManager : public Component {
   // Polled every keySeparation; a tap between two polls counts at the next one.
   PolledButton fire1Button{"Fire1"};
   PolledButton cancelButton{"Cancel"};
+  bool cancelPending = false;  // polled this frame; acted on after the frame's widgets
   std::vector<Ref<CelestialObject>> ownCOList;
   Ref<GalaxyManager> coListGalaxy;  // whose list CyclingCOList() is; empty: ownCOList
   ListenerFlag updateTargetListening;

@@ -48,6 +48,7 @@
 #include "scene/MeterPanelBuilder.h"
 #include "scene/MissileBuilder.h"
 #include "scene/OrientationLayoutBuilder.h"
+#include "scene/PlayViewBuilder.h"
 #include "scene/ShareBuilder.h"
 #include "scene/StartupPrimer.h"
 #include "scene/SystemOverlayBuilder.h"
@@ -724,6 +725,7 @@ void BuildInterface(Scene& scene, const SceneSettings& settings, Parts& parts) {
   BindStartScreenButtons(scene, parts);
   BindActionButtons(scene, parts, go);
   BindPauseButtons(scene, settings, parts, go);
+  PlayViewBuilder::Build(scene, *parts.canvas, *parts.um);
   SystemOverlayBuilder::Build(scene, *parts.canvas, *parts.menuControl->GetObject(), *parts.um);
   // Last: it lays out every widget the sections above have made.
   OrientationLayoutBuilder::Build(scene, *parts.canvas);
