@@ -258,7 +258,7 @@ void GameControl(const Layouts& l) {
   Arrangement landscape = l.ArrangementOf("Action Panel", 1, {430.f, 70.f}, {0.f, 8.f}, 14.f);
   landscape.maxHeight = 900.f;  // below the clock line
   // Shorter buttons before a second column: one would reach over the middle of the view.
-  landscape.minCellHeight = 48.f;
+  landscape.minCellHeight = 40.f;
   Arrangement portrait = Column({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 20.f}, 2, {510.f, ThumbHeight}, {12.f, 12.f}, 12.f);
   portrait.maxHeight = 690.f;  // below the banner's place
   portrait.minCellHeight = ThumbHeight;

@@ -5,6 +5,7 @@
 
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
+#include "hud/FocusMarker.h"
 #include "platform/DevLog.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
@@ -61,9 +62,36 @@ void FocusSteps(Scene& scene, const Finder& find, UniverseManager& um) {
   UniverseManager* manager = &um;
   UiBuilder::ButtonParts previous =
       UI::CreateKeyButton(scene, "Previous Body Button", next->Parent(), UI::At({0.5f, 1.f}, {0.f, 0.f}, {430.f, 70.f}),
-                          "[Shift+Tab]  Previous Body", KeyCode::Tab, [manager] { manager->RetreatCurrentCO(); });
+                          "[Shift+Tab] Previous Body", KeyCode::Tab, [manager] { manager->RetreatCurrentCO(); });
   previous->GetObject()->GetComponent<ButtonShortcut>()->shift = ButtonShortcut::Shift::With;
   previous->GetObject()->SetSiblingIndex(next->SiblingIndex() + 1);
+}
+
+// After the zoom buttons: the camera's two one-press moves, through the sliders.
+void CameraButtons(Scene& scene, const Finder& find, UniverseManager& um) {
+  Object* zoomOut = find("Zoom Out Button");
+  if (!zoomOut) return;
+  UniverseManager* manager = &um;
+  const UI::Place place = UI::At({0.5f, 1.f}, {0.f, 0.f}, {430.f, 70.f});
+  Object* frame = UI::CreateKeyButton(scene, "Frame Body Button", zoomOut->Parent(), place, "[Z] Frame Body", KeyCode::Z,
+                                      [manager] { manager->FrameCurrentCO(); })
+                      ->GetObject();
+  Object* reset = UI::CreateKeyButton(scene, "Reset Camera Button", zoomOut->Parent(), place, "[X] Reset Camera",
+                                      KeyCode::X, [manager] { manager->ResetCameraProbe(); })
+                      ->GetObject();
+  frame->SetSiblingIndex(zoomOut->SiblingIndex() + 1);
+  reset->SetSiblingIndex(frame->SiblingIndex() + 1);
+}
+
+// Brackets round the body in focus, over the labels and under every panel, shown in play only.
+void Marker(Scene& scene, const Finder& find, UniverseManager& um) {
+  Object* hud = find("HUD");
+  if (!hud) return;
+  Object* layer = UI::CreateRect(scene, "Focus Marker", hud, UI::Stretch());
+  layer->SetSiblingIndex(0);
+  auto* marker = layer->AddComponent<FocusMarker>();
+  marker->universe = &um;
+  marker->shownWith = find("Game Control Menu");
 }
 
 void HiddenKeys(Scene& scene, const Finder& find) {
@@ -82,6 +110,8 @@ void PlayViewBuilder::Build(Scene& scene, Object& canvas, UniverseManager& um) {
   const Finder find(canvas);
   EscapeCloses(find);
   FocusSteps(scene, find, um);
+  CameraButtons(scene, find, um);
+  Marker(scene, find, um);
   HiddenKeys(scene, find);
 }
 
