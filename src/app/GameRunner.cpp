@@ -14,6 +14,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneDump.h"
+#include "platform/StdoutLines.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/capture/PrintingShareSheet.h"
@@ -47,8 +48,8 @@ int GameRunner::Run() {
   QuitSignals::Install();
   DevLog::SetEcho(true);
   ScrollingMessageController::SetEcho([](const std::string& message) {
-    std::printf("log: %s\n", message.c_str());
-    std::fflush(stdout);
+    // A body name from a file must not start a line of its own or reach the terminal raw.
+    StdoutLines::Print("log: " + DevLog::Escaped(message));
   });
   if (options.seed) Random::Seed(*options.seed);
   if (options.platform) Application::SetPlatformForTests(options.platform);
@@ -252,7 +253,7 @@ bool GameRunner::ApplyScript(Scene& scene, int frame, bool& quit) {
         }
         break;
       case ScenarioScript::Verb::Screenshot:
-        if (!ScreenCapture::CaptureScreenshot(c.name)) DevLog::Write("Screenshot '" + c.name + "' was not taken");
+        if (!ScreenCapture::CaptureScreenshot(c.name)) DevLog::Write("Screenshot " + DevLog::Quoted(c.name) + " was not taken");
         break;
       case ScenarioScript::Verb::Quit: quit = true; return true;
     }

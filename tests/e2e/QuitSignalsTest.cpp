@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,7 +95,8 @@ TEST(QuitSignalsTest, EndsWithinASecond) {
     }
     EXPECT_LE(took, 1100ms);
     ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 128 + c.sig);
+    std::ifstream err(dir / "err.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 128 + c.sig) << std::string(std::istreambuf_iterator<char>(err), {});
   }
   fs::remove_all(dir);
 }
