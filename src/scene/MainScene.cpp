@@ -33,7 +33,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/Primitives.h"
 #include "platform/render/QrCode.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
@@ -82,15 +81,6 @@ Place Column(int row, float top, Vec2 size = {560.f, 72.f}, float gap = 14.f) {
 }
 
 Material Look(GalaxyTemplates::Look look, Vec4 color) { return GalaxyTemplates::MaterialFor(look, color); }
-
-Object* Sphere(Scene& scene, const std::string& name, Object* parent, Vec3 position, float diameter,
-               const Material& m) {
-  Object* s = Primitives::CreateSphere(scene, name, parent);
-  s->SetLocalPosition(position);
-  s->SetLocalScale(Vec3(diameter));
-  if (auto* r = s->GetComponent<Renderer>()) r->material = m;
-  return s;
-}
 
 struct SatelliteLook {
   const char* name;
