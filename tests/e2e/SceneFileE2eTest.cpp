@@ -111,6 +111,31 @@ TEST_F(SceneFileE2e, DataSectionsBuildTheSceneTheirCodeBuilt) {
   }
 }
 
+// A new widget with a key is one block and one entry of the key table: its caption shows the key,
+// and the key presses it.
+TEST_F(SceneFileE2e, AWidgetWithAKeyIsOneBlockAndOneKeyEntry) {
+  json file = Shipped();
+  for (json& o : file["objects"]) {
+    if (o.value("name", "") != "Interface") continue;
+    o["children"].push_back(json::parse(R"({"generate": "Button", "name": "About Again Button",
+        "place": {"anchor": [1, 0], "position": [-30, 170], "size": [340, 70], "pivot": [1, 0]},
+        "bindings": {"onClick": [{"target": "Interface/About Menu", "type": "MenuAbout", "operation": "ShowMenu",
+                                  "argument": true}]}})"));
+  }
+  file["keys"]["start"] = json::parse(R"([{"button": "Interface/About Again Button", "key": "t", "caption": "About"}])");
+  std::ofstream(File("widget.json")) << file.dump(1);
+  const test::GameRun run = Play("20 key t down\n21 key t up\n30 dump " + File("after.json") + "\n",
+                                 "--headless --frames 32 --scene '" + File("widget.json") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json after = Dump("after.json");
+  const json* caption = Find(after["objects"], "Interface/About Again Button/About Again Button Text");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ((*Component(*caption, "Text"))["fields"]["text"], "[T]  About");
+  const json* about = Find(after["objects"], "Interface/About Menu");
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ((*about)["active"], true) << "the key pressed the new button, whose binding opened the dialog";
+}
+
 // A scene file at fault ends the run before its first frame with status 2 and the one message.
 TEST_F(SceneFileE2e, AFaultyFileEndsTheRunWithItsMessage) {
   struct Case {
