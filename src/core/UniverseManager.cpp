@@ -32,8 +32,10 @@
 #include "platform/Time.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/VirtualCamera.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "ads/ShowInterstitialAds.h"
 
 namespace sky {
 
@@ -76,6 +78,7 @@ void UniverseManager::Fields(FieldVisitor& v) {
   v("cyclingCOIndex", cyclingCOIndex);
   v("keyTimer", keyTimer);
   v("isProcessingScreenShare", isProcessingScreenShare);
+  v("startFOV", startFOV);
 }
 
 void UniverseManager::Start() {
@@ -84,6 +87,7 @@ void UniverseManager::Start() {
   SetStartupMenuStatus();
   audsrc = GetObject()->GetComponent<AudioSource>();
   SetSliderRange();
+  if (Slider* fov = sldSetVCFOV.Get()) startFOV = fov->Value();
   SetCameraBackup(std::abs(probeOffset));
   if (ScreenShotShare* share = screenShotShare.Get()) captureScreen = share->GetObject()->GetComponent<CaptureScreen>();
 }
@@ -486,6 +490,30 @@ void UniverseManager::SetCameraSidewayIncremental(float val) {
 
 void UniverseManager::SetCameraFOVIncremental(float fov) {
   if (Slider* s = sldSetVCFOV.Get()) s->SetValue(s->Value() + fov);
+}
+
+float UniverseManager::FieldOfViewSpanning(float diameter, float distance, float fraction) {
+  if (!(distance > 0.f) || !(fraction > 0.f)) return 180.f;
+  // The disc's half-height over the view's half-height is tan(half the disc) / tan(half the view).
+  const float halfDisc = std::atan(std::abs(diameter) * 0.5f / distance);
+  return 2.f * std::atan(std::tan(halfDisc) / fraction) * Rad2Deg;
+}
+
+void UniverseManager::FrameCurrentCO() {
+  Slider* fov = sldSetVCFOV.Get();
+  const CelestialObject* co = GetCurrentCO();
+  const VirtualCameraManager* vcam = vCamManager.Get();
+  const VirtualCamera* rig = vcam ? (vcam->cntp ? vcam->cntp.Get() : vcam->virtualCamera.Get()) : nullptr;
+  if (!fov || !co || !rig) return;
+  // The rig keeps its offset from a follower on the body, so the offset is the distance.
+  const float distance = glm::length(rig->followOffset);
+  fov->SetValue(FieldOfViewSpanning(co->GetDiameter(), distance, 1.f / 3.f));
+}
+
+void UniverseManager::ResetCameraProbe() {
+  if (Slider* s = sldSetVCSideway.Get()) s->SetValue(0.f);
+  if (Slider* s = sldSetVCElevation.Get()) s->SetValue(0.f);
+  if (Slider* s = sldSetVCFOV.Get(); s && startFOV > 0.f) s->SetValue(startFOV);
 }
 
 void UniverseManager::Log(const std::string& message) {

@@ -87,6 +87,7 @@ class UniverseManager : public Component {
   std::int32_t cyclingCOIndex = -1;  // position of the focus in the focus list; -1: none
   float keyTimer = 0.f;              // real seconds to the next button poll
   bool isProcessingScreenShare = false;
+  float startFOV = -1.f;  // the field-of-view slider's value at the first frame; -1: none
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
@@ -155,6 +156,14 @@ class UniverseManager : public Component {
   void SetCameraSidewayIncremental(float val);
   void SetCameraFOV(float fov);  // degrees; 0 and below are ignored
   void SetCameraFOVIncremental(float fov);
+  // Through the sliders, as the player's own moves: the field of view that makes the body in
+  // focus span about a third of the view's height (within the slider's range); sideway and
+  // elevation back to 0 and the field of view to its value at the first frame.
+  void FrameCurrentCO();
+  void ResetCameraProbe();
+  // Vertical field of view, degrees, in which a disc of `diameter` at `distance` spans
+  // `fraction` of the view's height.
+  static float FieldOfViewSpanning(float diameter, float distance, float fraction);
 
   // The meter's three readings for velocity v on the axes f, r, u (forward, right, up): the
   // world x of v's part across f projected on r, the world y of that part projected on u, and
