@@ -186,73 +186,6 @@ struct Parts {
   UniverseManager* um = nullptr;
 };
 
-// A follow rig on an anchor that roams the vista and later tracks the body in focus.
-void BuildCamera(Scene& scene, Parts& parts) {
-  Object* cameraObject = scene.CreateObject("Main Camera");
-  cameraObject->tag = "MainCamera";
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->nearClipPlane = 1.f;
-  camera->farClipPlane = 400000.f;
-  camera->fieldOfView = 40.f;
-  cameraObject->AddComponent<AudioSource>();
-
-  parts.anchor = scene.CreateObject("Camera Anchor");
-  Object* rigObject = scene.CreateObject("Follow Camera", parts.anchor);
-  parts.rig = rigObject->AddComponent<VirtualCamera>();
-  parts.rig->follow = parts.anchor;
-  parts.rig->followOffset = {0.f, 0.f, -6000.f};
-  parts.rig->fieldOfView = 40.f;
-}
-
-// Something to look at before a galaxy is picked, and the camera anchor's roaming over it.
-void BuildVista(Scene& scene, Parts& parts) {
-  Object* vista = scene.CreateObject("Start Vista");
-  Object* vistaLight = scene.CreateObject("Vista Light", vista);
-  vistaLight->AddComponent<Light>()->intensity = 1.2f;
-  vistaLight->SetRotation(Euler(20.f, -40.f, 0.f));
-  Object* giant = Sphere(scene, "Vista Giant", vista, {0.f, 0.f, 0.f}, 1800.f,
-                         Look(GalaxyTemplates::Look::Gas, {0.9f, 0.72f, 0.55f, 1.f}));
-  Object* moonA = Sphere(scene, "Vista Moon", vista, {2600.f, 500.f, -1400.f}, 320.f,
-                         Look(GalaxyTemplates::Look::Rocky, {0.8f, 0.78f, 0.75f, 1.f}));
-  Object* moonB = Sphere(scene, "Vista Ice Moon", vista, {-3200.f, -700.f, 900.f}, 240.f,
-                         Look(GalaxyTemplates::Look::Icy, {0.8f, 0.9f, 1.f, 1.f}));
-  Sphere(scene, "Vista Star", vista, {-26000.f, 6000.f, 60000.f}, 5000.f,
-         Look(GalaxyTemplates::Look::Star, {1.f, 0.85f, 0.6f, 1.f}));
-  parts.vista = vista;
-  // The giant drifts through a few looks on real time, so the start screen never stands still.
-  auto* looks = giant->AddComponent<RandomizedMaterial>();
-  looks->materialList = {Look(GalaxyTemplates::Look::Gas, {0.9f, 0.72f, 0.55f, 1.f}),
-                         Look(GalaxyTemplates::Look::Gas, {0.62f, 0.74f, 0.95f, 1.f}),
-                         Look(GalaxyTemplates::Look::Gas, {0.95f, 0.86f, 0.62f, 1.f})};
-  looks->sequential = true;
-  looks->period = 9.f;
-
-  auto* roamer = parts.anchor->AddComponent<RandomCopyPosition>();
-  roamer->targetPositions = {giant, moonA, moonB};
-  roamer->updatePeriod = 7.f;
-  roamer->forcedIniialUpdate = true;
-  auto* tracker = parts.anchor->AddComponent<PeriodicCopyPosition>();
-  tracker->updatePeriod = 0.f;  // every frame: the camera stays on the moving body
-  tracker->offset = {0.f, 0.f, 0.f};
-  parts.roamer = roamer;
-  parts.tracker = tracker;
-}
-
-StarSystemCreator* BuildStarSystemCreator(Scene& scene) {
-  auto* creator = scene.CreateObject("Star System Creator")->AddComponent<StarSystemCreator>();
-  creator->hostMaterialList = {Look(GalaxyTemplates::Look::Star, {1.f, 0.85f, 0.55f, 1.f}),
-                               Look(GalaxyTemplates::Look::Star, {1.f, 0.55f, 0.35f, 1.f}),
-                               Look(GalaxyTemplates::Look::Star, {0.75f, 0.85f, 1.f, 1.f})};
-  creator->planetMaterialList = {Look(GalaxyTemplates::Look::Rocky, {0.85f, 0.6f, 0.45f, 1.f}),
-                                 Look(GalaxyTemplates::Look::Gas, {0.9f, 0.8f, 0.6f, 1.f}),
-                                 Look(GalaxyTemplates::Look::Gas, {0.55f, 0.7f, 0.95f, 1.f}),
-                                 Look(GalaxyTemplates::Look::Rocky, {0.5f, 0.7f, 0.5f, 1.f}),
-                                 Look(GalaxyTemplates::Look::Icy, {0.75f, 0.9f, 0.95f, 1.f})};
-  creator->moonMaterialList = {Look(GalaxyTemplates::Look::Rocky, {0.75f, 0.73f, 0.7f, 1.f}),
-                               Look(GalaxyTemplates::Look::Icy, {0.9f, 0.93f, 1.f, 1.f})};
-  return creator;
-}
-
 SatellitePlacer* BuildSatellitePlacer(Scene& scene) {
   Object* placerObject = scene.CreateObject("Satellite Placer");
   placerObject->AddComponent<AudioSource>();
@@ -271,17 +204,6 @@ SatellitePlacer* BuildSatellitePlacer(Scene& scene) {
   }
   placer->tailEffectTemplate = firstTail;
   return placer;
-}
-
-// The universe controller's object and its collaborators (the controller itself comes last).
-void BuildCollaborators(Scene& scene, Parts& parts) {
-  parts.universe = scene.CreateObject("Universe");
-  parts.universe->AddComponent<AudioSource>();
-  parts.galaxyAnchor = scene.CreateObject("Galaxy Anchor");
-  parts.creator = BuildStarSystemCreator(scene);
-  parts.placer = BuildSatellitePlacer(scene);
-  parts.vcam = parts.universe->AddComponent<VirtualCameraManager>();
-  parts.vcam->virtualCamera = parts.rig;
 }
 
 GalaxyManager* GalaxyTemplate(Scene& scene, const GalaxyTemplates::GalaxyDesign& design) {
@@ -754,17 +676,6 @@ MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& setting
   // The sections still composed in code, called by name where the file stands them.
   Parts parts;
   SceneLoader::Options options;
-  options.builders["Camera And Vista In Code"] = [&parts](Scene& s) {
-    BuildCamera(s, parts);
-    BuildVista(s, parts);
-    return std::string();
-  };
-  options.builders["Collaborators In Code"] = [&parts](Scene& s) {
-    Gather(s, parts);
-    if (!parts.rig) return std::string("needs the camera rig before it");
-    BuildCollaborators(s, parts);
-    return std::string();
-  };
   options.builders["Satellite Placer"] = [&parts](Scene& s) {
     parts.placer = BuildSatellitePlacer(s);
     return std::string();

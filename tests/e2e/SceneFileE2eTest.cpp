@@ -65,25 +65,19 @@ class SceneFileE2e : public test::GameBinaryFixture {
   }
 };
 
-// The sections that moved from code to the scene file build the very scene the code built: the
-// dumps agree byte for byte at frame 0 and through a session, and one changed value shows.
-TEST_F(SceneFileE2e, DataSectionsBuildTheSceneTheirCodeBuilt) {
-  json code = Swapped(Shipped(), {"Main Camera", "Camera Anchor", "Start Vista"}, "Camera And Vista In Code");
-  code = Swapped(code, {"Universe", "Galaxy Anchor", "Star System Creator", "Satellite Placer"}, "Collaborators In Code");
-  const std::vector<std::string> fromData = Session(Shipped(), "data");
-  const std::vector<std::string> fromCode = Session(code, "code");
-  for (std::size_t i = 0; i < fromData.size(); ++i) {
-    SCOPED_TRACE(i);
-    ASSERT_GT(fromData[i].size(), 1000u);
-    EXPECT_TRUE(fromData[i] == fromCode[i]) << "dumps differ: diff " << File("data-" + std::to_string(i) + ".json")
-                                            << " " << File("code-" + std::to_string(i) + ".json");
-  }
+// The scene is what the file says: one changed value shows in the dump at frame 0 and after a
+// session with satellites, a missile and a kept system.
+TEST_F(SceneFileE2e, OneChangedValueInTheFileShowsInTheDump) {
+  const std::vector<std::string> fromShipped = Session(Shipped(), "shipped");
   json changed = Shipped();
   for (json& o : changed["objects"])
     if (o.value("name", "") == "Start Vista") o["children"][0]["components"][0]["fields"]["intensity"] = 1.25;
   const std::vector<std::string> fromChanged = Session(changed, "changed");
-  EXPECT_NE(fromChanged[0], fromData[0]);
-  EXPECT_NE(fromChanged[2], fromData[2]);
+  for (std::size_t i = 0; i < fromShipped.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_GT(fromShipped[i].size(), 1000u);
+    EXPECT_NE(fromChanged[i], fromShipped[i]);
+  }
 }
 
 // A scene file at fault ends the run before its first frame with status 2 and the one message.
