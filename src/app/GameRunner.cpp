@@ -6,6 +6,7 @@
 
 #include "hud/ScrollingMessageController.h"
 #include "platform/Application.h"
+#include "platform/AssetReader.h"
 #include "platform/DevLog.h"
 #include "platform/FramePacer.h"
 #include "platform/Input.h"
@@ -88,7 +89,15 @@ int GameRunner::Run() {
   const bool windowed = backends.Windowed();
   window = backends.Window();
   if (!windowed && options.size) Screen::SetSize(options.size->first, options.size->second);
-  MainScene::Build(scene);
+  {
+    const std::string file = options.sceneFile.empty() ? MainScene::ShippedFile() : options.sceneFile;
+    const MainScene::Built built =
+        MainScene::BuildFile(scene, SceneSettings::Load(AssetReader::Locate("scene.json")), file);
+    if (!built.ok) {
+      std::fprintf(stderr, "skyloom: scene file '%s': %s\n", file.c_str(), built.error.c_str());
+      return 2;
+    }
+  }
   if (!options.galaxy.empty()) {
     std::string error;
     std::optional<GalaxyCatalog::Entry> entry = GalaxyCatalog::Resolve(options.galaxy, error);

@@ -35,6 +35,7 @@
 #include "platform/render/VirtualCamera.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "ads/ShowInterstitialAds.h"
 
 namespace sky {
 
