@@ -220,7 +220,7 @@ void BuildGalaxyTemplates(Scene& scene, Parts& parts) {
 
 // Heads-up texts and the log live outside the menus so they stay while menus change.
 void BuildHud(Scene& scene, Parts& parts) {
-  parts.canvas = UI::CreateCanvas(scene, "Interface", 0);
+  if (!parts.canvas) parts.canvas = UI::CreateCanvas(scene, "Interface", 0);
   Object* hud = UI::CreateRect(scene, "HUD", parts.canvas, UI::Stretch());
   Text* logText = UI::CreateText(scene, "Message Log Text", hud, UI::At({0.5f, 0.f}, {0.f, 24.f}, {880.f, 56.f}), "",
                                  30, TextAnchor::MiddleCenter, UiBuilder::AccentColor);
@@ -599,6 +599,13 @@ void Gather(Scene& scene, Parts& parts) {
     if (Object* o = find("Star System Creator")) parts.creator = o->GetComponent<StarSystemCreator>();
   }
   if (!parts.vcam && parts.universe) parts.vcam = parts.universe->GetComponent<VirtualCameraManager>();
+  if (!parts.canvas) parts.canvas = find("Interface");
+  if (!parts.menuChaos) {
+    if (Object* o = find("Interface/Chaos Parameters Menu")) parts.menuChaos = o->GetComponent<MenuChaosParameters>();
+  }
+  if (!parts.menuAbout) {
+    if (Object* o = find("Interface/About Menu")) parts.menuAbout = o->GetComponent<MenuAbout>();
+  }
 }
 
 // What the interface needs the scene file to have made before it.
@@ -612,20 +619,27 @@ std::string InterfaceMisses(const Parts& parts) {
       {parts.creator != nullptr, "\"Star System Creator\" with a StarSystemCreator"},
       {parts.placer != nullptr, "{\"build\": \"Satellite Placer\"} before it"},
       {parts.uncharted != nullptr, "{\"build\": \"Uncharted Galaxy\"} before it"},
+      {parts.canvas && parts.log && parts.menuSelection && parts.menuControl && parts.menuSnapshot && parts.menuPause,
+       "{\"build\": \"Heads-Up And Menus\"} in \"Interface\" before it"},
+      {parts.menuChaos != nullptr, "\"Interface/Chaos Parameters Menu\" with a MenuChaosParameters"},
+      {parts.menuAbout != nullptr, "\"Interface/About Menu\" with a MenuAbout"},
   };
   for (const auto& [present, what] : needs)
     if (!present) return std::string("needs ") + what;
   return {};
 }
 
-void BuildInterface(Scene& scene, const SceneSettings& settings, Parts& parts) {
+// The heads-up texts and the menus that are not data yet, in the canvas the file makes.
+void BuildHeadsUpAndMenus(Scene& scene, const SceneSettings& settings, Parts& parts) {
   BuildHud(scene, parts);
   BuildGalaxySelectionMenu(scene, settings, parts);
   BuildGameControlMenu(scene, parts);
   BuildSnapshotOverlay(scene, parts);
   BuildPauseMenu(scene, parts);
-  BuildChaosParametersMenu(scene, settings, parts);
-  BuildAboutMenu(scene, settings, parts);
+}
+
+// The controller, which refers to every menu, and everything bound to it.
+void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Parts& parts) {
   BuildController(scene, parts);
   const ShareBuilder::Built share = ShareBuilder::Build(scene, settings, *parts.log->GetObject(),
                                                         *parts.menuControl->GetObject(), *parts.pausePanel, *parts.um);
@@ -669,7 +683,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
 
 MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& settings, const std::string& file) {
   AudioClips::SynthesizeAll();
-  SceneGenerators::RegisterAll();
+  SceneGenerators::RegisterAll(settings);
   // Night sides stay readable: a body seen against its star is never a black disc.
   RenderSettings::SetAmbientLight({0.16f, 0.17f, 0.2f});
 
@@ -684,10 +698,22 @@ MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& setting
     BuildGalaxyTemplates(s, parts);
     return std::string();
   };
-  options.builders["Interface"] = [&parts, &settings](Scene& s) {
+  options.builders["Interface In Code"] = [&parts, &settings](Scene& s) {
+    BuildHeadsUpAndMenus(s, settings, parts);
+    BuildChaosParametersMenu(s, settings, parts);
+    BuildAboutMenu(s, settings, parts);
+    return std::string();
+  };
+  options.builders["Heads-Up And Menus"] = [&parts, &settings](Scene& s) {
+    Gather(s, parts);
+    if (!parts.canvas) return std::string("needs the \"Interface\" canvas around it");
+    BuildHeadsUpAndMenus(s, settings, parts);
+    return std::string();
+  };
+  options.builders["Controller And Bindings"] = [&parts, &settings](Scene& s) {
     Gather(s, parts);
     if (std::string missing = InterfaceMisses(parts); !missing.empty()) return missing;
-    BuildInterface(s, settings, parts);
+    BuildControllerAndBindings(s, settings, parts);
     return std::string();
   };
   Built built;
