@@ -305,72 +305,6 @@ void BuildPauseMenu(Scene& scene, Parts& parts) {
       ->fontStyle = FontStyle::Bold;
 }
 
-// Modal: three sliders for the limits of a random system; raised, clear of the banner.
-void BuildChaosParametersMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
-  Object* chaos = UI::CreateRect(scene, "Chaos Parameters Menu", parts.canvas, UI::Stretch());
-  auto* menu = chaos->AddComponent<MenuChaosParameters>();
-  UI::CreatePanel(scene, "Chaos Shade", chaos, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* panel = UI::CreatePanel(scene, "Chaos Panel", chaos, UI::At({0.5f, 0.5f}, {0.f, 100.f}, {900.f, 640.f}),
-                                  UiBuilder::ModalPanelColor)
-                      ->GetObject();
-  menu->title = settings.chaosTitle;
-  menu->buttonText = "[Enter]  " + settings.chaosButton;  // every button shows its key
-  menu->txtTitle = UI::CreateText(scene, "Chaos Title", panel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 70.f}), "", 52,
-                                  TextAnchor::UpperCenter, UiBuilder::AccentColor);
-  const char* labels[] = {"Planets at most", "Moons per planet at most", "Energy of the system"};
-  Slider* sliders[3];
-  Text* readouts[3];
-  for (int i = 0; i < 3; ++i) {
-    float y = -120.f - 130.f * static_cast<float>(i);
-    UI::CreateText(scene, std::string(labels[i]) + " Label", panel, UI::At({0.5f, 1.f}, {-80.f, y}, {640.f, 40.f}),
-                   labels[i], 30, TextAnchor::UpperLeft);
-    readouts[i] = UI::CreateText(scene, std::string(labels[i]) + " Value", panel,
-                                 UI::At({0.5f, 1.f}, {330.f, y}, {160.f, 40.f}), "", 30, TextAnchor::UpperRight,
-                                 UiBuilder::AccentColor);
-    sliders[i] = UI::CreateSlider(scene, std::string(labels[i]) + " Slider", panel,
-                                  UI::At({0.5f, 1.f}, {0.f, y - 50.f}, {800.f, 48.f}));
-  }
-  menu->sldPlanetMax = sliders[0];
-  menu->sldMoonPerPlanetMax = sliders[1];
-  menu->sldEnergyMax = sliders[2];
-  menu->txtPlanetMax = readouts[0];
-  menu->txtMoonPerPlanetMax = readouts[1];
-  menu->txtEnergyMax = readouts[2];
-  sliders[0]->onValueChanged.Add([menu](float v) { menu->SetPlanetMax(v); });
-  sliders[1]->onValueChanged.Add([menu](float v) { menu->SetMoonPerPlanetMax(v); });
-  sliders[2]->onValueChanged.Add([menu](float v) { menu->SetEnergyMax(v); });
-  UiBuilder::ButtonParts ok = AddButton(scene, "Chaos OK Button", panel,
-                                        UI::At({0.5f, 0.f}, {0.f, 30.f}, {300.f, 76.f}, {0.5f, 0.f}), "",
-                                        KeyCode::Return, [menu] { menu->ShowMenu(false); });
-  Pad(ok, GamepadButton::A);
-  menu->txtButton = ok.caption;
-  parts.menuChaos = menu;
-}
-
-// Modal; the controller does not manage this one: it opens from its button.
-void BuildAboutMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
-  Object* about = UI::CreateRect(scene, "About Menu", parts.canvas, UI::Stretch());
-  auto* menu = about->AddComponent<MenuAbout>();
-  UI::CreatePanel(scene, "About Shade", about, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* panel = UI::CreatePanel(scene, "About Panel", about, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1200.f, 860.f}),
-                                  UiBuilder::ModalPanelColor)
-                      ->GetObject();
-  menu->title = settings.aboutTitle;
-  menu->buttonText = "[Enter]  " + settings.aboutButton;
-  menu->multilineContent = settings.aboutText;
-  menu->txtTitle = UI::CreateText(scene, "About Title", panel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {1100.f, 70.f}), "",
-                                  52, TextAnchor::UpperCenter, UiBuilder::AccentColor);
-  menu->txtContent = UI::CreateText(scene, "About Content", panel, UI::Stretch({50.f, 130.f}, {50.f, 110.f}), "", 30,
-                                    TextAnchor::UpperLeft);
-  UiBuilder::ButtonParts ok = AddButton(scene, "About OK Button", panel,
-                                        UI::At({0.5f, 0.f}, {0.f, 30.f}, {300.f, 76.f}, {0.5f, 0.f}), "",
-                                        KeyCode::Return, [menu] { menu->ShowMenu(false); });
-  Pad(ok, GamepadButton::A);
-  menu->txtButton = ok.caption;
-  about->SetActive(false);
-  parts.menuAbout = menu;
-}
-
 // The controller comes into being after the menus, so their first frames run before it hides
 // them; the primer in between makes the chaos sliders report their defaults first.
 void BuildController(Scene& scene, Parts& parts) {
@@ -606,6 +540,16 @@ void Gather(Scene& scene, Parts& parts) {
   if (!parts.menuAbout) {
     if (Object* o = find("Interface/About Menu")) parts.menuAbout = o->GetComponent<MenuAbout>();
   }
+  if (!parts.log) {
+    if (Object* o = find("Interface/HUD")) parts.log = o->GetComponent<ScrollingMessageController>();
+  }
+  if (!parts.menuSnapshot) {
+    if (Object* o = find("Interface/Snapshot Overlay")) parts.menuSnapshot = o->GetComponent<MenuSnapshot>();
+  }
+  if (!parts.menuPause) {
+    if (Object* o = find("Interface/Pause Menu")) parts.menuPause = o->GetComponent<MenuPause>();
+  }
+  if (!parts.pausePanel) parts.pausePanel = find("Interface/Pause Menu/Pause Panel");
 }
 
 // What the interface needs the scene file to have made before it.
@@ -619,8 +563,11 @@ std::string InterfaceMisses(const Parts& parts) {
       {parts.creator != nullptr, "\"Star System Creator\" with a StarSystemCreator"},
       {parts.placer != nullptr, "{\"build\": \"Satellite Placer\"} before it"},
       {parts.uncharted != nullptr, "{\"build\": \"Uncharted Galaxy\"} before it"},
-      {parts.canvas && parts.log && parts.menuSelection && parts.menuControl && parts.menuSnapshot && parts.menuPause,
-       "{\"build\": \"Heads-Up And Menus\"} in \"Interface\" before it"},
+      {parts.canvas != nullptr, "the \"Interface\" canvas"},
+      {parts.log != nullptr, "\"Interface/HUD\" with a ScrollingMessageController"},
+      {parts.menuSelection && parts.menuControl, "{\"build\": \"Start Screen And Controls\"} in \"Interface\""},
+      {parts.menuSnapshot != nullptr, "\"Interface/Snapshot Overlay\" with a MenuSnapshot"},
+      {parts.menuPause && parts.pausePanel, "\"Interface/Pause Menu\" with a MenuPause and its \"Pause Panel\""},
       {parts.menuChaos != nullptr, "\"Interface/Chaos Parameters Menu\" with a MenuChaosParameters"},
       {parts.menuAbout != nullptr, "\"Interface/About Menu\" with a MenuAbout"},
   };
@@ -698,16 +645,16 @@ MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& setting
     BuildGalaxyTemplates(s, parts);
     return std::string();
   };
-  options.builders["Interface In Code"] = [&parts, &settings](Scene& s) {
+  options.builders["Heads-Up And Menus In Code"] = [&parts, &settings](Scene& s) {
+    Gather(s, parts);
     BuildHeadsUpAndMenus(s, settings, parts);
-    BuildChaosParametersMenu(s, settings, parts);
-    BuildAboutMenu(s, settings, parts);
     return std::string();
   };
-  options.builders["Heads-Up And Menus"] = [&parts, &settings](Scene& s) {
+  options.builders["Start Screen And Controls"] = [&parts, &settings](Scene& s) {
     Gather(s, parts);
     if (!parts.canvas) return std::string("needs the \"Interface\" canvas around it");
-    BuildHeadsUpAndMenus(s, settings, parts);
+    BuildGalaxySelectionMenu(s, settings, parts);
+    BuildGameControlMenu(s, parts);
     return std::string();
   };
   options.builders["Controller And Bindings"] = [&parts, &settings](Scene& s) {

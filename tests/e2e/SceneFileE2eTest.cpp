@@ -22,9 +22,14 @@ class SceneFileE2e : public test::GameBinaryFixture {
     std::ifstream in(std::string(assets ? assets : "data") + "/scenes/main.json");
     return json::parse(in);
   }
-  // The shipped file with the entries named `names` (in a row) replaced by one {"build": builder}.
-  static json Swapped(json file, const std::vector<std::string>& names, const std::string& builder) {
-    json& objects = file["objects"];
+  // The shipped file with the entries named `names` (in a row) replaced by one {"build": builder},
+  // among the top objects or the children of the top object `under`.
+  static json Swapped(json file, const std::vector<std::string>& names, const std::string& builder,
+                      const std::string& under = "") {
+    json* list = &file["objects"];
+    for (json& o : file["objects"])
+      if (!under.empty() && o.value("name", "") == under) list = &o["children"];
+    json& objects = *list;
     auto key = [](const json& o) { return o.contains("name") ? o["name"].get<std::string>() : o["build"].get<std::string>(); };
     for (std::size_t i = 0; i < objects.size(); ++i) {
       if (key(objects[i]) != names.front()) continue;
@@ -97,11 +102,11 @@ TEST_F(SceneFileE2e, OneChangedValueInTheFileShowsInTheDump) {
 }
 
 // The sections moving from code to the scene file build the very scene their code built: the
-// dumps agree byte for byte at frame 0 and through a session. Now moving: the modal dialogs.
+// dumps agree byte for byte at frame 0 and through a session. Now moving: the heads-up log, the
+// snapshot overlay and the pause menu's frame.
 TEST_F(SceneFileE2e, DataSectionsBuildTheSceneTheirCodeBuilt) {
-  json code = Swapped(Shipped(), {"Interface"}, "Interface In Code");
-  code["keys"].erase("chaos");
-  code["keys"].erase("about");
+  const json code = Swapped(Shipped(), {"HUD", "Start Screen And Controls", "Snapshot Overlay", "Pause Menu"},
+                            "Heads-Up And Menus In Code", "Interface");
   const std::vector<std::string> fromData = Session(Shipped(), "data");
   const std::vector<std::string> fromCode = Session(code, "code");
   for (std::size_t i = 0; i < fromData.size(); ++i) {
