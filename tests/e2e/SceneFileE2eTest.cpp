@@ -102,11 +102,11 @@ TEST_F(SceneFileE2e, OneChangedValueInTheFileShowsInTheDump) {
 }
 
 // The sections moving from code to the scene file build the very scene their code built: the
-// dumps agree byte for byte at frame 0 and through a session. Now moving: the heads-up log, the
-// snapshot overlay and the pause menu's frame.
+// dumps agree byte for byte at frame 0 and through a session. Now moving: the start screen and the
+// controls.
 TEST_F(SceneFileE2e, DataSectionsBuildTheSceneTheirCodeBuilt) {
-  const json code = Swapped(Shipped(), {"HUD", "Start Screen And Controls", "Snapshot Overlay", "Pause Menu"},
-                            "Heads-Up And Menus In Code", "Interface");
+  const json code = Swapped(Shipped(), {"Galaxy Selection Menu", "Game Control Menu"},
+                            "Start Screen And Controls In Code", "Interface");
   const std::vector<std::string> fromData = Session(Shipped(), "data");
   const std::vector<std::string> fromCode = Session(code, "code");
   for (std::size_t i = 0; i < fromData.size(); ++i) {
