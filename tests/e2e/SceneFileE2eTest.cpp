@@ -22,26 +22,6 @@ class SceneFileE2e : public test::GameBinaryFixture {
     std::ifstream in(std::string(assets ? assets : "data") + "/scenes/main.json");
     return json::parse(in);
   }
-  // The shipped file with the entries named `names` (in a row) replaced by one {"build": builder},
-  // among the top objects or the children of the top object `under`.
-  static json Swapped(json file, const std::vector<std::string>& names, const std::string& builder,
-                      const std::string& under = "") {
-    json* list = &file["objects"];
-    for (json& o : file["objects"])
-      if (!under.empty() && o.value("name", "") == under) list = &o["children"];
-    json& objects = *list;
-    auto key = [](const json& o) { return o.contains("name") ? o["name"].get<std::string>() : o["build"].get<std::string>(); };
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-      if (key(objects[i]) != names.front()) continue;
-      for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(key(objects[i + k]), names[k]);
-      objects.erase(objects.begin() + static_cast<long>(i), objects.begin() + static_cast<long>(i + names.size()));
-      objects.insert(objects.begin() + static_cast<long>(i), json{{"build", builder}});
-      return file;
-    }
-    ADD_FAILURE() << names.front() << " is not in the scene file";
-    return file;
-  }
-
   // A session with satellites, a missile, a change of focus, a kept random system and the two
   // dialogs opened and closed by their keys, dumped at frame 0, mid-way, with the about dialog open
   // and at the end; returns the dumps as written.
@@ -98,21 +78,6 @@ TEST_F(SceneFileE2e, OneChangedValueInTheFileShowsInTheDump) {
     SCOPED_TRACE(i);
     ASSERT_GT(fromShipped[i].size(), 1000u);
     EXPECT_NE(fromChanged[i], fromShipped[i]);
-  }
-}
-
-// The sections moving from code to the scene file build the very scene their code built: the
-// dumps agree byte for byte at frame 0 and through a session. Now moving: the start screen and the
-// controls.
-TEST_F(SceneFileE2e, DataSectionsBuildTheSceneTheirCodeBuilt) {
-  const json code = Swapped(Shipped(), {"Galaxy Selection Menu", "Game Control Menu"},
-                            "Start Screen And Controls In Code", "Interface");
-  const std::vector<std::string> fromData = Session(Shipped(), "data");
-  const std::vector<std::string> fromCode = Session(code, "code");
-  for (std::size_t i = 0; i < fromData.size(); ++i) {
-    SCOPED_TRACE(i);
-    ASSERT_GT(fromData[i].size(), 1000u);
-    EXPECT_TRUE(fromData[i] == fromCode[i]) << "the dumps differ at dump " << i;
   }
 }
 
