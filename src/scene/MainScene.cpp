@@ -184,6 +184,7 @@ struct Parts {
   MenuChaosParameters* menuChaos = nullptr;
   MenuAbout* menuAbout = nullptr;
   UniverseManager* um = nullptr;
+  bool cameraSlidersInCode = false;
 };
 
 SatellitePlacer* BuildSatellitePlacer(Scene& scene) {
@@ -516,7 +517,7 @@ void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Par
   BuildController(scene, parts);
   const ShareBuilder::Built share = ShareBuilder::Build(scene, settings, *parts.log->GetObject(),
                                                         *parts.menuControl->GetObject(), *parts.pausePanel, *parts.um);
-  BindCameraSliders(parts);
+  if (parts.cameraSlidersInCode) BindCameraSliders(parts);
   CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
   const AdPlacementsBuilder::Placements ads = AdPlacementsBuilder::Build(
       scene, settings,
@@ -575,6 +576,10 @@ MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& setting
     Gather(s, parts);
     if (std::string missing = InterfaceMisses(parts); !missing.empty()) return missing;
     BuildControllerAndBindings(s, settings, parts);
+    return std::string();
+  };
+  options.builders["Camera Sliders In Code"] = [&parts](Scene&) {
+    parts.cameraSlidersInCode = true;
     return std::string();
   };
   Built built;

@@ -22,7 +22,7 @@ class SceneFileE2e : public test::GameBinaryFixture {
     std::ifstream in(std::string(assets ? assets : "data") + "/scenes/main.json");
     return json::parse(in);
   }
-  // A session with satellites, a missile, a change of focus, a kept random system and the two
+  // A session with satellites, a missile, a change of focus, a zoom, a kept random system and the two
   // dialogs opened and closed by their keys, dumped at frame 0, mid-way, with the about dialog open
   // and at the end; returns the dumps as written.
   std::vector<std::string> Session(const json& file, const std::string& tag) {
@@ -35,6 +35,7 @@ class SceneFileE2e : public test::GameBinaryFixture {
         "60 key space down\n120 key space up\n"
         "130 key f down\n131 key f up\n"
         "200 key tab down\n201 key tab up\n"
+        "210 key equals down\n211 key equals up\n"
         "300 dump " +
         File(tag + "-1.json") +
         "\n"
@@ -78,6 +79,31 @@ TEST_F(SceneFileE2e, OneChangedValueInTheFileShowsInTheDump) {
     SCOPED_TRACE(i);
     ASSERT_GT(fromShipped[i].size(), 1000u);
     EXPECT_NE(fromChanged[i], fromShipped[i]);
+  }
+}
+
+// The sections moving from code to the scene file build the very scene their code built: the
+// dumps agree byte for byte at frame 0 and through a session. Now moving: the camera sliders'
+// ranges and bindings.
+TEST_F(SceneFileE2e, DataSectionsBuildTheSceneTheirCodeBuilt) {
+  json code = Shipped();
+  for (json& o : code["objects"]) {
+    if (o.value("name", "") != "Interface") continue;
+    for (json& menu : o["children"])
+      if (menu.value("name", "") == "Game Control Menu")
+        for (json& panel : menu["children"])
+          if (panel.value("name", "") == "Camera Panel")
+            for (json& w : panel["children"])
+              for (const char* key : {"minValue", "maxValue", "value", "bindings"}) w.erase(key);
+  }
+  code["objects"].insert(code["objects"].begin(), json{{"build", "Camera Sliders In Code"}});
+  const std::vector<std::string> fromData = Session(Shipped(), "data");
+  const std::vector<std::string> fromCode = Session(code, "code");
+  ASSERT_NE(code.dump(), Shipped().dump());
+  for (std::size_t i = 0; i < fromData.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_GT(fromData[i].size(), 1000u);
+    EXPECT_TRUE(fromData[i] == fromCode[i]) << "the dumps differ at dump " << i;
   }
 }
 
