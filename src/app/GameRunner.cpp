@@ -52,7 +52,6 @@ int GameRunner::Run() {
     // A body name from a file must not start a line of its own or reach the terminal raw.
     StdoutLines::Print("log: " + DevLog::Escaped(message));
   });
-  if (options.seed) Random::Seed(*options.seed);
   if (options.platform) Application::SetPlatformForTests(options.platform);
   if (!options.assets.empty()) Application::SetAssetFolder(options.assets);
   if (!options.data.empty()) Application::SetPersistentDataPath(options.data);
@@ -65,6 +64,10 @@ int GameRunner::Run() {
       return 2;
     }
   }
+  // A recording's seed replays it; --seed wins over it. A recorded session needs a seed to write.
+  std::optional<std::uint64_t> seed = options.seed ? options.seed : script.Seed();
+  if (!seed && !options.record.empty()) seed = Random::FreshSeed();
+  if (seed) Random::Seed(*seed);
   if (options.headless && !options.screenshot.empty()) {
     std::fprintf(stderr, "skyloom: --screenshot needs a window; it is ignored with --headless\n");
   }
@@ -98,6 +101,18 @@ int GameRunner::Run() {
       return 2;
     }
   }
+  if (!options.record.empty()) {
+    std::string error;
+    if (!recorder.Open(options.record, *seed, Screen::Width(), Screen::Height(), error)) {
+      std::fprintf(stderr, "skyloom: --record %s: %s\n", options.record.c_str(), error.c_str());
+      return 1;
+    }
+    Input::State().SetFeedListener([this](const InputFeed& feed) { recorder.Feed(feed); });
+  }
+  // The listener goes before the recorder does, however the run ends.
+  struct StopListening {
+    ~StopListening() { Input::State().SetFeedListener(nullptr); }
+  } stopListening;
   if (!options.galaxy.empty()) {
     std::string error;
     std::optional<GalaxyCatalog::Entry> entry = GalaxyCatalog::Resolve(options.galaxy, error);
@@ -128,8 +143,11 @@ int GameRunner::Run() {
   auto last = std::chrono::steady_clock::now();
   bool quit = false;
   int status = 0;
+  int framesRun = 0;
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
     if (QuitSignals::Pending()) break;
+    recorder.BeginFrame(frame);
+    scriptDt.reset();
     if (!ApplyScript(scene, frame, quit)) {
       status = 2;
       break;
@@ -141,12 +159,16 @@ int GameRunner::Run() {
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
     }
+    if (scriptDt) dt = *scriptDt;
     scene.RunFrame(dt);
+    framesRun = frame + 1;
+    recorder.EndFrame(dt, Screen::Width(), Screen::Height());
     Application::ReapChildren();
     if (Application::QuitRequested() || QuitSignals::Pending()) break;
     if (pacer) pacer->EndFrame(backends.Window()->Hidden());
   }
   if (pacer) LogPacing(*pacer);
+  if (recorder.IsOpen() && !recorder.Finish(framesRun) && status == 0) status = 1;
   // Ended by a signal: nothing more is written, the files open so far are closed on return.
   if (QuitSignals::Pending()) {
     std::fprintf(stderr, "skyloom: stopped by signal %d\n", QuitSignals::Pending());
@@ -264,6 +286,8 @@ bool GameRunner::ApplyScript(Scene& scene, int frame, bool& quit) {
       case ScenarioScript::Verb::Screenshot:
         if (!ScreenCapture::CaptureScreenshot(c.name)) DevLog::Write("Screenshot " + DevLog::Quoted(c.name) + " was not taken");
         break;
+      case ScenarioScript::Verb::Dt: scriptDt = c.x; break;
+      case ScenarioScript::Verb::Seed: break;  // taken before the first frame
       case ScenarioScript::Verb::Quit: quit = true; return true;
     }
   }
