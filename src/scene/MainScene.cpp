@@ -220,7 +220,7 @@ void BuildGalaxyTemplates(Scene& scene, Parts& parts) {
 
 // Heads-up texts and the log live outside the menus so they stay while menus change.
 void BuildHud(Scene& scene, Parts& parts) {
-  parts.canvas = UI::CreateCanvas(scene, "Interface", 0);
+  if (!parts.canvas) parts.canvas = UI::CreateCanvas(scene, "Interface", 0);
   Object* hud = UI::CreateRect(scene, "HUD", parts.canvas, UI::Stretch());
   Text* logText = UI::CreateText(scene, "Message Log Text", hud, UI::At({0.5f, 0.f}, {0.f, 24.f}, {880.f, 56.f}), "",
                                  30, TextAnchor::MiddleCenter, UiBuilder::AccentColor);
@@ -303,72 +303,6 @@ void BuildPauseMenu(Scene& scene, Parts& parts) {
   UI::CreateText(scene, "Pause Title", parts.pausePanel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 80.f}), "PAUSED", 64,
                  TextAnchor::UpperCenter, UiBuilder::AccentColor)
       ->fontStyle = FontStyle::Bold;
-}
-
-// Modal: three sliders for the limits of a random system; raised, clear of the banner.
-void BuildChaosParametersMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
-  Object* chaos = UI::CreateRect(scene, "Chaos Parameters Menu", parts.canvas, UI::Stretch());
-  auto* menu = chaos->AddComponent<MenuChaosParameters>();
-  UI::CreatePanel(scene, "Chaos Shade", chaos, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* panel = UI::CreatePanel(scene, "Chaos Panel", chaos, UI::At({0.5f, 0.5f}, {0.f, 100.f}, {900.f, 640.f}),
-                                  UiBuilder::ModalPanelColor)
-                      ->GetObject();
-  menu->title = settings.chaosTitle;
-  menu->buttonText = "[Enter]  " + settings.chaosButton;  // every button shows its key
-  menu->txtTitle = UI::CreateText(scene, "Chaos Title", panel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 70.f}), "", 52,
-                                  TextAnchor::UpperCenter, UiBuilder::AccentColor);
-  const char* labels[] = {"Planets at most", "Moons per planet at most", "Energy of the system"};
-  Slider* sliders[3];
-  Text* readouts[3];
-  for (int i = 0; i < 3; ++i) {
-    float y = -120.f - 130.f * static_cast<float>(i);
-    UI::CreateText(scene, std::string(labels[i]) + " Label", panel, UI::At({0.5f, 1.f}, {-80.f, y}, {640.f, 40.f}),
-                   labels[i], 30, TextAnchor::UpperLeft);
-    readouts[i] = UI::CreateText(scene, std::string(labels[i]) + " Value", panel,
-                                 UI::At({0.5f, 1.f}, {330.f, y}, {160.f, 40.f}), "", 30, TextAnchor::UpperRight,
-                                 UiBuilder::AccentColor);
-    sliders[i] = UI::CreateSlider(scene, std::string(labels[i]) + " Slider", panel,
-                                  UI::At({0.5f, 1.f}, {0.f, y - 50.f}, {800.f, 48.f}));
-  }
-  menu->sldPlanetMax = sliders[0];
-  menu->sldMoonPerPlanetMax = sliders[1];
-  menu->sldEnergyMax = sliders[2];
-  menu->txtPlanetMax = readouts[0];
-  menu->txtMoonPerPlanetMax = readouts[1];
-  menu->txtEnergyMax = readouts[2];
-  sliders[0]->onValueChanged.Add([menu](float v) { menu->SetPlanetMax(v); });
-  sliders[1]->onValueChanged.Add([menu](float v) { menu->SetMoonPerPlanetMax(v); });
-  sliders[2]->onValueChanged.Add([menu](float v) { menu->SetEnergyMax(v); });
-  UiBuilder::ButtonParts ok = AddButton(scene, "Chaos OK Button", panel,
-                                        UI::At({0.5f, 0.f}, {0.f, 30.f}, {300.f, 76.f}, {0.5f, 0.f}), "",
-                                        KeyCode::Return, [menu] { menu->ShowMenu(false); });
-  Pad(ok, GamepadButton::A);
-  menu->txtButton = ok.caption;
-  parts.menuChaos = menu;
-}
-
-// Modal; the controller does not manage this one: it opens from its button.
-void BuildAboutMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
-  Object* about = UI::CreateRect(scene, "About Menu", parts.canvas, UI::Stretch());
-  auto* menu = about->AddComponent<MenuAbout>();
-  UI::CreatePanel(scene, "About Shade", about, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* panel = UI::CreatePanel(scene, "About Panel", about, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1200.f, 860.f}),
-                                  UiBuilder::ModalPanelColor)
-                      ->GetObject();
-  menu->title = settings.aboutTitle;
-  menu->buttonText = "[Enter]  " + settings.aboutButton;
-  menu->multilineContent = settings.aboutText;
-  menu->txtTitle = UI::CreateText(scene, "About Title", panel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {1100.f, 70.f}), "",
-                                  52, TextAnchor::UpperCenter, UiBuilder::AccentColor);
-  menu->txtContent = UI::CreateText(scene, "About Content", panel, UI::Stretch({50.f, 130.f}, {50.f, 110.f}), "", 30,
-                                    TextAnchor::UpperLeft);
-  UiBuilder::ButtonParts ok = AddButton(scene, "About OK Button", panel,
-                                        UI::At({0.5f, 0.f}, {0.f, 30.f}, {300.f, 76.f}, {0.5f, 0.f}), "",
-                                        KeyCode::Return, [menu] { menu->ShowMenu(false); });
-  Pad(ok, GamepadButton::A);
-  menu->txtButton = ok.caption;
-  about->SetActive(false);
-  parts.menuAbout = menu;
 }
 
 // The controller comes into being after the menus, so their first frames run before it hides
@@ -599,6 +533,23 @@ void Gather(Scene& scene, Parts& parts) {
     if (Object* o = find("Star System Creator")) parts.creator = o->GetComponent<StarSystemCreator>();
   }
   if (!parts.vcam && parts.universe) parts.vcam = parts.universe->GetComponent<VirtualCameraManager>();
+  if (!parts.canvas) parts.canvas = find("Interface");
+  if (!parts.menuChaos) {
+    if (Object* o = find("Interface/Chaos Parameters Menu")) parts.menuChaos = o->GetComponent<MenuChaosParameters>();
+  }
+  if (!parts.menuAbout) {
+    if (Object* o = find("Interface/About Menu")) parts.menuAbout = o->GetComponent<MenuAbout>();
+  }
+  if (!parts.log) {
+    if (Object* o = find("Interface/HUD")) parts.log = o->GetComponent<ScrollingMessageController>();
+  }
+  if (!parts.menuSnapshot) {
+    if (Object* o = find("Interface/Snapshot Overlay")) parts.menuSnapshot = o->GetComponent<MenuSnapshot>();
+  }
+  if (!parts.menuPause) {
+    if (Object* o = find("Interface/Pause Menu")) parts.menuPause = o->GetComponent<MenuPause>();
+  }
+  if (!parts.pausePanel) parts.pausePanel = find("Interface/Pause Menu/Pause Panel");
 }
 
 // What the interface needs the scene file to have made before it.
@@ -612,20 +563,30 @@ std::string InterfaceMisses(const Parts& parts) {
       {parts.creator != nullptr, "\"Star System Creator\" with a StarSystemCreator"},
       {parts.placer != nullptr, "{\"build\": \"Satellite Placer\"} before it"},
       {parts.uncharted != nullptr, "{\"build\": \"Uncharted Galaxy\"} before it"},
+      {parts.canvas != nullptr, "the \"Interface\" canvas"},
+      {parts.log != nullptr, "\"Interface/HUD\" with a ScrollingMessageController"},
+      {parts.menuSelection && parts.menuControl, "{\"build\": \"Start Screen And Controls\"} in \"Interface\""},
+      {parts.menuSnapshot != nullptr, "\"Interface/Snapshot Overlay\" with a MenuSnapshot"},
+      {parts.menuPause && parts.pausePanel, "\"Interface/Pause Menu\" with a MenuPause and its \"Pause Panel\""},
+      {parts.menuChaos != nullptr, "\"Interface/Chaos Parameters Menu\" with a MenuChaosParameters"},
+      {parts.menuAbout != nullptr, "\"Interface/About Menu\" with a MenuAbout"},
   };
   for (const auto& [present, what] : needs)
     if (!present) return std::string("needs ") + what;
   return {};
 }
 
-void BuildInterface(Scene& scene, const SceneSettings& settings, Parts& parts) {
+// The heads-up texts and the menus that are not data yet, in the canvas the file makes.
+void BuildHeadsUpAndMenus(Scene& scene, const SceneSettings& settings, Parts& parts) {
   BuildHud(scene, parts);
   BuildGalaxySelectionMenu(scene, settings, parts);
   BuildGameControlMenu(scene, parts);
   BuildSnapshotOverlay(scene, parts);
   BuildPauseMenu(scene, parts);
-  BuildChaosParametersMenu(scene, settings, parts);
-  BuildAboutMenu(scene, settings, parts);
+}
+
+// The controller, which refers to every menu, and everything bound to it.
+void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Parts& parts) {
   BuildController(scene, parts);
   const ShareBuilder::Built share = ShareBuilder::Build(scene, settings, *parts.log->GetObject(),
                                                         *parts.menuControl->GetObject(), *parts.pausePanel, *parts.um);
@@ -669,7 +630,7 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
 
 MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& settings, const std::string& file) {
   AudioClips::SynthesizeAll();
-  SceneGenerators::RegisterAll();
+  SceneGenerators::RegisterAll(settings);
   // Night sides stay readable: a body seen against its star is never a black disc.
   RenderSettings::SetAmbientLight({0.16f, 0.17f, 0.2f});
 
@@ -684,10 +645,22 @@ MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& setting
     BuildGalaxyTemplates(s, parts);
     return std::string();
   };
-  options.builders["Interface"] = [&parts, &settings](Scene& s) {
+  options.builders["Heads-Up And Menus In Code"] = [&parts, &settings](Scene& s) {
+    Gather(s, parts);
+    BuildHeadsUpAndMenus(s, settings, parts);
+    return std::string();
+  };
+  options.builders["Start Screen And Controls"] = [&parts, &settings](Scene& s) {
+    Gather(s, parts);
+    if (!parts.canvas) return std::string("needs the \"Interface\" canvas around it");
+    BuildGalaxySelectionMenu(s, settings, parts);
+    BuildGameControlMenu(s, parts);
+    return std::string();
+  };
+  options.builders["Controller And Bindings"] = [&parts, &settings](Scene& s) {
     Gather(s, parts);
     if (std::string missing = InterfaceMisses(parts); !missing.empty()) return missing;
-    BuildInterface(s, settings, parts);
+    BuildControllerAndBindings(s, settings, parts);
     return std::string();
   };
   Built built;
