@@ -247,10 +247,13 @@ class Loading {
       const std::string name = String(*g, Dot(path, "generate"));
       auto it = Generators().find(name);
       if (it == Generators().end()) Fail(Dot(path, "generate"), "no generator \"" + name + "\"");
+      // Settings may be generated themselves: {"generate": "Text", "text": {"generate": "Setting", ...}}.
+      json settings = json::object();
+      for (const auto& [key, item] : value.items()) settings[key] = key == "generate" ? item : Expand(item, Dot(path, key));
       json out;
       std::string error;
       // Generators say which of their settings is at fault: "color: missing".
-      if (!it->second(value, out, error)) throw Failed{Dot(path, error)};
+      if (!it->second(settings, out, error)) throw Failed{Dot(path, error)};
       return out;
     }
     json out = json::object();

@@ -184,6 +184,7 @@ struct Parts {
   MenuChaosParameters* menuChaos = nullptr;
   MenuAbout* menuAbout = nullptr;
   UniverseManager* um = nullptr;
+  bool cameraSlidersInCode = false;
 };
 
 SatellitePlacer* BuildSatellitePlacer(Scene& scene) {
@@ -216,93 +217,6 @@ GalaxyManager* GalaxyTemplate(Scene& scene, const GalaxyTemplates::GalaxyDesign&
 // empty galaxy is a template of the scene.
 void BuildGalaxyTemplates(Scene& scene, Parts& parts) {
   parts.uncharted = GalaxyTemplate(scene, GalaxyTemplates::Uncharted());
-}
-
-// Heads-up texts and the log live outside the menus so they stay while menus change.
-void BuildHud(Scene& scene, Parts& parts) {
-  if (!parts.canvas) parts.canvas = UI::CreateCanvas(scene, "Interface", 0);
-  Object* hud = UI::CreateRect(scene, "HUD", parts.canvas, UI::Stretch());
-  Text* logText = UI::CreateText(scene, "Message Log Text", hud, UI::At({0.5f, 0.f}, {0.f, 24.f}, {880.f, 56.f}), "",
-                                 30, TextAnchor::MiddleCenter, UiBuilder::AccentColor);
-  auto* log = hud->AddComponent<ScrollingMessageController>();
-  log->messageText = logText;
-  log->messageMaxCount = 12;
-  log->displayDuration = 2.5f;
-  log->removalPeriod = 8.f;
-  parts.log = log;
-}
-
-// The start screen; its buttons come with the bindings.
-void BuildGalaxySelectionMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
-  Object* selection = UI::CreateRect(scene, "Galaxy Selection Menu", parts.canvas, UI::Stretch());
-  auto* menu = selection->AddComponent<MenuGalaxySelection>();
-  UI::CreateText(scene, "Title Text", selection, UI::At({0.5f, 1.f}, {0.f, -56.f}, {1200.f, 140.f}), settings.title,
-                 110, TextAnchor::MiddleCenter, UiBuilder::AccentColor)
-      ->fontStyle = FontStyle::Bold;
-  UI::CreateText(scene, "Subtitle Text", selection, UI::At({0.5f, 1.f}, {0.f, -200.f}, {1200.f, 60.f}),
-                 "Pick a star system, or let one form at random", 36);
-  menu->txtVersion = UI::CreateText(scene, "Version Text", selection, UI::At({1.f, 0.f}, {-24.f, 20.f}, {400.f, 40.f}),
-                                    "", 24, TextAnchor::LowerRight);
-  Image* panel = UI::CreatePanel(scene, "Galaxy Buttons", selection,
-                                 UI::At({0.5f, 0.5f}, {330.f, 270.f}, {560.f, 372.f}, {0.5f, 1.f}));
-  parts.menuSelection = menu;
-  parts.galaxyButtons = panel->GetObject();
-}
-
-// In play: the galaxy and body names, the clock, the camera sliders and the action column.
-void BuildGameControlMenu(Scene& scene, Parts& parts) {
-  Object* control = UI::CreateRect(scene, "Game Control Menu", parts.canvas, UI::Stretch());
-  parts.menuControl = control->AddComponent<MenuGameControl>();
-  parts.galaxyText = UI::CreateText(scene, "Galaxy Text", control, UI::At({0.f, 1.f}, {30.f, -20.f}, {900.f, 56.f}), "",
-                                    44, TextAnchor::UpperLeft, UiBuilder::AccentColor);
-  parts.galaxyText->fontStyle = FontStyle::Bold;
-  parts.bodyText = UI::CreateText(scene, "Body Text", control, UI::At({0.f, 1.f}, {30.f, -80.f}, {1100.f, 48.f}), "",
-                                  34, TextAnchor::UpperLeft);
-  parts.timeText = UI::CreateText(scene, "Clock Text", control, UI::At({1.f, 1.f}, {-30.f, -20.f}, {300.f, 48.f}), "",
-                                  34, TextAnchor::UpperRight);
-
-  Image* cameraPanel = UI::CreatePanel(scene, "Camera Panel", control,
-                                       UI::At({0.f, 0.5f}, {20.f, 0.f}, {420.f, 370.f}));
-  Object* cam = cameraPanel->GetObject();
-  UI::CreateText(scene, "Camera Title", cam, UI::At({0.5f, 1.f}, {0.f, -10.f}, {400.f, 44.f}), "Camera", 32,
-                 TextAnchor::UpperCenter, UiBuilder::AccentColor);
-  const char* sliderNames[] = {"Sideway", "Elevation", "Field of View"};
-  for (int i = 0; i < 3; ++i) {
-    float y = -70.f - 100.f * static_cast<float>(i);
-    UI::CreateText(scene, std::string(sliderNames[i]) + " Label", cam, UI::At({0.5f, 1.f}, {0.f, y}, {380.f, 36.f}),
-                   sliderNames[i], 26, TextAnchor::UpperLeft);
-    parts.cameraSliders[i] = UI::CreateSlider(scene, std::string(sliderNames[i]) + " Slider", cam,
-                                              UI::At({0.5f, 1.f}, {0.f, y - 40.f}, {380.f, 44.f}));
-  }
-
-  Image* actionPanel = UI::CreatePanel(scene, "Action Panel", control,
-                                       UI::At({1.f, 0.5f}, {-20.f, -10.f}, {470.f, 850.f}));
-  parts.actions = actionPanel->GetObject();
-}
-
-// Shown while the control menu is hidden and during captures.
-void BuildSnapshotOverlay(Scene& scene, Parts& parts) {
-  Object* snapshot = UI::CreateRect(scene, "Snapshot Overlay", parts.canvas, UI::Stretch());
-  auto* menu = snapshot->AddComponent<MenuSnapshot>();
-  menu->txtDateTime = UI::CreateText(scene, "Snapshot Date Text", snapshot,
-                                     UI::At({0.f, 0.f}, {30.f, 180.f}, {1000.f, 44.f}), "", 32, TextAnchor::LowerLeft);
-  menu->txtCelestialObject = UI::CreateText(scene, "Snapshot Body Text", snapshot,
-                                            UI::At({0.f, 0.f}, {30.f, 134.f}, {1400.f, 44.f}), "", 32,
-                                            TextAnchor::LowerLeft, UiBuilder::AccentColor);
-  parts.menuSnapshot = menu;
-}
-
-// Modal; its buttons and codes come with the bindings.
-void BuildPauseMenu(Scene& scene, Parts& parts) {
-  Object* pause = UI::CreateRect(scene, "Pause Menu", parts.canvas, UI::Stretch());
-  parts.menuPause = pause->AddComponent<MenuPause>();
-  UI::CreatePanel(scene, "Pause Shade", pause, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  parts.pausePanel = UI::CreatePanel(scene, "Pause Panel", pause, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 470.f}),
-                                     UiBuilder::ModalPanelColor)
-                         ->GetObject();
-  UI::CreateText(scene, "Pause Title", parts.pausePanel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 80.f}), "PAUSED", 64,
-                 TextAnchor::UpperCenter, UiBuilder::AccentColor)
-      ->fontStyle = FontStyle::Bold;
 }
 
 // The controller comes into being after the menus, so their first frames run before it hides
@@ -550,6 +464,24 @@ void Gather(Scene& scene, Parts& parts) {
     if (Object* o = find("Interface/Pause Menu")) parts.menuPause = o->GetComponent<MenuPause>();
   }
   if (!parts.pausePanel) parts.pausePanel = find("Interface/Pause Menu/Pause Panel");
+  auto text = [&find](const char* path) -> Text* {
+    Object* o = find(path);
+    return o ? o->GetComponent<Text>() : nullptr;
+  };
+  if (Object* o = find("Interface/Galaxy Selection Menu")) parts.menuSelection = o->GetComponent<MenuGalaxySelection>();
+  parts.galaxyButtons = find("Interface/Galaxy Selection Menu/Galaxy Buttons");
+  if (Object* o = find("Interface/Game Control Menu")) parts.menuControl = o->GetComponent<MenuGameControl>();
+  parts.galaxyText = text("Interface/Game Control Menu/Galaxy Text");
+  parts.bodyText = text("Interface/Game Control Menu/Body Text");
+  parts.timeText = text("Interface/Game Control Menu/Clock Text");
+  const char* sliders[] = {"Interface/Game Control Menu/Camera Panel/Sideway Slider",
+                           "Interface/Game Control Menu/Camera Panel/Elevation Slider",
+                           "Interface/Game Control Menu/Camera Panel/Field of View Slider"};
+  for (int i = 0; i < 3; ++i) {
+    Object* o = find(sliders[i]);
+    parts.cameraSliders[i] = o ? o->GetComponent<Slider>() : nullptr;
+  }
+  parts.actions = find("Interface/Game Control Menu/Action Panel");
 }
 
 // What the interface needs the scene file to have made before it.
@@ -565,7 +497,11 @@ std::string InterfaceMisses(const Parts& parts) {
       {parts.uncharted != nullptr, "{\"build\": \"Uncharted Galaxy\"} before it"},
       {parts.canvas != nullptr, "the \"Interface\" canvas"},
       {parts.log != nullptr, "\"Interface/HUD\" with a ScrollingMessageController"},
-      {parts.menuSelection && parts.menuControl, "{\"build\": \"Start Screen And Controls\"} in \"Interface\""},
+      {parts.menuSelection && parts.galaxyButtons,
+       "\"Interface/Galaxy Selection Menu\" with a MenuGalaxySelection and its \"Galaxy Buttons\""},
+      {parts.menuControl && parts.galaxyText && parts.bodyText && parts.timeText && parts.actions &&
+           parts.cameraSliders[0] && parts.cameraSliders[1] && parts.cameraSliders[2],
+       "\"Interface/Game Control Menu\" with a MenuGameControl, its texts, its camera sliders and its \"Action Panel\""},
       {parts.menuSnapshot != nullptr, "\"Interface/Snapshot Overlay\" with a MenuSnapshot"},
       {parts.menuPause && parts.pausePanel, "\"Interface/Pause Menu\" with a MenuPause and its \"Pause Panel\""},
       {parts.menuChaos != nullptr, "\"Interface/Chaos Parameters Menu\" with a MenuChaosParameters"},
@@ -576,21 +512,12 @@ std::string InterfaceMisses(const Parts& parts) {
   return {};
 }
 
-// The heads-up texts and the menus that are not data yet, in the canvas the file makes.
-void BuildHeadsUpAndMenus(Scene& scene, const SceneSettings& settings, Parts& parts) {
-  BuildHud(scene, parts);
-  BuildGalaxySelectionMenu(scene, settings, parts);
-  BuildGameControlMenu(scene, parts);
-  BuildSnapshotOverlay(scene, parts);
-  BuildPauseMenu(scene, parts);
-}
-
 // The controller, which refers to every menu, and everything bound to it.
 void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Parts& parts) {
   BuildController(scene, parts);
   const ShareBuilder::Built share = ShareBuilder::Build(scene, settings, *parts.log->GetObject(),
                                                         *parts.menuControl->GetObject(), *parts.pausePanel, *parts.um);
-  BindCameraSliders(parts);
+  if (parts.cameraSlidersInCode) BindCameraSliders(parts);
   CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
   const AdPlacementsBuilder::Placements ads = AdPlacementsBuilder::Build(
       scene, settings,
@@ -645,22 +572,14 @@ MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& setting
     BuildGalaxyTemplates(s, parts);
     return std::string();
   };
-  options.builders["Heads-Up And Menus In Code"] = [&parts, &settings](Scene& s) {
-    Gather(s, parts);
-    BuildHeadsUpAndMenus(s, settings, parts);
-    return std::string();
-  };
-  options.builders["Start Screen And Controls"] = [&parts, &settings](Scene& s) {
-    Gather(s, parts);
-    if (!parts.canvas) return std::string("needs the \"Interface\" canvas around it");
-    BuildGalaxySelectionMenu(s, settings, parts);
-    BuildGameControlMenu(s, parts);
-    return std::string();
-  };
   options.builders["Controller And Bindings"] = [&parts, &settings](Scene& s) {
     Gather(s, parts);
     if (std::string missing = InterfaceMisses(parts); !missing.empty()) return missing;
     BuildControllerAndBindings(s, settings, parts);
+    return std::string();
+  };
+  options.builders["Camera Sliders In Code"] = [&parts](Scene&) {
+    parts.cameraSlidersInCode = true;
     return std::string();
   };
   Built built;

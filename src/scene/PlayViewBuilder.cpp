@@ -207,10 +207,13 @@ void Plates(Scene& scene, const Finder& find) {
     image->GetObject()->SetSiblingIndex(o->SiblingIndex());  // drawn before the text
     image->GetObject()->AddComponent<TextPlate>()->text = text;
   }
-  // Below the title and the subtitle of the start screen, between the side panels in play.
+  // Low in the middle: clear of the start screen's title and lists, and in play between the
+  // side panels, above the banner and below the body in focus.
   if (Object* o = find("Timed Message Text"))
     if (auto* rt = o->GetComponent<RectTransform>()) {
-      rt->anchoredPosition = {0.f, -200.f};
+      rt->anchorMin = rt->anchorMax = {0.5f, 0.f};
+      rt->pivot = {0.5f, 0.f};
+      rt->anchoredPosition = {0.f, 300.f};
       rt->sizeDelta = {940.f, 64.f};
     }
 }
