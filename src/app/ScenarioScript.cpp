@@ -126,8 +126,9 @@ bool ScenarioScript::Parse(std::string_view text, std::string& error) {
       c.name.erase(c.name.find_last_not_of(" \t") + 1);
     } else if (verb == "dt") {
       // A recorded frame's own length, so a replay steps as the session did.
-      if (n != 3 || !ToFloat(w[2], c.x) || !(c.x > 0.f) || c.x > 1.f)
-        return fail("expected: <frame> dt <seconds, more than 0 and at most 1>");
+      // A live frame can take seconds (a stall, a window being dragged); an hour is no frame.
+      if (n != 3 || !ToFloat(w[2], c.x) || !(c.x > 0.f) || c.x > 3600.f)
+        return fail("expected: <frame> dt <seconds, more than 0 and at most 3600>");
       c.verb = Verb::Dt;
     } else if (verb == "seed") {
       const char* usage = "expected: 0 seed <whole number> (frame 0 only)";

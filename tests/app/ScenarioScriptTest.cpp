@@ -55,12 +55,12 @@ TEST(ScenarioScriptTest, ParsesEveryVerbSortedByFrame) {
 TEST(ScenarioScriptTest, ARecordingsSeedAndFrameLengthsAreRead) {
   ScenarioScript s;
   std::string error;
-  ASSERT_TRUE(s.Parse("0 seed 18446744073709551615\n0 dt 0.0166666675\n1 dt 0.25\n", error)) << error;
+  ASSERT_TRUE(s.Parse("0 seed 18446744073709551615\n0 dt 0.0166666675\n1 dt 2.5\n", error)) << error;
   ASSERT_EQ(s.Commands().size(), 3u);
   EXPECT_EQ(s.Seed(), 18446744073709551615u);
   EXPECT_EQ(s.Commands()[1].verb, Verb::Dt);
   EXPECT_EQ(s.Commands()[1].x, 0.0166666675f);
-  EXPECT_EQ(s.Commands()[2].x, 0.25f);
+  EXPECT_EQ(s.Commands()[2].x, 2.5f) << "a frame of a stalled live session";
   ASSERT_TRUE(s.Parse("0 dt 0.5\n", error));
   EXPECT_FALSE(s.Seed()) << "a script without a seed line leaves the seed alone";
 }
@@ -96,7 +96,7 @@ TEST(ScenarioScriptTest, MalformedLinesNameTheirLine) {
       "1 dt",
       "1 dt 0",
       "1 dt -0.01",
-      "1 dt 2",
+      "1 dt 3601",
       "1 dt inf",
       "1 seed 5",  // only frame 0
       "0 seed -5",

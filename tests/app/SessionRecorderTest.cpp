@@ -104,12 +104,14 @@ TEST_F(SessionRecorderTest, TheFileIsWrittenAsTheSessionGoesAndStopsAtTheScriptL
   ASSERT_TRUE(Files::ReadAllText(path, text));
   EXPECT_EQ(text, recorder.Text()) << "a session that ends badly leaves its frames so far";
   // A key held down by a stuck driver for hours: the recording stops at what a script may hold.
-  for (int f = 0; recorder.Text().size() < ScenarioScript::kMaxBytes - 64; ++f) {
+  // Each line is over 10 bytes, so this many are more than a script holds.
+  const int presses = static_cast<int>(ScenarioScript::kMaxBytes / 10);
+  for (int f = 0; f < presses; ++f) {
     recorder.BeginFrame(1000 + f);
     input.SetKey(KeyCode::Space, f % 2 == 0);
   }
-  for (int i = 0; i < 100; ++i) input.SetKey(KeyCode::Space, i % 2 == 0);
   EXPECT_LE(recorder.Text().size(), ScenarioScript::kMaxBytes);
+  EXPECT_GT(recorder.Text().size(), ScenarioScript::kMaxBytes - 100) << "it was filled, not cut early";
   ASSERT_TRUE(recorder.Finish(5000));
   ScenarioScript script;
   std::string error;
