@@ -6,6 +6,7 @@
 
 #include "platform/DevLog.h"
 #include "platform/Files.h"
+#include "platform/WebPage.h"
 
 #if defined(__linux__) || defined(__APPLE__)
 #include <ifaddrs.h>
@@ -51,7 +52,7 @@ std::string ExecutableFolder() {
   return fs::current_path().string();
 }
 
-std::string UserFolder(const char* xdgVar, const char* homeFallback) {
+[[maybe_unused]] std::string UserFolder(const char* xdgVar, const char* homeFallback) {
   std::string base = Env(xdgVar);
   if (base.empty()) {
 #ifdef _WIN32
@@ -65,7 +66,9 @@ std::string UserFolder(const char* xdgVar, const char* homeFallback) {
 }
 
 bool LaunchOpener(const std::string& url) {
-#ifdef _WIN32
+#if defined(__EMSCRIPTEN__)
+  return WebPage::OpenLink(url);
+#elif defined(_WIN32)
   auto r = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   return r > 32;
 #elif defined(__linux__) || defined(__APPLE__)
@@ -92,6 +95,8 @@ RuntimePlatform Application::Platform() {
   if (S().platformOverride) return *S().platformOverride;
 #if defined(__ANDROID__)
   return RuntimePlatform::Android;
+#elif defined(__EMSCRIPTEN__)
+  return RuntimePlatform::WebPlayer;
 #elif defined(_WIN32)
   return RuntimePlatform::WindowsPlayer;
 #else
@@ -182,6 +187,8 @@ NetworkReachability Application::InternetReachability() {
   }
   freeifaddrs(list);
   return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+#elif defined(__EMSCRIPTEN__)
+  return WebPage::Online() ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 #else
   return NetworkReachability::ReachableViaLocalAreaNetwork;
 #endif
@@ -201,11 +208,21 @@ std::string Application::AssetFolder() {
 }
 
 std::string Application::PersistentDataPath() {
-  return S().persistent.empty() ? UserFolder("XDG_DATA_HOME", ".local/share") : S().persistent;
+  if (!S().persistent.empty()) return S().persistent;
+#ifdef __EMSCRIPTEN__
+  return "/skyloom/data";  // the page mounts its lasting storage there (web/page.js)
+#else
+  return UserFolder("XDG_DATA_HOME", ".local/share");
+#endif
 }
 
 std::string Application::TemporaryCachePath() {
-  return S().cache.empty() ? UserFolder("XDG_CACHE_HOME", ".cache") : S().cache;
+  if (!S().cache.empty()) return S().cache;
+#ifdef __EMSCRIPTEN__
+  return "/skyloom/cache";
+#else
+  return UserFolder("XDG_CACHE_HOME", ".cache");
+#endif
 }
 
 void Application::SetAssetFolder(std::string path) { S().assets = std::move(path); }
@@ -246,7 +263,9 @@ std::string Application::PicturesFromUserDirs(std::string_view text, std::string
 
 std::string Application::PicturesFolder() {
   if (!S().pictures.empty()) return S().pictures;
-#ifdef _WIN32
+#if defined(__EMSCRIPTEN__)
+  return Files::Join(PersistentDataPath(), "Pictures");
+#elif defined(_WIN32)
   std::string profile = Env("USERPROFILE");
   return profile.empty() ? std::string() : (fs::path(profile) / "Pictures").string();
 #else

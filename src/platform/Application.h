@@ -7,7 +7,7 @@
 
 namespace sky {
 
-enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, Android };
+enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, WebPlayer, Android };
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 // The application's identity, folders and outside actions.
@@ -15,7 +15,7 @@ class Application {
  public:
   static RuntimePlatform Platform();
   static void SetPlatformForTests(std::optional<RuntimePlatform> platform);
-  // Windows or Linux: the desktop player branch of the game.
+  // Windows, Linux or a browser page: the desktop player branch of the game.
   static bool IsDesktopPlayer();
   static std::string Version();
 
@@ -24,7 +24,8 @@ class Application {
   static void ClearQuit();
 
   // Opens http, https and store links with the platform's opener, passing the link as one
-  // argument (never through a shell). Anything else is refused and logged.
+  // argument (never through a shell); in a browser, in a new tab without a way back into the
+  // game's page. Anything else is refused and logged.
   static bool OpenURL(std::string_view url);
   static bool IsOpenableUrl(std::string_view url);
   // Collects the link openers that have exited (without waiting for the others); the frame loop
@@ -40,7 +41,8 @@ class Application {
 
   // Read-only assets (a folder or a URL), persistent data and temporary cache. Each can be set
   // from the command line; otherwise: SKYLOOM_ASSETS, "data" beside the executable or the
-  // installed share folder; $XDG_DATA_HOME/skyloom; $XDG_CACHE_HOME/skyloom.
+  // installed share folder; $XDG_DATA_HOME/skyloom; $XDG_CACHE_HOME/skyloom. In a browser page:
+  // the preloaded /data, /skyloom/data (kept in the page's storage) and /skyloom/cache (memory).
   static std::string AssetFolder();
   static std::string PersistentDataPath();
   static std::string TemporaryCachePath();
@@ -48,7 +50,8 @@ class Application {
   static void SetPersistentDataPath(std::string path);
   static void SetTemporaryCachePath(std::string path);
   // The user's pictures folder: the XDG pictures directory (user-dirs.dirs), else ~/Pictures;
-  // %USERPROFILE%\\Pictures on Windows. Empty when there is no home to put it in.
+  // %USERPROFILE%\\Pictures on Windows; in a browser, Pictures in the persistent data folder.
+  // Empty when there is no home to put it in.
   static std::string PicturesFolder();
   static void SetPicturesFolder(std::string path);  // empty: look it up again
   // The XDG_PICTURES_DIR entry of a user-dirs.dirs text with $HOME replaced; empty when the

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/DevLog.h"
+#include "platform/Persistence.h"
 
 namespace sky {
 
@@ -43,6 +44,7 @@ bool Files::Copy(const std::string& from, const std::string& to) {
     DevLog::Write("Cannot copy '" + from + "' to '" + to + "': " + ec.message());
     return false;
   }
+  Persistence::Changed();
   return true;
 }
 
@@ -86,6 +88,7 @@ bool Files::WriteBytes(const std::string& path, const std::uint8_t* data, std::s
     DevLog::Write("Cannot write '" + path + "'");
     return false;
   }
+  Persistence::Changed();
   return true;
 }
 

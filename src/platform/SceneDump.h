@@ -14,6 +14,8 @@ class SceneDump {
  public:
   static nlohmann::json ToJson(const Scene& scene);
   static nlohmann::json ObjectToJson(const Object& object);
+  // The dump as the file holds it; false (logged, naming `label`) when it cannot be made.
+  static bool ToText(const Scene& scene, std::string& text, const std::string& label);
   static bool WriteFile(const Scene& scene, const std::string& path);
 
  private:

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "platform/DevLog.h"
+#include "platform/Persistence.h"
 #include "platform/QuitSignals.h"
 #include "platform/RegularFile.h"
 #include "platform/Screen.h"
+#include "platform/WebPage.h"
 #include "platform/capture/NullCaptureBackend.h"
 #include "platform/capture/PngCodec.h"
 
@@ -55,6 +57,14 @@ class Worker {
   }
 
   void Push(Job job) {
+#ifdef __EMSCRIPTEN__
+    // A page has no threads to spare (they need cross-origin isolation): the PNG is made here,
+    // on the main thread, between two frames.
+    Result r = Write(job, png, image);
+    std::lock_guard lock(mutex);
+    results.push_back(std::move(r));
+    if (spare.size() < 2) spare.push_back(std::move(job.frame.bytes));
+#else
     {
       std::lock_guard lock(mutex);
       jobs.push_back(std::move(job));
@@ -62,6 +72,7 @@ class Worker {
       if (!thread.joinable()) thread = std::thread([this] { Loop(); });
     }
     wake.notify_all();
+#endif
   }
 
   void TakeResults(std::vector<Result>& out) {
@@ -97,6 +108,18 @@ class Worker {
   }
 
  private:
+  static Result Write(Job& job, std::vector<std::uint8_t>& png, RgbImage& image) {
+    Result r{job.id, job.path, false, {}};
+    if (!job.frame.ToRgb(image)) {
+      r.error = "the read-back was short";
+    } else if (!PngCodec::Encode(image, png, &r.error)) {
+      r.error = "PNG encoding failed: " + r.error;
+    } else {
+      r.ok = RegularFile::Write(job.path, png.data(), png.size(), &r.error);
+    }
+    return r;
+  }
+
   void Loop() {
     std::vector<std::uint8_t> png;
     RgbImage image;
@@ -109,14 +132,7 @@ class Worker {
         job = std::move(jobs.front());
         jobs.pop_front();
       }
-      Result r{job.id, job.path, false, {}};
-      if (!job.frame.ToRgb(image)) {
-        r.error = "the read-back was short";
-      } else if (!PngCodec::Encode(image, png, &r.error)) {
-        r.error = "PNG encoding failed: " + r.error;
-      } else {
-        r.ok = RegularFile::Write(job.path, png.data(), png.size(), &r.error);
-      }
+      Result r = Write(job, png, image);
       {
         std::lock_guard lock(mutex);
         results.push_back(std::move(r));
@@ -132,6 +148,10 @@ class Worker {
   std::deque<Job> jobs;
   std::deque<Result> results;
   std::vector<std::vector<std::uint8_t>> spare;
+#ifdef __EMSCRIPTEN__
+  std::vector<std::uint8_t> png;  // kept for the next capture
+  RgbImage image;
+#endif
   int busy = 0;
   bool stopping = false;
   std::thread thread;
@@ -172,6 +192,11 @@ State& S() {
 
 void Finish(const Result& r) {
   if (!r.ok) DevLog::Write("Screen capture: could not write '" + r.path + "': " + r.error);
+  if (r.ok) {
+    Persistence::Changed();
+    // In a page the picture is of no use inside the game's file system alone.
+    if (WebPage::Available()) WebPage::OfferDownload(r.path);
+  }
   auto& cbs = S().callbacks;
   for (std::size_t i = 0; i < cbs.size(); ++i) {
     if (cbs[i].first != r.id) continue;

@@ -22,7 +22,9 @@ class ScreenCapture {
   // At the end of this frame a read-back of the screen starts; a frame or two later its bytes
   // go to a worker thread that encodes and writes the PNG, so the file appears at a later frame
   // and still shows the frame of the request. Only a regular file is written (a FIFO or device
-  // under that name is refused). Returns false (and logs) at once when the path is empty.
+  // under that name is refused). In a browser page the PNG is made on the main thread instead
+  // and the file is also offered as a download. Returns false (and logs) at once when the path
+  // is empty.
   static bool CaptureScreenshot(const std::string& path, Done done = nullptr);
   // Requests waiting for the end of the frame plus files being written.
   static int PendingCount();
