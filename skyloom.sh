@@ -30,8 +30,9 @@ install_missing() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The web build, its dependency builds (tools/deps/web.sh) and its checks in headless Chromium.
 web_packages=(emscripten binaryen nodejs node-acorn python3 python3-websockets chromium build-essential cmake
-  ninja-build pkg-config bison flex bc dpkg-dev libglm-dev libstb-dev)
+  ninja-build pkg-config libglm-dev libstb-dev xvfb xauth)
 
 install_missing_web() {
   local missing=()
@@ -100,7 +101,11 @@ case "$mode" in
       done
       build_web "${options[@]}"
       (cd build-web && ctest --output-on-failure -j "$(nproc)" --timeout 300)
-      exec python3 tests/web/page_test.py build-web
+      # The page is held against the Linux build of the same tree.
+      install_missing
+      cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+      cmake --build build -j "$(nproc)" --target skyloom
+      exec /usr/bin/python3 tests/web/page_test.py build-web build/skyloom
     fi
     install_missing
     dir=build options=(-DSKYLOOM_WERROR=OFF)

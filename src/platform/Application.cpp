@@ -1,18 +1,24 @@
 #include "platform/Application.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "platform/DevLog.h"
 #include "platform/Files.h"
+#include "platform/LinkFlood.h"
+#include "platform/RegularFile.h"
 #include "platform/WebPage.h"
 
 #if defined(__linux__) || defined(__APPLE__)
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 extern char** environ;
 #endif
 #ifdef _WIN32
@@ -31,7 +37,9 @@ struct State {
   bool quit = false;
   std::function<bool(std::string_view)> opener;
   std::string assets, persistent, cache, pictures;
-  std::vector<long> openers;  // link openers started and not yet reaped
+  std::vector<std::pair<long, std::string>> openers;  // link openers started and not yet reaped, with their link
+  LinkFlood flood;
+  std::function<double()> linkClock;  // tests; empty: the steady clock
 };
 State& S() {
   static State s;
@@ -52,17 +60,45 @@ std::string ExecutableFolder() {
   return fs::current_path().string();
 }
 
+// XDG: a relative path in one of its variables is invalid and ignored.
+std::string AbsoluteEnv(const char* name) {
+  std::string v = Env(name);
+  return !v.empty() && fs::u8path(v).is_absolute() ? v : std::string();
+}
+
+// The account's home folder: $HOME, else the one the system's account database names. Never a
+// shared folder such as /tmp, where another user could have put links in the game's way.
+std::string HomeFolder() {
+  std::string home = AbsoluteEnv("HOME");
+  if (!home.empty()) return home;
+#if defined(__linux__) || defined(__APPLE__)
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/')
+    return found->pw_dir;
+#endif
+  return {};
+}
+
 [[maybe_unused]] std::string UserFolder(const char* xdgVar, const char* homeFallback) {
-  std::string base = Env(xdgVar);
+  std::string base = AbsoluteEnv(xdgVar);
   if (base.empty()) {
 #ifdef _WIN32
     base = Env("LOCALAPPDATA");
 #else
-    std::string home = Env("HOME");
-    base = home.empty() ? fs::temp_directory_path().string() : home + "/" + homeFallback;
+    std::string home = HomeFolder();
+    if (home.empty()) {
+      static bool told = false;
+      if (!told) DevLog::Write("No home folder for this account: nothing is kept (set HOME, or --data and --cache)");
+      told = true;
+      return {};
+    }
+    base = home + "/" + homeFallback;
 #endif
   }
-  return (fs::path(base) / "skyloom").string();
+  return (fs::u8path(base) / "skyloom").string();
 }
 
 bool LaunchOpener(const std::string& url) {
@@ -82,7 +118,7 @@ bool LaunchOpener(const std::string& url) {
   int rc = posix_spawnp(&pid, tool, nullptr, nullptr, argv.data(), environ);
   if (rc != 0) return false;
   // The opener hands the link over and exits later; the frame loop reaps it (ReapChildren).
-  S().openers.push_back(static_cast<long>(pid));
+  S().openers.emplace_back(static_cast<long>(pid), url);
   return true;
 #else
   (void)url;
@@ -142,9 +178,9 @@ int Application::ReapChildren() {
   int reaped = 0;
 #if defined(__linux__) || defined(__APPLE__)
   // Only the openers this class started: other children of the process are not ours to reap.
-  std::erase_if(S().openers, [&](long pid) {
+  std::erase_if(S().openers, [&](const std::pair<long, std::string>& opener) {
     int status = 0;
-    pid_t r = waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
+    pid_t r = waitpid(static_cast<pid_t>(opener.first), &status, WNOHANG);
     if (r == 0) return false;
     ++reaped;
     return true;  // reaped, or gone already (ECHILD)
@@ -157,16 +193,32 @@ std::size_t Application::UnreapedChildren() { return S().openers.size(); }
 
 bool Application::OpenURL(std::string_view url) {
   if (!IsOpenableUrl(url)) {
-    DevLog::Write("Refused to open link '" + std::string(url) + "': only http, https and market links open");
+    DevLog::Write("Refused to open link " + DevLog::Quoted(url) + ": only http, https and market links open");
+    return false;
+  }
+  // A store link means something on the phone only; the desktop's opener would hand it to
+  // whatever claims the scheme.
+  if (IsDesktopPlayer() && !url.starts_with("https://") && !url.starts_with("http://")) {
+    DevLog::Write("Refused to open link " + DevLog::Quoted(url) + ": on the desktop only http and https links open");
     return false;
   }
   if (S().opener) return S().opener(url);
   ReapChildren();
+  const double now = S().linkClock ? S().linkClock()
+                                   : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  const bool alive = std::any_of(S().openers.begin(), S().openers.end(),
+                                 [&](const std::pair<long, std::string>& o) { return o.second == url; });
+  if (!S().flood.Admit(url, now, alive)) return false;
   if (!LaunchOpener(std::string(url))) {
-    DevLog::Write("Could not start the link opener for '" + std::string(url) + "'");
+    DevLog::Write("Could not start the link opener for " + DevLog::Quoted(url));
     return false;
   }
   return true;
+}
+
+void Application::SetLinkClockForTests(std::function<double()> clock) {
+  S().linkClock = std::move(clock);
+  S().flood = LinkFlood{};
 }
 
 void Application::SetUrlOpener(std::function<bool(std::string_view)> opener) { S().opener = std::move(opener); }
@@ -269,14 +321,13 @@ std::string Application::PicturesFolder() {
   std::string profile = Env("USERPROFILE");
   return profile.empty() ? std::string() : (fs::path(profile) / "Pictures").string();
 #else
-  std::string home = Env("HOME");
-  std::string config = Env("XDG_CONFIG_HOME");
+  std::string home = HomeFolder();
+  std::string config = AbsoluteEnv("XDG_CONFIG_HOME");
   if (config.empty() && !home.empty()) config = home + "/.config";
   if (!config.empty()) {
-    std::string text;
-    std::error_code ec;
+    std::string text, error;
     const std::string dirs = config + "/user-dirs.dirs";
-    if (fs::is_regular_file(dirs, ec) && fs::file_size(dirs, ec) < 64 * 1024 && Files::ReadAllText(dirs, text)) {
+    if (RegularFile::Read(dirs, 64u << 10, text, error)) {
       std::string path = PicturesFromUserDirs(text, home);
       if (!path.empty()) return path;
     }

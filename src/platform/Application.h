@@ -23,10 +23,14 @@ class Application {
   static bool QuitRequested();
   static void ClearQuit();
 
-  // Opens http, https and store links with the platform's opener, passing the link as one
-  // argument (never through a shell); in a browser, in a new tab without a way back into the
-  // game's page. Anything else is refused and logged.
+  // Opens http, https and (on the phone) store links with the platform's opener, passing the link
+  // as one argument (never through a shell); in a browser, in a new tab without a way back into
+  // the game's page. Anything else is refused and logged. At most one opener starts a second and
+  // one a link at a time (LinkFlood); presses beyond are dropped.
   static bool OpenURL(std::string_view url);
+  // The clock the link flood counts seconds on (also forgets the links opened so far); empty: the
+  // steady clock.
+  static void SetLinkClockForTests(std::function<double()> clock);
   static bool IsOpenableUrl(std::string_view url);
   // Collects the link openers that have exited (without waiting for the others); the frame loop
   // calls it so no opener is left a zombie. Returns how many were collected.
@@ -41,8 +45,11 @@ class Application {
 
   // Read-only assets (a folder or a URL), persistent data and temporary cache. Each can be set
   // from the command line; otherwise: SKYLOOM_ASSETS, "data" beside the executable or the
-  // installed share folder; $XDG_DATA_HOME/skyloom; $XDG_CACHE_HOME/skyloom. In a browser page:
-  // the preloaded /data, /skyloom/data (kept in the page's storage) and /skyloom/cache (memory).
+  // installed share folder; $XDG_DATA_HOME/skyloom; $XDG_CACHE_HOME/skyloom. The XDG folders fall
+  // back to the account's home folder ($HOME, else the account database); relative XDG paths are
+  // ignored. With no home at all the data and cache folders are empty and nothing is written.
+  // In a browser page: the preloaded /data, /skyloom/data (kept in the page's storage) and
+  // /skyloom/cache (memory).
   static std::string AssetFolder();
   static std::string PersistentDataPath();
   static std::string TemporaryCachePath();

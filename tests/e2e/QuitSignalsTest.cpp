@@ -1,5 +1,5 @@
-// SIGINT and SIGTERM end the real game binary promptly and by its own hand, in a window or headless,
-// also while a write of it is stuck on a pipe nobody reads.
+// SIGINT and SIGTERM end the real game binary promptly and by its own hand, in a window or headless.
+// (A write into a pipe nobody reads cannot get stuck any more: such a file is refused at once.)
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,7 +34,7 @@ struct Case {
   std::string script;
 };
 
-TEST(QuitSignalsTest, EndsWithinASecondEvenWhileAWriteIsStuck) {
+TEST(QuitSignalsTest, EndsWithinASecond) {
   const std::string binary = sky::test::GameBinary();
   const fs::path dir = fs::temp_directory_path() / ("skyloom-signals-" + std::to_string(getpid()));
   fs::remove_all(dir);
@@ -42,8 +44,8 @@ TEST(QuitSignalsTest, EndsWithinASecondEvenWhileAWriteIsStuck) {
 
   const Case cases[] = {
       {"idle headless run, SIGTERM", SIGTERM, false, {"--headless", "--frames", "100000000"}, ""},
-      {"headless scene dump into a pipe, SIGINT", SIGINT, false, {"--headless", "--frames", "100000000"}, "3 dump @\n"},
-      {"windowed scene dump into a pipe, SIGTERM", SIGTERM, true, {"--frames", "100000000"}, "3 dump @\n"},
+      {"busy headless run, SIGINT", SIGINT, false, {"--headless", "--frames", "100000000"}, "1 key space down\n"},
+      {"busy windowed run, SIGTERM", SIGTERM, true, {"--frames", "100000000"}, "1 key space down\n"},
       {"idle windowed run, SIGINT", SIGINT, true, {"--frames", "100000000"}, ""},
   };
   for (const Case& c : cases) {
@@ -56,7 +58,7 @@ TEST(QuitSignalsTest, EndsWithinASecondEvenWhileAWriteIsStuck) {
     for (const std::string& a : c.args) args.push_back(a == "@" ? fifo : a);
     if (!c.script.empty()) {
       std::string script = c.script;
-      script.replace(script.find('@'), 1, fifo);
+      if (script.find('@') != std::string::npos) script.replace(script.find('@'), 1, fifo);
       FILE* f = std::fopen((dir / "script.txt").c_str(), "w");
       ASSERT_NE(f, nullptr);
       std::fputs(script.c_str(), f);
@@ -93,7 +95,8 @@ TEST(QuitSignalsTest, EndsWithinASecondEvenWhileAWriteIsStuck) {
     }
     EXPECT_LE(took, 1100ms);
     ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 128 + c.sig);
+    std::ifstream err(dir / "err.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 128 + c.sig) << std::string(std::istreambuf_iterator<char>(err), {});
   }
   fs::remove_all(dir);
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/DevLog.h"
-#include "platform/Persistence.h"
 #include "platform/QuitSignals.h"
 #include "platform/RegularFile.h"
 #include "platform/Screen.h"
@@ -25,9 +24,12 @@ namespace {
 // whatever it says (the take then waits).
 constexpr int kMaxFramesInFlight = 3;
 
+using Naming = ScreenCapture::Naming;
+
 struct Job {
   std::uint64_t id;
   std::string path;
+  Naming naming;
   FrameBytes frame;
 };
 struct Result {
@@ -39,6 +41,23 @@ struct Result {
 
 // One thread that converts, encodes and writes screenshots, so the frame never waits for the
 // disk. It reports back through a queue that the main thread empties; it never logs by itself.
+// On the worker: the PNG under its name, or under the first free one (reported in r.path).
+bool Write(const Job& job, const std::vector<std::uint8_t>& png, Result& r) {
+  const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+  if (job.naming == Naming::Replace) return RegularFile::Replace(job.path, bytes, r.error);
+  std::string stem = job.path, ext;
+  const std::size_t dot = stem.rfind('.');
+  if (dot != std::string::npos && stem.find_first_of("/\\", dot) == std::string::npos) {
+    ext = stem.substr(dot);
+    stem.resize(dot);
+  }
+  std::string written = RegularFile::CreateFirstFree(
+      [&](int n) { return RegularFile::Numbered(stem, "_", n, ext); }, [&](int) { return bytes; }, r.error);
+  if (written.empty()) return false;
+  r.path = std::move(written);
+  return true;
+}
+
 class Worker {
  public:
   ~Worker() {
@@ -60,7 +79,7 @@ class Worker {
 #ifdef __EMSCRIPTEN__
     // A page has no threads to spare (they need cross-origin isolation): the PNG is made here,
     // on the main thread, between two frames.
-    Result r = Write(job, png, image);
+    Result r = Encode(job, png, image);
     std::lock_guard lock(mutex);
     results.push_back(std::move(r));
     if (spare.size() < 2) spare.push_back(std::move(job.frame.bytes));
@@ -108,14 +127,14 @@ class Worker {
   }
 
  private:
-  static Result Write(Job& job, std::vector<std::uint8_t>& png, RgbImage& image) {
+  static Result Encode(Job& job, std::vector<std::uint8_t>& png, RgbImage& image) {
     Result r{job.id, job.path, false, {}};
     if (!job.frame.ToRgb(image)) {
       r.error = "the read-back was short";
     } else if (!PngCodec::Encode(image, png, &r.error)) {
       r.error = "PNG encoding failed: " + r.error;
     } else {
-      r.ok = RegularFile::Write(job.path, png.data(), png.size(), &r.error);
+      r.ok = Write(job, png, r);
     }
     return r;
   }
@@ -132,7 +151,7 @@ class Worker {
         job = std::move(jobs.front());
         jobs.pop_front();
       }
-      Result r = Write(job, png, image);
+      Result r = Encode(job, png, image);
       {
         std::lock_guard lock(mutex);
         results.push_back(std::move(r));
@@ -160,10 +179,12 @@ class Worker {
 struct Request {
   std::uint64_t id;
   std::string path;
+  Naming naming;
 };
 struct Reading {
   std::uint64_t id;
   std::string path;
+  Naming naming;
   std::uint32_t ticket;
   CaptureBackend* backend;
   int frames;  // end-of-frame points passed since the read-back started
@@ -191,12 +212,9 @@ State& S() {
 }
 
 void Finish(const Result& r) {
-  if (!r.ok) DevLog::Write("Screen capture: could not write '" + r.path + "': " + r.error);
-  if (r.ok) {
-    Persistence::Changed();
-    // In a page the picture is of no use inside the game's file system alone.
-    if (WebPage::Available()) WebPage::OfferDownload(r.path);
-  }
+  if (!r.ok) DevLog::Write("Screen capture: could not write " + DevLog::Quoted(r.path) + ": " + r.error);
+  // In a page the picture is of no use inside the game's file system alone.
+  if (r.ok && WebPage::Available()) WebPage::OfferDownload(r.path);
   auto& cbs = S().callbacks;
   for (std::size_t i = 0; i < cbs.size(); ++i) {
     if (cbs[i].first != r.id) continue;
@@ -216,7 +234,7 @@ void TakeReadBacks(bool force) {
       ++i;
       continue;
     }
-    Job job{r.id, std::move(r.path), {}};
+    Job job{r.id, std::move(r.path), r.naming, {}};
     job.frame.bytes = s.worker->SpareBuffer();
     if (r.backend->Take(r.ticket, job.frame))
       s.worker->Push(std::move(job));
@@ -246,13 +264,13 @@ bool ScreenCapture::ReadPixels(int x, int y, int width, int height, RgbImage& ou
 
 bool ScreenCapture::ReadScreen(RgbImage& out) { return ReadPixels(0, 0, Screen::Width(), Screen::Height(), out); }
 
-bool ScreenCapture::CaptureScreenshot(const std::string& path, Done done) {
+bool ScreenCapture::CaptureScreenshot(const std::string& path, Done done, Naming naming) {
   if (path.empty()) {
     DevLog::Write("Screen capture: no file name given");
     return false;
   }
   std::uint64_t id = S().nextId++;
-  S().requests.push_back({id, path});
+  S().requests.push_back({id, path, naming});
   if (done) S().callbacks.emplace_back(id, std::move(done));
   return true;
 }
@@ -276,7 +294,7 @@ void ScreenCapture::ProcessEndOfFrame() {
       s.finished.push_back({r.id, std::move(r.path), false, "the screen could not be read"});
       continue;
     }
-    s.reading.push_back({r.id, std::move(r.path), ticket, &backend, 0});
+    s.reading.push_back({r.id, std::move(r.path), r.naming, ticket, &backend, 0});
   }
   TakeReadBacks(false);  // a backend that reads at once is done already
 }
