@@ -66,9 +66,12 @@ std::string AbsoluteEnv(const char* name) {
   return !v.empty() && fs::u8path(v).is_absolute() ? v : std::string();
 }
 
-// The account's home folder: $HOME, else the one the system's account database names. Never a
-// shared folder such as /tmp, where another user could have put links in the game's way.
-std::string HomeFolder() {
+}  // namespace
+
+std::string Application::HomeFolder() {
+#ifdef _WIN32
+  return Env("USERPROFILE");
+#else
   std::string home = AbsoluteEnv("HOME");
   if (!home.empty()) return home;
 #if defined(__linux__) || defined(__APPLE__)
@@ -80,7 +83,10 @@ std::string HomeFolder() {
     return found->pw_dir;
 #endif
   return {};
+#endif
 }
+
+namespace {
 
 [[maybe_unused]] std::string UserFolder(const char* xdgVar, const char* homeFallback) {
   std::string base = AbsoluteEnv(xdgVar);
@@ -88,7 +94,7 @@ std::string HomeFolder() {
 #ifdef _WIN32
     base = Env("LOCALAPPDATA");
 #else
-    std::string home = HomeFolder();
+    std::string home = Application::HomeFolder();
     if (home.empty()) {
       static bool told = false;
       if (!told) DevLog::Write("No home folder for this account: nothing is kept (set HOME, or --data and --cache)");

@@ -48,8 +48,11 @@ class Application {
   // installed share folder; $XDG_DATA_HOME/skyloom; $XDG_CACHE_HOME/skyloom. The XDG folders fall
   // back to the account's home folder ($HOME, else the account database); relative XDG paths are
   // ignored. With no home at all the data and cache folders are empty and nothing is written.
+  // The account's home folder: $HOME when absolute, else the one the account database names
+  // (%USERPROFILE% on Windows); empty when there is none. Never a shared folder such as /tmp.
   // In a browser page: the preloaded /data, /skyloom/data (kept in the page's storage) and
-  // /skyloom/cache (memory).
+  // /skyloom/cache (memory) are the three folders.
+  static std::string HomeFolder();
   static std::string AssetFolder();
   static std::string PersistentDataPath();
   static std::string TemporaryCachePath();
