@@ -77,12 +77,9 @@ class Worker {
 
   void Push(Job job) {
 #ifdef __EMSCRIPTEN__
-    // A page has no threads to spare (they need cross-origin isolation): the PNG is made here,
-    // on the main thread, between two frames.
-    Result r = Encode(job, png, image);
-    std::lock_guard lock(mutex);
-    results.push_back(std::move(r));
-    if (spare.size() < 2) spare.push_back(std::move(job.frame.bytes));
+    jobs.push_back(std::move(job));
+    ++busy;
+    RunPending();
 #else
     {
       std::lock_guard lock(mutex);
@@ -95,6 +92,9 @@ class Worker {
   }
 
   void TakeResults(std::vector<Result>& out) {
+#ifdef __EMSCRIPTEN__
+    RunPending();
+#endif
     std::lock_guard lock(mutex);
     while (!results.empty()) {
       out.push_back(std::move(results.front()));
@@ -113,10 +113,18 @@ class Worker {
       held = on;
     }
     wake.notify_all();
+#ifdef __EMSCRIPTEN__
+    RunPending();
+#endif
   }
 
   // False when the worker was still busy after `seconds`.
   bool WaitIdle(double seconds) {
+#ifdef __EMSCRIPTEN__
+    (void)seconds;  // nothing runs meanwhile that waiting could wait for
+    RunPending();
+    return busy == 0;
+#endif
     std::unique_lock lock(mutex);
     // Waits in short steps so a quit signal is noticed while a write is stuck.
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -135,6 +143,20 @@ class Worker {
   }
 
  private:
+#ifdef __EMSCRIPTEN__
+  // A page has no threads to spare (they need cross-origin isolation): the PNGs are made on the
+  // main thread, between two frames.
+  void RunPending() {
+    while (!held && !jobs.empty()) {
+      Job job = std::move(jobs.front());
+      jobs.pop_front();
+      results.push_back(Encode(job, png, image));
+      if (spare.size() < 2) spare.push_back(std::move(job.frame.bytes));
+      --busy;
+    }
+  }
+#endif
+
   static Result Encode(Job& job, std::vector<std::uint8_t>& png, RgbImage& image) {
     Result r{job.id, job.path, false, {}};
     if (!job.frame.ToRgb(image)) {
