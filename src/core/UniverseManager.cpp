@@ -36,8 +36,21 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "ads/ShowInterstitialAds.h"
+#include "platform/SceneOperations.h"
 
 namespace sky {
+
+SKY_OPERATIONS(UniverseManager) {
+  ops.Add("Quit", &UniverseManager::Quit);
+  ops.Add("ShowMenuPause", &UniverseManager::ShowMenuPause);
+  ops.Add("ToggleMenuGameControl", &UniverseManager::ToggleMenuGameControl);
+  ops.Add("SelfDestructChildren", &UniverseManager::SelfDestructChildren);
+  ops.Add("SetCameraSideway", &UniverseManager::SetCameraSideway);
+  ops.Add("SetCameraElevation", &UniverseManager::SetCameraElevation);
+  ops.Add("SetCameraFOV", &UniverseManager::SetCameraFOV);
+  ops.Add("SetCameraFOVIncremental", &UniverseManager::SetCameraFOVIncremental);
+  ops.Add("ShareScreen", &UniverseManager::ShareScreen);
+}
 
 void UniverseManager::Fields(FieldVisitor& v) {
   v("menuGalaxySelection", menuGalaxySelection);

@@ -184,6 +184,7 @@ struct Parts {
   MenuChaosParameters* menuChaos = nullptr;
   MenuAbout* menuAbout = nullptr;
   UniverseManager* um = nullptr;
+  bool cameraSlidersInCode = false;
 };
 
 SatellitePlacer* BuildSatellitePlacer(Scene& scene) {
@@ -216,54 +217,6 @@ GalaxyManager* GalaxyTemplate(Scene& scene, const GalaxyTemplates::GalaxyDesign&
 // empty galaxy is a template of the scene.
 void BuildGalaxyTemplates(Scene& scene, Parts& parts) {
   parts.uncharted = GalaxyTemplate(scene, GalaxyTemplates::Uncharted());
-}
-
-// The start screen; its buttons come with the bindings.
-void BuildGalaxySelectionMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
-  Object* selection = UI::CreateRect(scene, "Galaxy Selection Menu", parts.canvas, UI::Stretch());
-  auto* menu = selection->AddComponent<MenuGalaxySelection>();
-  UI::CreateText(scene, "Title Text", selection, UI::At({0.5f, 1.f}, {0.f, -56.f}, {1200.f, 140.f}), settings.title,
-                 110, TextAnchor::MiddleCenter, UiBuilder::AccentColor)
-      ->fontStyle = FontStyle::Bold;
-  UI::CreateText(scene, "Subtitle Text", selection, UI::At({0.5f, 1.f}, {0.f, -200.f}, {1200.f, 60.f}),
-                 "Pick a star system, or let one form at random", 36);
-  menu->txtVersion = UI::CreateText(scene, "Version Text", selection, UI::At({1.f, 0.f}, {-24.f, 20.f}, {400.f, 40.f}),
-                                    "", 24, TextAnchor::LowerRight);
-  Image* panel = UI::CreatePanel(scene, "Galaxy Buttons", selection,
-                                 UI::At({0.5f, 0.5f}, {330.f, 270.f}, {560.f, 372.f}, {0.5f, 1.f}));
-  parts.menuSelection = menu;
-  parts.galaxyButtons = panel->GetObject();
-}
-
-// In play: the galaxy and body names, the clock, the camera sliders and the action column.
-void BuildGameControlMenu(Scene& scene, Parts& parts) {
-  Object* control = UI::CreateRect(scene, "Game Control Menu", parts.canvas, UI::Stretch());
-  parts.menuControl = control->AddComponent<MenuGameControl>();
-  parts.galaxyText = UI::CreateText(scene, "Galaxy Text", control, UI::At({0.f, 1.f}, {30.f, -20.f}, {900.f, 56.f}), "",
-                                    44, TextAnchor::UpperLeft, UiBuilder::AccentColor);
-  parts.galaxyText->fontStyle = FontStyle::Bold;
-  parts.bodyText = UI::CreateText(scene, "Body Text", control, UI::At({0.f, 1.f}, {30.f, -80.f}, {1100.f, 48.f}), "",
-                                  34, TextAnchor::UpperLeft);
-  parts.timeText = UI::CreateText(scene, "Clock Text", control, UI::At({1.f, 1.f}, {-30.f, -20.f}, {300.f, 48.f}), "",
-                                  34, TextAnchor::UpperRight);
-
-  Image* cameraPanel = UI::CreatePanel(scene, "Camera Panel", control,
-                                       UI::At({0.f, 0.5f}, {20.f, 0.f}, {420.f, 370.f}));
-  Object* cam = cameraPanel->GetObject();
-  UI::CreateText(scene, "Camera Title", cam, UI::At({0.5f, 1.f}, {0.f, -10.f}, {400.f, 44.f}), "Camera", 32,
-                 TextAnchor::UpperCenter, UiBuilder::AccentColor);
-  const char* sliderNames[] = {"Sideway", "Elevation", "Field of View"};
-  for (int i = 0; i < 3; ++i) {
-    float y = -70.f - 100.f * static_cast<float>(i);
-    UI::CreateText(scene, std::string(sliderNames[i]) + " Label", cam, UI::At({0.5f, 1.f}, {0.f, y}, {380.f, 36.f}),
-                   sliderNames[i], 26, TextAnchor::UpperLeft);
-    parts.cameraSliders[i] = UI::CreateSlider(scene, std::string(sliderNames[i]) + " Slider", cam,
-                                              UI::At({0.5f, 1.f}, {0.f, y - 40.f}, {380.f, 44.f}));
-  }
-
-  Image* actionPanel = UI::CreatePanel(scene, "Action Panel", control,
-                                       UI::At({1.f, 0.5f}, {-20.f, -10.f}, {470.f, 850.f}));
-  parts.actions = actionPanel->GetObject();
 }
 
 // The controller comes into being after the menus, so their first frames run before it hides
@@ -564,7 +517,7 @@ void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Par
   BuildController(scene, parts);
   const ShareBuilder::Built share = ShareBuilder::Build(scene, settings, *parts.log->GetObject(),
                                                         *parts.menuControl->GetObject(), *parts.pausePanel, *parts.um);
-  BindCameraSliders(parts);
+  if (parts.cameraSlidersInCode) BindCameraSliders(parts);
   CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
   const AdPlacementsBuilder::Placements ads = AdPlacementsBuilder::Build(
       scene, settings,
@@ -625,10 +578,8 @@ MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& setting
     BuildControllerAndBindings(s, settings, parts);
     return std::string();
   };
-  options.builders["Start Screen And Controls In Code"] = [&parts, &settings](Scene& s) {
-    Gather(s, parts);
-    BuildGalaxySelectionMenu(s, settings, parts);
-    BuildGameControlMenu(s, parts);
+  options.builders["Camera Sliders In Code"] = [&parts](Scene&) {
+    parts.cameraSlidersInCode = true;
     return std::string();
   };
   Built built;

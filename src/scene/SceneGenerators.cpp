@@ -174,6 +174,8 @@ json SliderWidget(const Settings& s) {
                   {{"targetGraphic", "./" + name + " Handle Area/" + name + " Handle"},
                    {"fillRect", "./" + name + " Fill Area/" + name + " Fill"},
                    {"handleRect", "./" + name + " Handle Area/" + name + " Handle"}}}};
+  for (const char* range : {"minValue", "maxValue", "value"})
+    if (const json* v = s.Find(range)) slider["fields"][range] = s.Number(*v, range);
   if (const json* b = s.Find("bindings")) slider["bindings"] = *b;
   return ObjectEntry(name, json::array({RectComponent(place), slider}), children);
 }
@@ -212,7 +214,7 @@ void SceneGenerators::RegisterAll(const SceneSettings& settings) {
   add("Panel", PanelWidget, {"name", "place", "color"});
   add("Text", TextWidget, {"name", "place", "text", "fontSize", "alignment", "color", "fontStyle"});
   add("Button", ButtonWidget, {"name", "place", "caption", "fontSize", "color", "bindings"});
-  add("Slider", SliderWidget, {"name", "place", "bindings"});
+  add("Slider", SliderWidget, {"name", "place", "minValue", "maxValue", "value", "bindings"});
   // The packager's texts of scene.json, by name; with a key, as its button's caption "[Enter]  OK".
   SceneLoader::RegisterGenerator("Setting", [settings](const json& in, json& out, std::string& error) {
     for (const auto& [key, value] : in.items()) {

@@ -8,7 +8,8 @@ namespace sky {
 //   BodyMaterial {look: "Star" | "Rocky" | "Gas" | "Icy", color}: a body's material.
 //   Setting {name, key?}: a text of scene.json; with a key, "[Enter]  " before it.
 //   Rect, Panel {color}, Text {text, fontSize, alignment, color, fontStyle}, Button {caption,
-//   fontSize, color}, Slider: widgets {name, place}, laid out as UiBuilder lays them out.
+//   fontSize, color}, Slider {minValue, maxValue, value}: widgets {name, place, bindings}, laid
+//   out as UiBuilder lays them out.
 class SceneGenerators {
  public:
   // Enters every generator with the loader (again: the settings of this build win).

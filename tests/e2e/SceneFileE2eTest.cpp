@@ -22,27 +22,7 @@ class SceneFileE2e : public test::GameBinaryFixture {
     std::ifstream in(std::string(assets ? assets : "data") + "/scenes/main.json");
     return json::parse(in);
   }
-  // The shipped file with the entries named `names` (in a row) replaced by one {"build": builder},
-  // among the top objects or the children of the top object `under`.
-  static json Swapped(json file, const std::vector<std::string>& names, const std::string& builder,
-                      const std::string& under = "") {
-    json* list = &file["objects"];
-    for (json& o : file["objects"])
-      if (!under.empty() && o.value("name", "") == under) list = &o["children"];
-    json& objects = *list;
-    auto key = [](const json& o) { return o.contains("name") ? o["name"].get<std::string>() : o["build"].get<std::string>(); };
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-      if (key(objects[i]) != names.front()) continue;
-      for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(key(objects[i + k]), names[k]);
-      objects.erase(objects.begin() + static_cast<long>(i), objects.begin() + static_cast<long>(i + names.size()));
-      objects.insert(objects.begin() + static_cast<long>(i), json{{"build", builder}});
-      return file;
-    }
-    ADD_FAILURE() << names.front() << " is not in the scene file";
-    return file;
-  }
-
-  // A session with satellites, a missile, a change of focus, a kept random system and the two
+  // A session with satellites, a missile, a change of focus, a zoom, a kept random system and the two
   // dialogs opened and closed by their keys, dumped at frame 0, mid-way, with the about dialog open
   // and at the end; returns the dumps as written.
   std::vector<std::string> Session(const json& file, const std::string& tag) {
@@ -55,6 +35,7 @@ class SceneFileE2e : public test::GameBinaryFixture {
         "60 key space down\n120 key space up\n"
         "130 key f down\n131 key f up\n"
         "200 key tab down\n201 key tab up\n"
+        "210 key equals down\n211 key equals up\n"
         "300 dump " +
         File(tag + "-1.json") +
         "\n"
@@ -102,13 +83,23 @@ TEST_F(SceneFileE2e, OneChangedValueInTheFileShowsInTheDump) {
 }
 
 // The sections moving from code to the scene file build the very scene their code built: the
-// dumps agree byte for byte at frame 0 and through a session. Now moving: the start screen and the
-// controls.
+// dumps agree byte for byte at frame 0 and through a session. Now moving: the camera sliders'
+// ranges and bindings.
 TEST_F(SceneFileE2e, DataSectionsBuildTheSceneTheirCodeBuilt) {
-  const json code = Swapped(Shipped(), {"Galaxy Selection Menu", "Game Control Menu"},
-                            "Start Screen And Controls In Code", "Interface");
+  json code = Shipped();
+  for (json& o : code["objects"]) {
+    if (o.value("name", "") != "Interface") continue;
+    for (json& menu : o["children"])
+      if (menu.value("name", "") == "Game Control Menu")
+        for (json& panel : menu["children"])
+          if (panel.value("name", "") == "Camera Panel")
+            for (json& w : panel["children"])
+              for (const char* key : {"minValue", "maxValue", "value", "bindings"}) w.erase(key);
+  }
+  code["objects"].insert(code["objects"].begin(), json{{"build", "Camera Sliders In Code"}});
   const std::vector<std::string> fromData = Session(Shipped(), "data");
   const std::vector<std::string> fromCode = Session(code, "code");
+  ASSERT_NE(code.dump(), Shipped().dump());
   for (std::size_t i = 0; i < fromData.size(); ++i) {
     SCOPED_TRACE(i);
     ASSERT_GT(fromData[i].size(), 1000u);

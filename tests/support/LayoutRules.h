@@ -35,14 +35,13 @@ struct LayoutWidget {
 
 class LayoutRules {
  public:
-  // The rules for one dump; `inPlay`: the body in focus is drawn in the middle of the view.
-  static std::vector<std::string> Check(const nlohmann::json& dump, bool inPlay) {
-    std::vector<std::string> faults;
+  // The widgets a player sees on one dump: those of the topmost dialog's screen when one is open
+  // (the ads too while drawn over it), else of every screen shown; full-screen shades left out.
+  static std::vector<LayoutWidget> Seen(const nlohmann::json& dump, bool* dialogOpen = nullptr) {
     const float w = dump["screen"][0].get<float>(), h = dump["screen"][1].get<float>();
-    const bool portrait = h > w;
     std::vector<LayoutWidget> widgets;
     const nlohmann::json* canvas = Find(dump["objects"], "Interface");
-    if (!canvas) return {"no interface"};
+    if (!canvas) return {};
     Collect(*canvas, "", "", 0, widgets);
     // The house ads draw on a canvas of their own, over the interface or, under a dialog, below it.
     const nlohmann::json* ads = Find(dump["objects"], "Ads");
@@ -54,13 +53,27 @@ class LayoutRules {
     for (const LayoutWidget& x : widgets)
       if (fullScreen(x.box)) modal.push_back(x.group);
     auto isModal = [&](const std::string& g) { return std::find(modal.begin(), modal.end(), g) != modal.end(); };
-    std::vector<const LayoutWidget*> seen;
+    std::vector<LayoutWidget> seen;
     for (const LayoutWidget& x : widgets) {
       if (fullScreen(x.box)) continue;
       // A dialog's shade hides the screens below it; the ads only while drawn below the dialog.
       if (!modal.empty() && !isModal(x.group) && !(x.group == "Ads" && adsOnTop)) continue;
-      seen.push_back(&x);
+      seen.push_back(x);
     }
+    if (dialogOpen) *dialogOpen = !modal.empty();
+    return seen;
+  }
+
+  // The rules for one dump; `inPlay`: the body in focus is drawn in the middle of the view.
+  static std::vector<std::string> Check(const nlohmann::json& dump, bool inPlay) {
+    std::vector<std::string> faults;
+    if (!Find(dump["objects"], "Interface")) return {"no interface"};
+    const float w = dump["screen"][0].get<float>(), h = dump["screen"][1].get<float>();
+    const bool portrait = h > w;
+    bool dialogOpen = false;
+    const std::vector<LayoutWidget> shown = Seen(dump, &dialogOpen);
+    std::vector<const LayoutWidget*> seen;
+    for (const LayoutWidget& x : shown) seen.push_back(&x);
     const float scale = std::sqrt(w * h / (1920.f * 1080.f));  // pixels per canvas unit
     const float minButton = (portrait ? 96.f : 40.f) * scale;
     const float mx = 0.08f * std::min(w, h);
@@ -70,7 +83,7 @@ class LayoutRules {
       if (b.x0 < -1.f || b.y0 < -1.f || b.x1 > w + 1.f || b.y1 > h + 1.f) faults.push_back(x->path + " is cut off");
       if (x->button && b.Height() < minButton - 0.5f) faults.push_back(x->path + " is shorter than a button may be");
       if (x->text && x->fontSize < 12) faults.push_back(x->path + " has text smaller than 12");
-      if (inPlay && modal.empty() && x->panel && b.Overlaps(middle))
+      if (inPlay && !dialogOpen && x->panel && b.Overlaps(middle))
         faults.push_back(x->path + " covers the middle of the view");
     }
     for (std::size_t i = 0; i < seen.size(); ++i)
