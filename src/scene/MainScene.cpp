@@ -184,7 +184,6 @@ struct Parts {
   MenuChaosParameters* menuChaos = nullptr;
   MenuAbout* menuAbout = nullptr;
   UniverseManager* um = nullptr;
-  bool cameraSlidersInCode = false;
 };
 
 SatellitePlacer* BuildSatellitePlacer(Scene& scene) {
@@ -248,24 +247,6 @@ void BuildController(Scene& scene, Parts& parts) {
   parts.um = um;
   MeterPanelBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.anchor, *parts.rig);
   MissileBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.rig->GetObject());
-}
-
-// Starting values inside the controller's ranges, so setting the ranges reports nothing and
-// the camera keeps its lens until the player moves a slider.
-void BindCameraSliders(const Parts& parts) {
-  UniverseManager* um = parts.um;
-  Slider* const* sliders = parts.cameraSliders;
-  for (int i = 0; i < 3; ++i) {
-    sliders[i]->SetMinValue(-3000.f);
-    sliders[i]->SetMaxValue(3000.f);
-    sliders[i]->SetValue(0.f);
-  }
-  sliders[2]->SetMinValue(2.f);
-  sliders[2]->SetMaxValue(80.f);
-  sliders[2]->SetValue(parts.rig->fieldOfView);
-  sliders[0]->onValueChanged.Add([um](float v) { um->SetCameraSideway(v); });
-  sliders[1]->onValueChanged.Add([um](float v) { um->SetCameraElevation(v); });
-  sliders[2]->onValueChanged.Add([um](float v) { um->SetCameraFOV(v); });
 }
 
 // Entering a galaxy hides the vista; going back brings it and the roaming camera back.
@@ -517,7 +498,6 @@ void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Par
   BuildController(scene, parts);
   const ShareBuilder::Built share = ShareBuilder::Build(scene, settings, *parts.log->GetObject(),
                                                         *parts.menuControl->GetObject(), *parts.pausePanel, *parts.um);
-  if (parts.cameraSlidersInCode) BindCameraSliders(parts);
   CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
   const AdPlacementsBuilder::Placements ads = AdPlacementsBuilder::Build(
       scene, settings,
@@ -576,10 +556,6 @@ MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& setting
     Gather(s, parts);
     if (std::string missing = InterfaceMisses(parts); !missing.empty()) return missing;
     BuildControllerAndBindings(s, settings, parts);
-    return std::string();
-  };
-  options.builders["Camera Sliders In Code"] = [&parts](Scene&) {
-    parts.cameraSlidersInCode = true;
     return std::string();
   };
   Built built;
