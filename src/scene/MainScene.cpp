@@ -29,10 +29,10 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/Primitives.h"
 #include "platform/render/QrCode.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
@@ -82,15 +82,6 @@ Place Column(int row, float top, Vec2 size = {560.f, 72.f}, float gap = 14.f) {
 
 Material Look(GalaxyTemplates::Look look, Vec4 color) { return GalaxyTemplates::MaterialFor(look, color); }
 
-Object* Sphere(Scene& scene, const std::string& name, Object* parent, Vec3 position, float diameter,
-               const Material& m) {
-  Object* s = Primitives::CreateSphere(scene, name, parent);
-  s->SetLocalPosition(position);
-  s->SetLocalScale(Vec3(diameter));
-  if (auto* r = s->GetComponent<Renderer>()) r->material = m;
-  return s;
-}
-
 struct SatelliteLook {
   const char* name;
   float diameter;
@@ -119,13 +110,17 @@ CelestialObject* BuildSatellite(Scene& scene, const SatelliteLook& look, Particl
     }
   }
   co->icon = TextureLibrary::Add(std::move(icon));
-  Object* components = scene.CreateObject("Components", root);
-  Object* body = Sphere(scene, "Body", components, Vec3(0.f), 1.f, Look(look.look, look.color));
-  body->tag = "Satellite";
-  co->body = body;
-  auto* rb = body->AddComponent<Rigidbody>();
+  // The root carries the collider beside the health, so what touches the satellite can hurt
+  // it; the body is only the spinning picture.
+  auto* collider = root->AddComponent<SphereCollider>();
+  collider->radius = look.diameter * 0.5f;
+  auto* rb = root->AddComponent<Rigidbody>();
   rb->isKinematic = true;
   rb->useGravity = false;
+  Object* body = scene.CreateObject("Body", root);
+  body->tag = "Satellite";
+  body->AddComponent<Renderer>()->material = Look(look.look, look.color);
+  co->body = body;
   auto* sound = root->AddComponent<AudioSource>();
   sound->spatialBlend = 0.8f;
   sound->minDistance = 4000.f;  // the follow camera sits thousands of units away
