@@ -6,6 +6,7 @@
 #include "platform/DevLog.h"
 #include "platform/Files.h"
 #include "platform/Scene.h"
+#include "platform/SceneBindings.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/ui/RectTransform.h"
@@ -117,7 +118,9 @@ json SceneDump::ObjectToJson(const Object& o) {
   for (const auto& c : o.Components()) {
     JsonVisitor v;
     c->Fields(v);
-    components.push_back({{"type", std::string(c->TypeName())}, {"enabled", c->Enabled()}, {"fields", v.Result()}});
+    json entry = {{"type", std::string(c->TypeName())}, {"enabled", c->Enabled()}, {"fields", v.Result()}};
+    if (const json* bindings = SceneBindings::Of(*c)) entry["bindings"] = *bindings;
+    components.push_back(std::move(entry));
   }
   json children = json::array();
   for (const auto& child : o.Children()) children.push_back(ObjectToJson(*child));
