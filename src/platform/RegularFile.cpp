@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#if defined(__unix__) || defined(__APPLE__)
+// Emscripten's in-memory file systems have neither hard links nor FIFOs: the standard-library
+// way below serves there.
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -20,6 +22,8 @@
 #include <fstream>
 #include <system_error>
 #endif
+
+#include "platform/Persistence.h"
 
 namespace sky {
 
@@ -303,6 +307,7 @@ bool RegularFile::Replace(const std::string& path, std::string_view bytes, std::
   if (!WriteTemporary(path, bytes, temp, error)) return false;
   if (MoveOver(temp, path, error)) {
     RemoveLeftovers(path);
+    Persistence::Changed();
     return true;
   }
   RemoveFile(temp);
@@ -319,6 +324,7 @@ RegularFile::Created RegularFile::CreateNew(const std::string& path, std::string
   std::string temp;
   if (!WriteTemporary(path, bytes, temp, error)) return Created::Failed;
   Created c = MoveNew(temp, path, error);
+  if (c == Created::Written) Persistence::Changed();
   if (c != Created::Written) RemoveFile(temp);
   if (c == Created::Written) RemoveLeftovers(path);
   return c;

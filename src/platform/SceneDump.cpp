@@ -151,17 +151,21 @@ json SceneDump::ToJson(const Scene& scene) {
           {"objects", objects}};
 }
 
-bool SceneDump::WriteFile(const Scene& scene, const std::string& path) {
-  std::string text;
+bool SceneDump::ToText(const Scene& scene, std::string& text, const std::string& label) {
   try {
     // Names and texts may hold bytes that are not UTF-8; they are written as U+FFFD instead of
     // failing the whole dump.
     text = ToJson(scene).dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
   } catch (const std::exception& e) {
-    DevLog::Write(std::string("Scene dump not written to '") + path + "': " + e.what());
+    DevLog::Write(std::string("Scene dump not written to '") + label + "': " + e.what());
     return false;
   }
-  return Files::WriteText(path, text);
+  return true;
+}
+
+bool SceneDump::WriteFile(const Scene& scene, const std::string& path) {
+  std::string text;
+  return ToText(scene, text, path) && Files::WriteText(path, text);
 }
 
 }  // namespace sky
