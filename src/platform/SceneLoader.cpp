@@ -10,6 +10,7 @@
 #include "platform/JsonFieldReader.h"
 #include "platform/KeyCode.h"
 #include "platform/Scene.h"
+#include "platform/SceneBindings.h"
 #include "platform/SceneOperations.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioClips.h"
@@ -347,6 +348,7 @@ class Loading {
         Fail(b.path, "no hook \"" + b.hook + "\" on " + std::string(b.source->TypeName()));
       if (!b.calls.is_array()) Fail(b.path, "must be a list of calls, got " + Shown(b.calls));
       for (std::size_t i = 0; i < b.calls.size(); ++i) BindOne(finder, b.calls[i], At(b.path, i));
+      SceneBindings::Record(*b.source, b.hook, b.calls);
     }
     bindings.clear();
   }

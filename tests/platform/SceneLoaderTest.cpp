@@ -240,9 +240,12 @@ TEST_F(SceneLoaderTest, ADumpLoadedBackDumpsTheSame) {
   std::string error;
   ASSERT_TRUE(Load(kWhole, error)) << error;
   const json first = SceneDump::ToJson(*scene);
+  EXPECT_EQ(first["objects"][0]["components"][0]["bindings"]["Fired"][1]["argument"], 3) << "bindings are data too";
   scene = std::make_unique<Scene>();
   ASSERT_TRUE(SceneLoader::Load(*scene, first, {}, error)) << error;
   EXPECT_EQ(SceneDump::ToJson(*scene).dump(1), first.dump(1));
+  ProbeAt("A")->Fired.Invoke();
+  EXPECT_EQ(ProbeAt("B")->calls, (std::vector<std::string>{"Ping", "Scale 3.000000"})) << "and bound again";
 }
 
 TEST_F(SceneLoaderTest, BuildersRunInFileOrderAmongTheObjects) {

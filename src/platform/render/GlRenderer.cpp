@@ -1,6 +1,6 @@
 #include "platform/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +67,7 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init() {
   if (ready) return true;
-  es = !epoxy_is_desktop_gl();
+  es = !GlIsDesktop();
   sphereProgram = Link("Sphere.vert", "Sphere.frag", es);
   starProgram = Link("Starfield.vert", "Starfield.frag", es);
   particleProgram = Link("Particle.vert", "Particle.frag", es);
@@ -591,24 +591,35 @@ bool GlRenderer::Take(std::uint32_t ticket, FrameBytes& out) {
   PixelRead& r = *it;
   r.ticket = 0;
   if (r.fence) {
+#ifndef __EMSCRIPTEN__
     // Bounded: a lost context must not hang the frame; mapping then waits or fails by itself.
+    // (WebGL allows no waiting at all: there the copy below waits if it must.)
     glClientWaitSync(static_cast<GLsync>(r.fence), GL_SYNC_FLUSH_COMMANDS_BIT, 2'000'000'000ull);
+#endif
     glDeleteSync(static_cast<GLsync>(r.fence));
     r.fence = nullptr;
   }
   const std::size_t bytes = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4u;
+  out.width = r.width;
+  out.height = r.height;
+  out.channels = 4;
+  out.bottomUp = true;
+  out.bytes.resize(bytes);
   glBindBuffer(GL_PIXEL_PACK_BUFFER, r.buffer);
+#ifdef __EMSCRIPTEN__
+  // WebGL maps buffers for writing only; it copies them out instead.
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glGetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes), out.bytes.data());
+  const bool ok = glGetError() == GL_NO_ERROR;
+#else
   const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_READ_BIT);
   bool ok = mapped != nullptr;
   if (ok) {
-    out.width = r.width;
-    out.height = r.height;
-    out.channels = 4;
-    out.bottomUp = true;
-    out.bytes.resize(bytes);
     std::memcpy(out.bytes.data(), mapped, bytes);
     ok = glUnmapBuffer(GL_PIXEL_PACK_BUFFER) == GL_TRUE;
   }
+#endif
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   if (!ok) DevLog::Write("Renderer: the frame read back could not be mapped");
   return ok;
