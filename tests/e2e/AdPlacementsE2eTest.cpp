@@ -22,10 +22,35 @@ class AdPlacementsE2e : public sky::test::GameBinaryFixture {
   AdPlacementsE2e() : GameBinaryFixture("skyloom-ads-e2e") {}
 
   // Status, and the "log:" lines.
-  int Play(const std::string& script, const std::string& platform, std::vector<std::string>* log = nullptr) {
-    const sky::test::GameRun r = GameBinaryFixture::Play(script, "--headless --seed 5 --platform " + platform);
+  int Play(const std::string& script, const std::string& platform, std::vector<std::string>* log = nullptr,
+           const std::string& options = "") {
+    const sky::test::GameRun r =
+        GameBinaryFixture::Play(script, "--headless --seed 5 --platform " + platform + options);
     if (log) log->insert(log->end(), r.log.begin(), r.log.end());
     return r.status;
+  }
+  // The shipped scene with a shell of debris round the start: every satellite takes a hit as it
+  // comes into being, so a refill has something to heal. Returns the options that load it.
+  std::string WoundingScene() {
+    const char* assets = std::getenv("SKYLOOM_ASSETS");
+    std::ifstream in(std::string(assets ? assets : "data") + "/scenes/main.json");
+    json scene = json::parse(in);
+    scene["objects"].push_back(json::parse(R"({"name": "Debris Shell", "components": [
+        {"type": "SphereCollider", "fields": {"radius": 1e7}},
+        {"type": "ItemContactDamager", "fields": {"damage": 20, "damagableObjectTags": ["Satellite"]}}]})"));
+    std::ofstream(File("wounding.json")) << scene.dump();
+    return " --scene '" + File("wounding.json") + "'";
+  }
+  static void ExpectWoundedThenHealed(const json& before, const json& after) {
+    std::vector<const json*> wounded, healed;
+    Satellites(before["objects"], wounded);
+    Satellites(after["objects"], healed);
+    ASSERT_FALSE(wounded.empty());
+    ASSERT_EQ(healed.size(), wounded.size()) << "no satellite died or came between the dumps";
+    for (const json* h : wounded)
+      ASSERT_LT((*h)["fields"]["health"].get<double>(), (*h)["fields"]["maxHealth"].get<double>())
+          << "the debris wounded every satellite before the refill";
+    for (const json* h : healed) EXPECT_EQ((*h)["fields"]["health"], (*h)["fields"]["maxHealth"]);
   }
   static bool Active(const json& dump, const std::string& path) {
     const json* o = Find(dump["objects"], path);
@@ -134,6 +159,9 @@ TEST_F(AdPlacementsE2e, OnAndroidTheRewardedRefillPausesCountsDownAndHealsTheSat
       "10 key Space down\n"
       "40 key Space up\n"
       "50 tap Pause Button\n"
+      "55 dump " +
+      File("before.json") +
+      "\n"
       "60 tap Refill Button\n"
       "62 dump " +
       File("start.json") +
@@ -146,8 +174,8 @@ TEST_F(AdPlacementsE2e, OnAndroidTheRewardedRefillPausesCountsDownAndHealsTheSat
       "\n"
       "401 quit\n";
   std::vector<std::string> log;
-  ASSERT_EQ(Play(script, "android", &log), 0);
-  json start = Dump("start.json"), two = Dump("two.json"), after = Dump("after.json");
+  ASSERT_EQ(Play(script, "android", &log, WoundingScene()), 0);
+  json before = Dump("before.json"), start = Dump("start.json"), two = Dump("two.json"), after = Dump("after.json");
   auto text = [&](const json& d) {
     const json* t = Component(*Find(d["objects"], countdown), "Text");
     return t ? (*t)["fields"]["text"].get<std::string>() : std::string("?");
@@ -162,10 +190,9 @@ TEST_F(AdPlacementsE2e, OnAndroidTheRewardedRefillPausesCountsDownAndHealsTheSat
   EXPECT_FALSE(Active(after, "Interface/Pause Menu")) << "back to the game";
   EXPECT_EQ(after["timeScale"], 1.0);
 
+  ExpectWoundedThenHealed(before, after);
   std::vector<const json*> satellites;
   Satellites(after["objects"], satellites);
-  ASSERT_FALSE(satellites.empty());
-  for (const json* h : satellites) EXPECT_EQ((*h)["fields"]["health"], (*h)["fields"]["maxHealth"]);
   const std::string refilled = "Refilled " + std::to_string(satellites.size()) + " satellites around 'Sun'";
   EXPECT_NE(std::find(log.begin(), log.end(), refilled), log.end()) << refilled;
 }
@@ -176,14 +203,18 @@ TEST_F(AdPlacementsE2e, OnTheDesktopTheRefillComesAtOnce) {
       "10 key Space down\n"
       "20 key Space up\n"
       "30 tap Pause Button\n"
+      "35 dump " +
+      File("before.json") +
+      "\n"
       "40 tap Refill Button\n"
       "42 dump " +
       File("after.json") +
       "\n"
       "43 quit\n";
   std::vector<std::string> log;
-  ASSERT_EQ(Play(script, "desktop", &log), 0);
+  ASSERT_EQ(Play(script, "desktop", &log, WoundingScene()), 0);
   json after = Dump("after.json");
+  ExpectWoundedThenHealed(Dump("before.json"), after);
   EXPECT_FALSE(Active(after, "Ads/Ad Rewarded"));
   EXPECT_FALSE(Active(after, "Interface/Pause Menu"));
   EXPECT_EQ(after["timeScale"], 1.0);
