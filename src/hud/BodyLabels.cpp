@@ -56,11 +56,12 @@ void BodyLabels::OnDestroy() {
 
 BodyLabels::~BodyLabels() { OnDestroy(); }
 
-void BodyLabels::SetShown(bool value) {
+bool BodyLabels::SetShown(bool value) {
   shown = value;
   Prefs::SetFloat(PREFS_KEY, shown ? 1.f : 0.f);
-  Prefs::Save();
+  const bool saved = Prefs::Save();
   if (!shown) HideAll();
+  return saved;
 }
 
 void BodyLabels::CreateSlots() {

@@ -54,9 +54,10 @@ class BodyLabels : public Component {
   ~BodyLabels() override;
 
   bool IsShown() const { return shown; }
-  // Shows or hides the labels and keeps the choice for the next run.
-  void SetShown(bool value);
-  void Toggle() { SetShown(!shown); }
+  // Shows or hides the labels and keeps the choice for the next run; false when the choice
+  // could not be saved (it still holds for this run).
+  bool SetShown(bool value);
+  bool Toggle() { return SetShown(!shown); }
   // Places the labels for the main camera as it is now (run every frame before drawing).
   void PlaceLabels();
   const std::vector<Slot>& Slots() const { return slots; }

@@ -43,11 +43,12 @@ void OrbitPaths::OnDestroy() {
 
 OrbitPaths::~OrbitPaths() { OnDestroy(); }
 
-void OrbitPaths::SetShown(bool value) {
+bool OrbitPaths::SetShown(bool value) {
   shown = value;
   Prefs::SetFloat(PREFS_KEY, shown ? 1.f : 0.f);
-  Prefs::Save();
+  const bool saved = Prefs::Save();
   Refresh();
+  return saved;
 }
 
 void OrbitPaths::Refresh() {

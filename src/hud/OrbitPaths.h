@@ -39,9 +39,10 @@ class OrbitPaths : public Component {
   ~OrbitPaths() override;
 
   bool IsShown() const { return shown; }
-  // Shows or hides the paths and keeps the choice for the next run.
-  void SetShown(bool value);
-  void Toggle() { SetShown(!shown); }
+  // Shows or hides the paths and keeps the choice for the next run; false when the choice
+  // could not be saved (it still holds for this run).
+  bool SetShown(bool value);
+  bool Toggle() { return SetShown(!shown); }
   // Builds the loops from the orbits as they are now (run every frame before drawing).
   void Refresh();
 

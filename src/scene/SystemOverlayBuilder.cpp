@@ -1,5 +1,6 @@
 #include "scene/SystemOverlayBuilder.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -80,8 +81,14 @@ SystemOverlayBuilder::Parts SystemOverlayBuilder::Build(Scene& scene, Object& ca
                                                          Caption(true, paths->shown), 26);
   orbitsButton->GetObject()->AddComponent<ButtonShortcut>()->key = KeyCode::O;
   Text* orbitsText = orbitsButton.caption;
-  orbitsButton->onClick.Add([paths, orbitsText] {
-    paths->Toggle();
+  // The player acted: a choice that will not last past this run says so on screen too.
+  Ref<UniverseManager> universe = &um;
+  auto unsaved = [universe](const char* setting) {
+    if (UniverseManager* u = universe.Get())
+      u->ShowTimedMessage(std::string("The ") + setting + " setting could not be saved");
+  };
+  orbitsButton->onClick.Add([paths, orbitsText, unsaved] {
+    if (!paths->Toggle()) unsaved("orbits");
     orbitsText->text = Caption(true, paths->IsShown());
   });
   UiBuilder::ButtonParts labelsButton = UI::CreateButton(scene, "Labels Button", view,
@@ -89,8 +96,8 @@ SystemOverlayBuilder::Parts SystemOverlayBuilder::Build(Scene& scene, Object& ca
                                                          Caption(false, labels->shown), 26);
   labelsButton->GetObject()->AddComponent<ButtonShortcut>()->key = KeyCode::L;
   Text* labelsText = labelsButton.caption;
-  labelsButton->onClick.Add([labels, labelsText] {
-    labels->Toggle();
+  labelsButton->onClick.Add([labels, labelsText, unsaved] {
+    if (!labels->Toggle()) unsaved("labels");
     labelsText->text = Caption(false, labels->IsShown());
   });
 

@@ -24,8 +24,8 @@ class AdPlacementsE2e : public sky::test::GameBinaryFixture {
   // Status, and the "log:" lines.
   int Play(const std::string& script, const std::string& platform, std::vector<std::string>* log = nullptr,
            const std::string& options = "") {
-    const sky::test::GameRun r =
-        GameBinaryFixture::Play(script, "--headless --seed 5 --platform " + platform + options);
+    const sky::test::GameRun r = GameBinaryFixture::Play(script,
+                                                         "--headless --seed 5 --platform " + platform + options);
     if (log) log->insert(log->end(), r.log.begin(), r.log.end());
     return r.status;
   }

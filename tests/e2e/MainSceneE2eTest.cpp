@@ -144,12 +144,36 @@ TEST_F(MainSceneE2e, OrbitAndLabelKeysToggleAndTheNextRunKeepsTheChoice) {
   EXPECT_EQ(shown(off, "Interface/HUD/Body Labels", "BodyLabels"), false);
   EXPECT_EQ(caption(off, orbitsCaption), "[O]  Orbits: off");
   EXPECT_EQ(caption(off, labelsCaption), "[L]  Labels: off");
+  EXPECT_EQ(Count(r.log, "The orbits setting"), 0);
+  EXPECT_EQ(Count(r.log, "The labels setting"), 0);
 
   GameRun again = Play("10 key 1 down\n11 key 1 up\n20 dump " + File("again.json") + "\n21 quit\n");
   ASSERT_EQ(again.status, 0) << again.err;
   json next = Dump("again.json");
   EXPECT_EQ(shown(next, "Orbit Paths", "OrbitPaths"), false);
   EXPECT_EQ(caption(next, labelsCaption), "[L]  Labels: off");
+}
+
+// Where the preferences cannot be written (here a folder stands in the file's place), O and L
+// still switch for this run, and each press says on screen that the choice was not saved.
+TEST_F(MainSceneE2e, AChoiceThatCannotBeSavedSaysSoOnScreen) {
+  fs::create_directories(File("data") + "/prefs.json");
+  GameRun r = Play("10 key 1 down\n11 key 1 up\n20 key O down\n21 key O up\n30 key L down\n31 key L up\n40 dump " +
+                   File("unsaved.json") + "\n41 quit\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Count(r.log, "The orbits setting could not be saved"), 1);
+  EXPECT_EQ(Count(r.log, "The labels setting could not be saved"), 1);
+  const std::string all = r.out + r.err;
+  std::size_t devLines = 0;
+  for (std::size_t at = all.find("Preferences not saved"); at != std::string::npos;
+       at = all.find("Preferences not saved", at + 1))
+    ++devLines;
+  EXPECT_EQ(devLines, 2u) << all;
+  json d = Dump("unsaved.json");
+  const json* paths = Find(d["objects"], "Orbit Paths");
+  ASSERT_NE(paths, nullptr);
+  EXPECT_EQ((*Component(*paths, "OrbitPaths"))["fields"]["shown"], false) << "the choice holds for this run";
+  EXPECT_TRUE(fs::is_directory(File("data") + "/prefs.json"));
 }
 
 TEST_F(MainSceneE2e, HeldFireDeploysAtMostEveryPollAndRetireClearsThem) {
