@@ -261,9 +261,15 @@ void GameControl(const Layouts& l) {
     for (Object* b : l.Buttons("Game Control Menu", [](const std::string&) { return true; }))
       b->SetParent(actions, false);
   Arrangement landscape = l.ArrangementOf("Action Panel", 1, {430.f, 70.f}, {0.f, 8.f}, 14.f);
-  landscape.maxHeight = 900.f;  // below the clock line
-  // Shorter buttons before a second column: one would reach over the middle of the view.
+  // Hung below the clock line, so a column that wraps grows away from the banner.
+  landscape.anchor = landscape.pivot = {1.f, 1.f};
+  landscape.position = {-20.f, -100.f};
+  landscape.reserveHeight = 180.f;
+  // Shorter buttons before a second column, but never below a finger's 40 pixels; the columns
+  // keep off the middle of the view, where the body in focus is drawn.
   landscape.minCellHeight = 40.f;
+  landscape.minCellPixels = 40.f;
+  landscape.middleClearance = 0.09f;
   // Thumb-sized cells (96 units), six rows at most below the banner's place.
   Arrangement portrait = Column({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 20.f}, 2, {510.f, 96.f}, {12.f, 12.f}, 12.f);
   portrait.maxHeight = 668.f;

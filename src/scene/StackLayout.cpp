@@ -1,9 +1,15 @@
 #include "scene/StackLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/Object.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 
 namespace sky {
 
@@ -18,7 +24,39 @@ void StackLayout::Arrangement::Fields(FieldVisitor& v) {
   v("maxHeight", maxHeight);
   v("minCellHeight", minCellHeight);
   v("maxWidth", maxWidth);
+  v("minCellPixels", minCellPixels);
+  v("reserveHeight", reserveHeight);
+  v("middleClearance", middleClearance);
 }
+
+namespace {
+
+// The first text at or below `o`.
+Text* CaptionOf(Object& o) {
+  if (auto* t = o.GetComponent<Text>()) return t;
+  for (const auto& child : o.Children())
+    if (Text* t = CaptionOf(*child)) return t;
+  return nullptr;
+}
+
+// Height a cell `width` wide needs for `cell`'s caption, its insets kept; `layout` is scratch.
+float CaptionNeed(Object& cell, float width, TextLayout& layout) {
+  Text* t = CaptionOf(cell);
+  auto* own = cell.GetComponent<RectTransform>();
+  auto* textRect = t ? t->GetObject()->GetComponent<RectTransform>() : nullptr;
+  if (!t || !own || !textRect || t->text.empty()) return 0.f;
+  const Vec2 insets = own->Rect().Size() - textRect->Rect().Size();
+  TextLayout::Settings st;
+  st.fontSize = static_cast<float>(std::max(t->fontSize, 0));
+  st.wrap = t->horizontalOverflow == HorizontalWrapMode::Wrap;
+  st.truncate = false;
+  st.lineSpacing = t->lineSpacing;
+  st.rectSize = {std::max(width - insets.x, 1.f), 0.f};
+  layout.Build(Font::ForStyle(t->fontStyle), t->text, st);
+  return layout.Height() + std::max(insets.y, 0.f);
+}
+
+}  // namespace
 
 void StackLayout::Use(const Arrangement& a) {
   arrangement = a;
@@ -33,22 +71,46 @@ void StackLayout::Relayout() {
   int shown = 0;
   for (const auto& child : object->Children())
     if (child->ActiveSelf() && child->GetComponent<RectTransform>()) ++shown;
-  // The fewest columns whose rows fit the height, with cells no shorter than the minimum.
+  // Limits in canvas units: the parent's room, and the pixel floor at the canvas' scale.
+  constexpr float none = std::numeric_limits<float>::max();
+  float maxHeight = a.maxHeight > 0.f ? a.maxHeight : none;
+  float maxWidth = a.maxWidth > 0.f ? a.maxWidth : none;
+  if (auto* parent = object->Parent() ? object->Parent()->GetComponent<RectTransform>() : nullptr) {
+    const Vec2 room = parent->Rect().Size();
+    if (a.reserveHeight > 0.f) maxHeight = std::min(maxHeight, room.y - a.reserveHeight);
+    if (a.middleClearance > 0.f)
+      maxWidth = std::min(maxWidth, std::abs(a.anchor.x - 0.5f) * room.x - std::abs(a.position.x) -
+                                        a.middleClearance * std::min(room.x, room.y));
+  }
+  float pixelFloor = 0.f;
+  if (a.minCellPixels > 0.f)
+    if (Canvas* canvas = own->RootCanvas()) pixelFloor = a.minCellPixels / canvas->ScaleFactor();
+  // The fewest columns whose rows fit the height, with cells no shorter than the floors or
+  // than their captions need at the cells' width.
   int columns = std::max(1, a.columns);
   Vec2 cell = a.cellSize;
   for (;; ++columns) {
+    cell.x = a.cellSize.x;
+    if (maxWidth < none)
+      cell.x = std::max(1.f, std::min(cell.x, (maxWidth - 2.f * a.padding - static_cast<float>(columns - 1) * a.spacing.x) /
+                                                  static_cast<float>(columns)));
+    float lowest = std::max(std::min(a.cellSize.y, std::max(a.minCellHeight, 1.f)), pixelFloor);
+    for (const auto& child : object->Children())
+      if (child->ActiveSelf() && child->GetComponent<RectTransform>())
+        lowest = std::max(lowest, CaptionNeed(*child, cell.x, measure));
+    const float tallest = std::max(a.cellSize.y, lowest);
     const int rows = (shown + columns - 1) / columns;
-    if (a.maxHeight <= 0.f || rows <= 1 || columns >= std::max(1, shown)) break;
-    const float room = (a.maxHeight - 2.f * a.padding - static_cast<float>(rows - 1) * a.spacing.y) /
+    if (maxHeight == none || rows <= 1 || columns >= std::max(1, shown)) {
+      cell.y = tallest;
+      break;
+    }
+    const float room = (maxHeight - 2.f * a.padding - static_cast<float>(rows - 1) * a.spacing.y) /
                        static_cast<float>(rows);
-    if (room >= std::min(a.cellSize.y, std::max(a.minCellHeight, 1.f))) {
-      cell.y = std::min(a.cellSize.y, room);
+    if (room >= lowest) {
+      cell.y = std::min(tallest, room);
       break;
     }
   }
-  if (a.maxWidth > 0.f)
-    cell.x = std::min(cell.x, (a.maxWidth - 2.f * a.padding - static_cast<float>(columns - 1) * a.spacing.x) /
-                                  static_cast<float>(columns));
   const int rows = (shown + columns - 1) / columns;
   const int usedColumns = std::min(columns, std::max(1, shown));
   const float width = static_cast<float>(usedColumns) * cell.x + static_cast<float>(usedColumns - 1) * a.spacing.x;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/ui/TextLayout.h"
 
 namespace sky {
 
@@ -23,6 +24,13 @@ class StackLayout : public Component {
     float maxHeight = 0.f;
     float minCellHeight = 0.f;
     float maxWidth = 0.f;  // canvas units; 0: no limit; more columns narrow the cells to fit
+    // Cells never stand shorter than this many screen pixels, whatever the canvas scale; and never
+    // shorter than a caption wrapped to a narrowed cell needs.
+    float minCellPixels = 0.f;
+    // Limits from the parent rect (0: none): the height it leaves above and below the column,
+    // and how far from the parent's centre the column stays, as a fraction of its shorter side.
+    float reserveHeight = 0.f;
+    float middleClearance = 0.f;
 
     void Fields(FieldVisitor& v);
   };
@@ -35,6 +43,9 @@ class StackLayout : public Component {
 
   void Use(const Arrangement& a);
   void Relayout();
+
+ private:
+  TextLayout measure;  // reused to size captions, so a relayout allocates nothing once warm
 };
 
 }  // namespace sky

@@ -30,7 +30,8 @@ struct LayoutWidget {
   bool button = false;
   bool text = false;
   bool panel = false;  // an image, a button or a slider: something that covers the view
-  int fontSize = 0;
+  float em = 0.f;  // the text's em in screen pixels
+  int hiddenLines = 0;  // lines of the text its rect had no room for
 };
 
 class LayoutRules {
@@ -74,15 +75,17 @@ class LayoutRules {
     const std::vector<LayoutWidget> shown = Seen(dump, &dialogOpen);
     std::vector<const LayoutWidget*> seen;
     for (const LayoutWidget& x : shown) seen.push_back(&x);
-    const float scale = std::sqrt(w * h / (1920.f * 1080.f));  // pixels per canvas unit
-    const float minButton = (portrait ? 96.f : 40.f) * scale;
+    // In screen pixels: 40 for any button, thumb size in portrait (96 at 1080 x 1920, as much of
+    // a smaller or larger phone screen).
+    const float minButton = portrait ? std::max(40.f, 96.f * std::sqrt(w * h / (1080.f * 1920.f))) : 40.f;
     const float mx = 0.08f * std::min(w, h);
     const LayoutBox middle{w * 0.5f - mx, h * 0.5f - mx, w * 0.5f + mx, h * 0.5f + mx};
     for (const LayoutWidget* x : seen) {
       const LayoutBox& b = x->box;
       if (b.x0 < -1.f || b.y0 < -1.f || b.x1 > w + 1.f || b.y1 > h + 1.f) faults.push_back(x->path + " is cut off");
+      if (x->hiddenLines > 0) faults.push_back(x->path + " is cut off: lines do not fit its rect");
       if (x->button && b.Height() < minButton - 0.5f) faults.push_back(x->path + " is shorter than a button may be");
-      if (x->text && x->fontSize < 12) faults.push_back(x->path + " has text smaller than 12");
+      if (x->text && x->em < 12.f - 0.05f) faults.push_back(x->path + " has text smaller than 12 px");
       if (inPlay && !dialogOpen && x->panel && b.Overlaps(middle))
         faults.push_back(x->path + " covers the middle of the view");
     }
@@ -139,12 +142,15 @@ class LayoutRules {
       LayoutWidget w{here, myGroup, ToBox(o["rect"])};
       w.button = Component(o, "Button") != nullptr;
       const bool selectable = w.button || Component(o, "Slider");
-      if (const nlohmann::json* t = Component(o, "Text")) {
+      if (Component(o, "Text")) {
+        w.hiddenLines = o.value("hiddenLines", 0);
         if (o.contains("ink") && !o["ink"].is_null()) {
           w.box = ToBox(o["ink"]);
           w.text = true;
-          w.fontSize = t->at("fields").value("fontSize", 0);
+          w.em = o.value("em", 0.f);
           out.push_back(w);
+        } else if (w.hiddenLines > 0) {
+          out.push_back(w);  // no line of it fits its rect: seen only as cut off
         }
       } else if (selectable || (depth == 2 && (Component(o, "Image") || Component(o, "RawImage")))) {
         w.panel = true;
