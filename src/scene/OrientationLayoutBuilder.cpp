@@ -16,6 +16,7 @@
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -389,6 +390,18 @@ GameOrientationManager* OrientationLayoutBuilder::Build(Scene& scene, Object& ca
       DevLog::Write(managerRef->GetOrientation() == ScreenOrientation::Portrait ? "Layout: portrait"
                                                                                 : "Layout: landscape");
   });
+  // In landscape a small window keeps the pixels of 1024 x 768, where a 65-unit button is 40
+  // pixels and 20-unit text 12: its canvas grows fewer units instead.
+  if (auto* c = canvas.GetComponent<Canvas>()) {
+    Ref<Canvas> ref = c;
+    auto* turn = canvas.AddComponent<AutoRotateExternalActions>();
+    turn->LandscapeOrientation.Add([ref] {
+      if (ref) ref->minScaleFactor = 40.f / 65.f;
+    });
+    turn->PortraitOrientation.Add([ref] {
+      if (ref) ref->minScaleFactor = 0.f;
+    });
+  }
   const Layouts l(canvas);
   StartScreen(l);
   GameControl(l);
