@@ -1,7 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
-#include <cmath>
+
+#include "common/NumberParse.h"
 
 namespace sky {
 
@@ -17,6 +18,7 @@ std::string CommandLine::Usage() {
          "  --data PATH            persistent data folder\n"
          "  --cache PATH           temporary cache folder\n"
          "  --script FILE          scenario script of timed input\n"
+         "  --record FILE          write this session's input and frame lengths as a scenario script\n"
          "  --dump-scene FILE      write the scene tree as JSON after the last frame\n"
          "  --screenshot FILE      write the last frame as PNG (needs a window)\n"
          "  --size WxH             window size in points, or the headless screen in pixels (default 1280x720)\n"
@@ -58,8 +60,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     } else if (a == "--dt") {
       if (!value(v)) return false;
       float f = 0.f;
-      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
-      if (ec != std::errc() || p != v.data() + v.size() || !(f > 0.f) || !std::isfinite(f) || f > 1.f) {
+      if (!NumberParse::Float(v, f) || !(f > 0.f) || f > 1.f) {
         error = "--dt needs seconds in (0, 1], not '" + v + "'";
         return false;
       }
@@ -90,6 +91,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       if (!value(cache)) return false;
     } else if (a == "--script") {
       if (!value(script)) return false;
+    } else if (a == "--record") {
+      if (!value(record)) return false;
     } else if (a == "--dump-scene") {
       if (!value(dumpScene)) return false;
     } else if (a == "--screenshot") {
@@ -120,8 +123,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       if (v == "android") {
         platform = RuntimePlatform::Android;
       } else if (v == "desktop") {
-#ifdef _WIN32
+#if defined(_WIN32)
         platform = RuntimePlatform::WindowsPlayer;
+#elif defined(__EMSCRIPTEN__)
+        platform = RuntimePlatform::WebPlayer;
 #else
         platform = RuntimePlatform::LinuxPlayer;
 #endif

@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/LinkFlood.h"
 #include "platform/RegularFile.h"
+#include "platform/WebPage.h"
 
 #if defined(__linux__) || defined(__APPLE__)
 #include <ifaddrs.h>
@@ -87,7 +88,7 @@ std::string Application::HomeFolder() {
 
 namespace {
 
-std::string UserFolder(const char* xdgVar, const char* homeFallback) {
+[[maybe_unused]] std::string UserFolder(const char* xdgVar, const char* homeFallback) {
   std::string base = AbsoluteEnv(xdgVar);
   if (base.empty()) {
 #ifdef _WIN32
@@ -107,7 +108,9 @@ std::string UserFolder(const char* xdgVar, const char* homeFallback) {
 }
 
 bool LaunchOpener(const std::string& url) {
-#ifdef _WIN32
+#if defined(__EMSCRIPTEN__)
+  return WebPage::OpenLink(url);
+#elif defined(_WIN32)
   auto r = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   return r > 32;
 #elif defined(__linux__) || defined(__APPLE__)
@@ -134,6 +137,8 @@ RuntimePlatform Application::Platform() {
   if (S().platformOverride) return *S().platformOverride;
 #if defined(__ANDROID__)
   return RuntimePlatform::Android;
+#elif defined(__EMSCRIPTEN__)
+  return RuntimePlatform::WebPlayer;
 #elif defined(_WIN32)
   return RuntimePlatform::WindowsPlayer;
 #else
@@ -240,6 +245,8 @@ NetworkReachability Application::InternetReachability() {
   }
   freeifaddrs(list);
   return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+#elif defined(__EMSCRIPTEN__)
+  return WebPage::Online() ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 #else
   return NetworkReachability::ReachableViaLocalAreaNetwork;
 #endif
@@ -259,11 +266,21 @@ std::string Application::AssetFolder() {
 }
 
 std::string Application::PersistentDataPath() {
-  return S().persistent.empty() ? UserFolder("XDG_DATA_HOME", ".local/share") : S().persistent;
+  if (!S().persistent.empty()) return S().persistent;
+#ifdef __EMSCRIPTEN__
+  return "/skyloom/data";  // the page mounts its lasting storage there (web/page.js)
+#else
+  return UserFolder("XDG_DATA_HOME", ".local/share");
+#endif
 }
 
 std::string Application::TemporaryCachePath() {
-  return S().cache.empty() ? UserFolder("XDG_CACHE_HOME", ".cache") : S().cache;
+  if (!S().cache.empty()) return S().cache;
+#ifdef __EMSCRIPTEN__
+  return "/skyloom/cache";
+#else
+  return UserFolder("XDG_CACHE_HOME", ".cache");
+#endif
 }
 
 void Application::SetAssetFolder(std::string path) { S().assets = std::move(path); }
@@ -304,7 +321,9 @@ std::string Application::PicturesFromUserDirs(std::string_view text, std::string
 
 std::string Application::PicturesFolder() {
   if (!S().pictures.empty()) return S().pictures;
-#ifdef _WIN32
+#if defined(__EMSCRIPTEN__)
+  return Files::Join(PersistentDataPath(), "Pictures");
+#elif defined(_WIN32)
   std::string profile = Env("USERPROFILE");
   return profile.empty() ? std::string() : (fs::path(profile) / "Pictures").string();
 #else

@@ -321,11 +321,15 @@ TEST_F(CaptureScreenTest, AnUnwritableCaptureReportsFailureInsteadOfPhotoTaken) 
     failures = 0;
     DevLog::Clear();
     Application::SetTemporaryCachePath(c.cache.string());
+#ifdef SKY_TEST_FULL_DISK
     std::optional<test::FullDisk> full;
     if (c.diskFull) full.emplace();
+#endif
     capture->SaveToTemporaryFile();
     ASSERT_TRUE(FramesUntil([&] { return failures > 0; }));
+#ifdef SKY_TEST_FULL_DISK
     full.reset();
+#endif
     Frames(3);
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(photos, 0);

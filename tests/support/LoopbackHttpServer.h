@@ -1,7 +1,8 @@
 #pragma once
 // Answers every request on a loopback port with one fixed HTTP response, until destroyed.
-// Only where BSD sockets exist; tests check SKYLOOM_LOOPBACK_HTTP.
-#if defined(__unix__) || defined(__APPLE__)
+// Only where BSD sockets and threads exist (not in a WebAssembly build); tests check
+// SKYLOOM_LOOPBACK_HTTP.
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
 #define SKYLOOM_LOOPBACK_HTTP 1
 #include <netinet/in.h>
 #include <sys/socket.h>
