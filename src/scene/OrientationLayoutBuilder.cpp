@@ -273,7 +273,13 @@ void GameControl(const Layouts& l) {
   // keep off the middle of the view, where the body in focus is drawn.
   landscape.minCellHeight = 40.f;
   landscape.minCellPixels = 40.f;
-  landscape.middleClearance = 0.09f;
+  landscape.middleClearance = 0.21f;  // a framed body spans a third of the height
+  // Cells narrower than a caption's widest word, in a small window, come nearer the middle,
+  // never into the part of it a body is drawn in at the least.
+  landscape.minCellWidth = 220.f;
+  landscape.nearClearance = 0.09f;
+  landscape.spacing = {6.f, 6.f};
+  landscape.padding = 8.f;
   // Thumb-sized cells (96 units), six rows at most below the banner's place.
   Arrangement portrait = Column({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 20.f}, 2, {510.f, 96.f}, {12.f, 12.f}, 12.f);
   portrait.maxHeight = 668.f;

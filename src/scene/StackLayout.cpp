@@ -24,6 +24,8 @@ void StackLayout::Arrangement::Fields(FieldVisitor& v) {
   v("maxHeight", maxHeight);
   v("minCellHeight", minCellHeight);
   v("maxWidth", maxWidth);
+  v("minCellWidth", minCellWidth);
+  v("nearClearance", nearClearance);
   v("minCellPixels", minCellPixels);
   v("reserveHeight", reserveHeight);
   v("middleClearance", middleClearance);
@@ -75,13 +77,17 @@ void StackLayout::Relayout() {
   constexpr float none = std::numeric_limits<float>::max();
   float maxHeight = a.maxHeight > 0.f ? a.maxHeight : none;
   float maxWidth = a.maxWidth > 0.f ? a.maxWidth : none;
+  float nearWidth = maxWidth;
   if (auto* parent = object->Parent() ? object->Parent()->GetComponent<RectTransform>() : nullptr) {
     const Vec2 room = parent->Rect().Size();
     if (a.reserveHeight > 0.f) maxHeight = std::min(maxHeight, room.y - a.reserveHeight);
-    if (a.middleClearance > 0.f)
-      maxWidth = std::min(maxWidth, std::abs(a.anchor.x - 0.5f) * room.x - std::abs(a.position.x) -
-                                        a.middleClearance * std::min(room.x, room.y));
+    const float side = std::abs(a.anchor.x - 0.5f) * room.x - std::abs(a.position.x);
+    if (a.middleClearance > 0.f) maxWidth = std::min(maxWidth, side - a.middleClearance * std::min(room.x, room.y));
+    nearWidth = a.nearClearance > 0.f ? std::min(nearWidth, side - a.nearClearance * std::min(room.x, room.y)) : maxWidth;
   }
+  auto share = [&](float width, int columns) {
+    return (width - 2.f * a.padding - static_cast<float>(columns - 1) * a.spacing.x) / static_cast<float>(columns);
+  };
   float pixelFloor = 0.f;
   if (a.minCellPixels > 0.f)
     if (Canvas* canvas = own->RootCanvas()) pixelFloor = a.minCellPixels / canvas->ScaleFactor();
@@ -91,9 +97,11 @@ void StackLayout::Relayout() {
   Vec2 cell = a.cellSize;
   for (;; ++columns) {
     cell.x = a.cellSize.x;
-    if (maxWidth < none)
-      cell.x = std::max(1.f, std::min(cell.x, (maxWidth - 2.f * a.padding - static_cast<float>(columns - 1) * a.spacing.x) /
-                                                  static_cast<float>(columns)));
+    if (maxWidth < none) {
+      cell.x = std::min(cell.x, share(maxWidth, columns));
+      if (cell.x < a.minCellWidth) cell.x = std::min(a.cellSize.x, std::max(cell.x, share(nearWidth, columns)));
+      cell.x = std::max(cell.x, 1.f);
+    }
     float lowest = std::max(std::min(a.cellSize.y, std::max(a.minCellHeight, 1.f)), pixelFloor);
     for (const auto& child : object->Children())
       if (child->ActiveSelf() && child->GetComponent<RectTransform>())

@@ -24,6 +24,8 @@ class StackLayout : public Component {
     float maxHeight = 0.f;
     float minCellHeight = 0.f;
     float maxWidth = 0.f;  // canvas units; 0: no limit; more columns narrow the cells to fit
+    // Canvas units: cells narrower than this take the room of `nearClearance` instead.
+    float minCellWidth = 0.f;
     // Cells never stand shorter than this many screen pixels, whatever the canvas scale; and never
     // shorter than a caption wrapped to a narrowed cell needs.
     float minCellPixels = 0.f;
@@ -31,6 +33,7 @@ class StackLayout : public Component {
     // and how far from the parent's centre the column stays, as a fraction of its shorter side.
     float reserveHeight = 0.f;
     float middleClearance = 0.f;
+    float nearClearance = 0.f;  // how near cells too narrow at middleClearance may come
 
     void Fields(FieldVisitor& v);
   };

@@ -147,6 +147,16 @@ TEST_F(CaptionedStack, CellsKeepTheirPixelsTheirCaptionsAndTheirRoom) {
       // Narrowed to 190 units, a caption wider than that wraps to lines the cell grows for.
       {"a caption wrapped in a narrowed cell", 1.f, 45.f, 400.f, 0.f, 0.f, 200.f, "Previous Body Of All", 190.f, -1.f, 1},
   };
+  // Cells narrower than 160 units at a clearance of 0.3 (480 - 180 = 300 wide: 140 each) come
+  // as near as 0.1 allows (420 wide: 200 each), and no nearer.
+  struct Near {
+    const char* label;
+    float minCellWidth, nearClearance, cellWidth;
+  } nears[] = {
+      {"wide enough at the clearance", 120.f, 0.1f, 140.f},
+      {"too narrow: nearer the middle", 160.f, 0.1f, 200.f},
+      {"too narrow, with nowhere nearer to go", 160.f, 0.f, 140.f},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     canvas->scaleFactor = c.scale;
@@ -170,6 +180,20 @@ TEST_F(CaptionedStack, CellsKeepTheirPixelsTheirCaptionsAndTheirRoom) {
       EXPECT_GE(texts[0]->GetObject()->GetComponent<RectTransform>()->Rect().height + 1e-3f, texts[0]->PreferredHeight());
       EXPECT_GT(items[0]->sizeDelta.y, 50.f);
     }
+  }
+  canvas->scaleFactor = 1.f;
+  texts[0]->text = "Go";
+  for (const Near& n : nears) {
+    SCOPED_TRACE(n.label);
+    StackLayout::Arrangement a = base;
+    a.minCellHeight = 45.f;
+    a.maxHeight = 250.f;
+    a.middleClearance = 0.3f;
+    a.minCellWidth = n.minCellWidth;
+    a.nearClearance = n.nearClearance;
+    stack->Use(a);
+    EXPECT_FLOAT_EQ(items[0]->sizeDelta.x, n.cellWidth);
+    EXPECT_EQ(Columns(), 2);
   }
 }
 
