@@ -41,13 +41,19 @@ Text* CaptionOf(Object& o) {
   return nullptr;
 }
 
-// Height a cell `width` wide needs for `cell`'s caption, its insets kept; `layout` is scratch.
-float CaptionNeed(Object& cell, float width, TextLayout& layout) {
+}  // namespace
+
+// Height a cell `width` wide needs for `cell`'s caption, its insets kept.
+float StackLayout::CaptionNeed(std::size_t index, Object& cell, float width) {
   Text* t = CaptionOf(cell);
   auto* own = cell.GetComponent<RectTransform>();
   auto* textRect = t ? t->GetObject()->GetComponent<RectTransform>() : nullptr;
   if (!t || !own || !textRect || t->text.empty()) return 0.f;
   const Vec2 insets = own->Rect().Size() - textRect->Rect().Size();
+  if (measured.size() <= index) measured.resize(index + 1);
+  Measured& m = measured[index];
+  if (m.text == t->text && m.fontSize == t->fontSize && m.width == width && m.insetY == insets.y) return m.height;
+  TextLayout& layout = measure;
   TextLayout::Settings st;
   st.fontSize = static_cast<float>(std::max(t->fontSize, 0));
   st.wrap = t->horizontalOverflow == HorizontalWrapMode::Wrap;
@@ -55,10 +61,13 @@ float CaptionNeed(Object& cell, float width, TextLayout& layout) {
   st.lineSpacing = t->lineSpacing;
   st.rectSize = {std::max(width - insets.x, 1.f), 0.f};
   layout.Build(Font::ForStyle(t->fontStyle), t->text, st);
-  return layout.Height() + std::max(insets.y, 0.f);
+  m.text = t->text;
+  m.fontSize = t->fontSize;
+  m.width = width;
+  m.insetY = insets.y;
+  m.height = layout.Height() + std::max(insets.y, 0.f);
+  return m.height;
 }
-
-}  // namespace
 
 void StackLayout::Use(const Arrangement& a) {
   arrangement = a;
@@ -103,9 +112,12 @@ void StackLayout::Relayout() {
       cell.x = std::max(cell.x, 1.f);
     }
     float lowest = std::max(std::min(a.cellSize.y, std::max(a.minCellHeight, 1.f)), pixelFloor);
+    // One entry per child and number of columns tried (four at most), so each frame's tries hit.
+    std::size_t index = 0;
+    const auto tried = static_cast<std::size_t>(std::min(columns - 1, 3));
     for (const auto& child : object->Children())
       if (child->ActiveSelf() && child->GetComponent<RectTransform>())
-        lowest = std::max(lowest, CaptionNeed(*child, cell.x, measure));
+        lowest = std::max(lowest, CaptionNeed(4 * index++ + tried, *child, cell.x));
     const float tallest = std::max(a.cellSize.y, lowest);
     const int rows = (shown + columns - 1) / columns;
     if (maxHeight == none || rows <= 1 || columns >= std::max(1, shown)) {

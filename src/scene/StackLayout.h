@@ -1,5 +1,8 @@
 #pragma once
 #include "platform/Component.h"
+#include <string>
+#include <vector>
+
 #include "platform/Math.h"
 #include "platform/ui/TextLayout.h"
 
@@ -48,7 +51,16 @@ class StackLayout : public Component {
   void Relayout();
 
  private:
-  TextLayout measure;  // reused to size captions, so a relayout allocates nothing once warm
+  // The height one child's caption needs at one width, kept until either changes.
+  struct Measured {
+    std::string text;
+    int fontSize = -1;
+    float width = -1.f, insetY = 0.f, height = 0.f;
+  };
+  float CaptionNeed(std::size_t index, Object& cell, float width);
+
+  TextLayout measure;              // reused to size captions
+  std::vector<Measured> measured;  // per child and tried column count: a steady layout measures nothing
 };
 
 }  // namespace sky
