@@ -9,6 +9,7 @@
 
 #include "platform/Files.h"
 #include "platform/KeyCode.h"
+#include "platform/Utf8Path.h"
 
 namespace sky {
 
@@ -139,11 +140,11 @@ bool ScenarioScript::Parse(std::string_view text, std::string& error) {
 bool ScenarioScript::Load(const std::string& path, std::string& error) {
   commands.clear();
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  if (std::filesystem::is_directory(Utf8Path::ToPath(path), ec)) {
     error = "is a folder, not a script";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8Path::ToPath(path), std::ios::binary);
   if (!in) {
     error = "cannot read script '" + path + "'";
     return false;

@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Object.h"
 #include "platform/Time.h"
+#include "platform/Utf8Path.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/capture/ShareSheet.h"
@@ -86,7 +87,7 @@ Routine CaptureScreen::CaptureSafelyToTemporaryFile() {
   Time::SetTimeScale(0.f);
   const std::string path = fullPath;
   // A fresh profile may have no cache folder yet.
-  const std::string folder = std::filesystem::u8path(path).parent_path().string();
+  const std::string folder = Utf8Path::Parent(path);
   if (!Files::CreateDirectories(folder)) {
     CaptureWritten(false, path);
     co_return;
@@ -164,7 +165,7 @@ void CaptureScreen::KeepOnDesktop(const std::string& path, const std::string& te
     DevLog::Write("Screenshot: no pictures folder; the picture stays in '" + path + "'");
   } else {
     const std::string folder = Files::Join(pictures, picturesSubfolder);
-    const std::string copy = Files::Join(folder, std::filesystem::u8path(path).filename().string());
+    const std::string copy = Files::Join(folder, Utf8Path::FileName(path));
     if (Files::CreateDirectories(folder) && Files::Copy(path, copy)) {
       savedCopyPath = copy;
       kept = copy;

@@ -6,6 +6,7 @@
 
 #include "platform/DevLog.h"
 #include "platform/Files.h"
+#include "platform/Utf8Path.h"
 
 #if defined(__linux__) || defined(__APPLE__)
 #include <ifaddrs.h>
@@ -15,8 +16,7 @@
 extern char** environ;
 #endif
 #ifdef _WIN32
-#include <shellapi.h>
-#include <windows.h>
+#include "platform/windows/WindowsShell.h"
 #endif
 
 namespace sky {
@@ -46,28 +46,36 @@ std::string ExecutableFolder() {
 #ifdef __linux__
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) return exe.parent_path().string();
+  if (!ec) return Utf8Path::ToText(exe.parent_path());
+#elif defined(_WIN32)
+  std::string folder = WindowsShell::ExecutableFolder();
+  if (!folder.empty()) return folder;
 #endif
-  return fs::current_path().string();
+  return Utf8Path::ToText(fs::current_path());
 }
 
+#ifdef _WIN32
+// %APPDATA%\Skyloom for what is kept, %LOCALAPPDATA%\Skyloom\cache for what may go.
+std::string UserFolder(bool cache) {
+  std::string base = cache ? WindowsShell::LocalAppData() : WindowsShell::RoamingAppData();
+  if (base.empty()) base = Utf8Path::ToText(fs::temp_directory_path());
+  fs::path folder = Utf8Path::ToPath(base) / "Skyloom";
+  return Utf8Path::ToText(cache ? folder / "cache" : folder);
+}
+#else
 std::string UserFolder(const char* xdgVar, const char* homeFallback) {
   std::string base = Env(xdgVar);
   if (base.empty()) {
-#ifdef _WIN32
-    base = Env("LOCALAPPDATA");
-#else
     std::string home = Env("HOME");
     base = home.empty() ? fs::temp_directory_path().string() : home + "/" + homeFallback;
-#endif
   }
   return (fs::path(base) / "skyloom").string();
 }
+#endif
 
 bool LaunchOpener(const std::string& url) {
 #ifdef _WIN32
-  auto r = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-  return r > 32;
+  return WindowsShell::OpenLink(url);
 #elif defined(__linux__) || defined(__APPLE__)
 #ifdef __APPLE__
   const char* tool = "open";
@@ -193,19 +201,30 @@ std::string Application::AssetFolder() {
   std::string env = Env("SKYLOOM_ASSETS");
   if (!env.empty()) return env;
   std::error_code ec;
-  fs::path beside = fs::path(ExecutableFolder()) / "data";
-  if (fs::is_directory(beside, ec)) return beside.string();
-  fs::path installed = fs::path(ExecutableFolder()) / ".." / "share" / "skyloom";
-  if (fs::is_directory(installed, ec)) return fs::weakly_canonical(installed, ec).string();
-  return beside.string();
+  const fs::path exe = Utf8Path::ToPath(ExecutableFolder());
+  fs::path beside = exe / "data";
+  if (fs::is_directory(beside, ec)) return Utf8Path::ToText(beside);
+  fs::path installed = exe / ".." / "share" / "skyloom";
+  if (fs::is_directory(installed, ec)) return Utf8Path::ToText(fs::weakly_canonical(installed, ec));
+  return Utf8Path::ToText(beside);
 }
 
 std::string Application::PersistentDataPath() {
-  return S().persistent.empty() ? UserFolder("XDG_DATA_HOME", ".local/share") : S().persistent;
+  if (!S().persistent.empty()) return S().persistent;
+#ifdef _WIN32
+  return UserFolder(false);
+#else
+  return UserFolder("XDG_DATA_HOME", ".local/share");
+#endif
 }
 
 std::string Application::TemporaryCachePath() {
-  return S().cache.empty() ? UserFolder("XDG_CACHE_HOME", ".cache") : S().cache;
+  if (!S().cache.empty()) return S().cache;
+#ifdef _WIN32
+  return UserFolder(true);
+#else
+  return UserFolder("XDG_CACHE_HOME", ".cache");
+#endif
 }
 
 void Application::SetAssetFolder(std::string path) { S().assets = std::move(path); }
@@ -247,8 +266,7 @@ std::string Application::PicturesFromUserDirs(std::string_view text, std::string
 std::string Application::PicturesFolder() {
   if (!S().pictures.empty()) return S().pictures;
 #ifdef _WIN32
-  std::string profile = Env("USERPROFILE");
-  return profile.empty() ? std::string() : (fs::path(profile) / "Pictures").string();
+  return WindowsShell::Pictures();
 #else
   std::string home = Env("HOME");
   std::string config = Env("XDG_CONFIG_HOME");

@@ -40,7 +40,8 @@ class Application {
 
   // Read-only assets (a folder or a URL), persistent data and temporary cache. Each can be set
   // from the command line; otherwise: SKYLOOM_ASSETS, "data" beside the executable or the
-  // installed share folder; $XDG_DATA_HOME/skyloom; $XDG_CACHE_HOME/skyloom.
+  // installed share folder; $XDG_DATA_HOME/skyloom; $XDG_CACHE_HOME/skyloom. On Windows the exe's
+  // folder comes from the system, and the others are %APPDATA%\\Skyloom, %LOCALAPPDATA%\\Skyloom\\cache.
   static std::string AssetFolder();
   static std::string PersistentDataPath();
   static std::string TemporaryCachePath();
@@ -48,7 +49,7 @@ class Application {
   static void SetPersistentDataPath(std::string path);
   static void SetTemporaryCachePath(std::string path);
   // The user's pictures folder: the XDG pictures directory (user-dirs.dirs), else ~/Pictures;
-  // %USERPROFILE%\\Pictures on Windows. Empty when there is no home to put it in.
+  // the Pictures Known Folder on Windows. Empty when there is no home to put it in.
   static std::string PicturesFolder();
   static void SetPicturesFolder(std::string path);  // empty: look it up again
   // The XDG_PICTURES_DIR entry of a user-dirs.dirs text with $HOME replaced; empty when the

@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/DevLog.h"
 #include "platform/Files.h"
+#include "platform/Utf8Path.h"
 
 namespace sky {
 
@@ -83,7 +84,7 @@ bool Prefs::Save() {
   for (const auto& [key, value] : S().values) doc[key] = value;
   const std::string& path = S().path;
   // The data folder may not exist yet on a first run.
-  const std::string folder = std::filesystem::path(path).parent_path().string();
+  const std::string folder = Utf8Path::Parent(path);
   if (!folder.empty() && !Files::Exists(folder)) Files::CreateDirectories(folder);
   if (path.empty() || !Files::WriteText(path, doc.dump(2) + "\n")) {
     DevLog::Write("Preferences not saved to '" + path + "'");

@@ -13,6 +13,8 @@
 #define SKY_POSIX_FILES 1
 #endif
 
+// The Windows twin is windows/RegularFile.cpp.
+#ifdef SKY_POSIX_FILES
 namespace sky {
 
 namespace {
@@ -21,7 +23,6 @@ void Fail(std::string* error, std::string why) {
 }
 }  // namespace
 
-#ifdef SKY_POSIX_FILES
 bool RegularFile::Write(const std::string& path, const std::uint8_t* data, std::size_t size, std::string* error) {
   // Non-blocking, so a FIFO fails (no reader) or opens at once (a reader) instead of waiting;
   // no truncation until fstat has shown a regular file.
@@ -53,24 +54,5 @@ bool RegularFile::Write(const std::string& path, const std::uint8_t* data, std::
   if (!ok) Fail(error, "write failed");
   return ok;
 }
-#else
-bool RegularFile::Write(const std::string& path, const std::uint8_t* data, std::size_t size, std::string* error) {
-  std::error_code ec;
-  auto status = std::filesystem::status(path, ec);
-  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    Fail(error, "not a regular file");
-    return false;
-  }
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    Fail(error, "cannot open the file for writing");
-    return false;
-  }
-  bool ok = std::fwrite(data, 1, size, f) == size;
-  if (std::fclose(f) != 0) ok = false;
-  if (!ok) Fail(error, "write failed");
-  return ok;
-}
-#endif
-
 }  // namespace sky
+#endif

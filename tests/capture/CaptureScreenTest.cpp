@@ -10,6 +10,7 @@
 #include "platform/capture/PngCodec.h"
 #include "platform/ui/Text.h"
 #include "support/ShareFixture.h"
+#include "support/Paths.h"
 
 namespace sky {
 namespace {
@@ -90,12 +91,12 @@ TEST_F(CaptureScreenTest, FilesAreNamedAfterTheirFolderPrefixAndTimeStamp) {
     capture->screenCaptureFilePath.clear();
     if (c.persistent) {
       capture->SaveToFile("shots", "ignored.png");
-      EXPECT_EQ(capture->screenCaptureFilePath, c.handed);
+      EXPECT_PRED2(test::SamePath, capture->screenCaptureFilePath, c.handed);
       EXPECT_TRUE(fs::is_directory(dir / "data" / "shots"));
     } else {
       capture->SaveToTemporaryFile();
     }
-    EXPECT_EQ(capture->fullPath, c.full);
+    EXPECT_PRED2(test::SamePath, capture->fullPath, c.full);
     ASSERT_TRUE(FramesUntil([&] { return fs::exists(c.full); }));
   }
   capture->filePrefix = "Sky";

@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/ShareFixture.h"
+#include "support/Paths.h"
 
 namespace sky {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(ScreenShotShareTest, ShareTextHasTheDateAnEmptyLineAndTheLinks) {
     EXPECT_EQ(r.text, c.expected);
     EXPECT_EQ(r.subject, "My sky");
     EXPECT_EQ(r.chooserTitle, "Share via");
-    EXPECT_EQ(r.filePath, CachePng());
+    EXPECT_PRED2(test::SamePath, r.filePath, CachePng());
     EXPECT_TRUE(fs::exists(r.filePath));
   }
 }
