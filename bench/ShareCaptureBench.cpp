@@ -111,7 +111,14 @@ void BM_ShareDesktopCopy(benchmark::State& state) {
   std::filesystem::create_directories(dir);
   const std::string from = (dir / "a.png").string(), to = (dir / "b.png").string();
   Files::WriteBytes(from, png.data(), png.size());
-  for (auto _ : state) benchmark::DoNotOptimize(Files::Copy(from, to));
+  for (auto _ : state) {
+    // Each copy takes a fresh name, as a picture does; the file goes so the next finds "b.png" free.
+    const std::string written = Files::CopyToFreeName(from, to, "_");
+    benchmark::DoNotOptimize(written);
+    state.PauseTiming();
+    std::filesystem::remove(written);
+    state.ResumeTiming();
+  }
   state.counters["bytes"] = static_cast<double>(png.size());
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/Files.h"
+#include "platform/RegularFile.h"
 #include "platform/KeyCode.h"
 #include "platform/Utf8Path.h"
 
@@ -139,24 +140,18 @@ bool ScenarioScript::Parse(std::string_view text, std::string& error) {
 
 bool ScenarioScript::Load(const std::string& path, std::string& error) {
   commands.clear();
-  std::error_code ec;
-  if (std::filesystem::is_directory(Utf8Path::ToPath(path), ec)) {
-    error = "is a folder, not a script";
+  std::string text, why;
+  if (!RegularFile::Read(path, kMaxBytes, text, why)) {
+    if (why == "not a regular file") {
+      std::error_code ec;
+      error = std::filesystem::is_directory(Utf8Path::ToPath(path), ec) ? "is a folder, not a script" : "is not a regular file";
+    } else if (why.starts_with("larger than")) {
+      error = "larger than 4 MiB";
+    } else {
+      error = "cannot read script '" + path + "': " + why;
+    }
     return false;
   }
-  std::ifstream in(Utf8Path::ToPath(path), std::ios::binary);
-  if (!in) {
-    error = "cannot read script '" + path + "'";
-    return false;
-  }
-  // Read at most one byte past the cap: an endless source (/dev/zero, a pipe) stops there.
-  std::string text(kMaxBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) {
-    error = "cannot read script '" + path + "'";
-    return false;
-  }
-  text.resize(static_cast<std::size_t>(in.gcount()));
   return Parse(text, error);
 }
 

@@ -45,6 +45,10 @@ void CaptureScreen::PlaySounds() {
 void CaptureScreen::SaveToFile(const std::string& fd, const std::string& fn) {
   if (!fd.empty() && !fn.empty()) {
     const std::string data = Application::PersistentDataPath();
+    if (data.empty()) {
+      DevLog::Write("Screenshot: there is no data folder to keep it in");
+      return;
+    }
     const std::string folder = Files::Join(data, fd);
     if (!Files::CreateDirectories(folder)) return;
     const std::string name = TimeStamp(Clock::LocalNow()) + ".png";
@@ -70,13 +74,20 @@ Routine CaptureScreen::CaptureSafely() {
   const std::string target = Application::Platform() == RuntimePlatform::Android
                                  ? Files::Join(Application::PersistentDataPath(), screenCaptureFilePath)
                                  : screenCaptureFilePath;
-  ScreenCapture::CaptureScreenshot(target);
+  ScreenCapture::CaptureScreenshot(target, nullptr, ScreenCapture::Naming::FirstFree);
   PhotoTaken.Invoke();
   co_await NextFrame{};
 }
 
 void CaptureScreen::SaveToTemporaryFile() {
-  fullPath = Application::TemporaryCachePath() + "/" + filePrefix + "_" + TimeStamp(Clock::LocalNow()) + ".png";
+  const std::string cache = Application::TemporaryCachePath();
+  if (cache.empty()) {
+    DevLog::Write("Screenshot: there is no cache folder to write it in");
+    Tell("Screenshot failed: it could not be saved");
+    CaptureFailed.Invoke();
+    return;
+  }
+  fullPath = Files::Join(cache, filePrefix + "_" + TimeStamp(Clock::LocalNow()) + ".png");
   PlaySounds();
   Time::SetTimeScale(1.f);
   CaptureSafelyToTemporaryFile();
@@ -95,9 +106,12 @@ Routine CaptureScreen::CaptureSafelyToTemporaryFile() {
   // Read back at the end of this very frame; the PNG is encoded and written on the engine's
   // worker, and the result arrives at the start of a later frame.
   Ref<CaptureScreen> self = this;
-  if (!ScreenCapture::CaptureScreenshot(path, [self](bool ok, const std::string& written) {
-        if (CaptureScreen* c = self.Get()) c->CaptureWritten(ok, written);
-      })) {
+  if (!ScreenCapture::CaptureScreenshot(
+          path,
+          [self](bool ok, const std::string& written) {
+            if (CaptureScreen* c = self.Get()) c->CaptureWritten(ok, written);
+          },
+          ScreenCapture::Naming::FirstFree)) {
     CaptureWritten(false, path);
     co_return;
   }
@@ -106,10 +120,12 @@ Routine CaptureScreen::CaptureSafelyToTemporaryFile() {
 
 void CaptureScreen::CaptureWritten(bool ok, const std::string& path) {
   if (ok) {
+    // A second picture in the same second took the next free name.
+    fullPath = path;
     PhotoTaken.Invoke();
     return;
   }
-  DevLog::Write("Screenshot: the capture '" + path + "' could not be written");
+  DevLog::Write("Screenshot: the capture " + DevLog::Quoted(path) + " could not be written");
   Tell("Screenshot failed: it could not be saved");
   CaptureFailed.Invoke();
 }
@@ -130,7 +146,7 @@ Routine CaptureScreen::ShareFile(std::string subject, std::string textdata, std:
   float waited = 0.f;
   while (!Files::Exists(imgFilePath)) {
     if (waited >= shareWaitLimit) {
-      DevLog::Write("Screenshot: '" + imgFilePath + "' did not appear within " + TextFormat::General(shareWaitLimit) +
+      DevLog::Write("Screenshot: " + DevLog::Quoted(imgFilePath) + " did not appear within " + TextFormat::General(shareWaitLimit) +
                     " s; nothing was shared");
       isSharing = false;
       co_return;
@@ -147,7 +163,7 @@ Routine CaptureScreen::ShareFile(std::string subject, std::string textdata, std:
       request.text = textdata + link;
       sheet->Share(request);
     } else {
-      DevLog::Write("Screenshot: no share sheet to offer '" + imgFilePath + "' to");
+      DevLog::Write("Screenshot: no share sheet to offer " + DevLog::Quoted(imgFilePath) + " to");
     }
   } else {
     KeepOnDesktop(imgFilePath, textdata + link);
@@ -162,13 +178,17 @@ void CaptureScreen::KeepOnDesktop(const std::string& path, const std::string& te
   const std::string pictures = Application::PicturesFolder();
   std::string kept = path;
   if (pictures.empty()) {
-    DevLog::Write("Screenshot: no pictures folder; the picture stays in '" + path + "'");
+    DevLog::Write("Screenshot: no pictures folder; the picture stays in " + DevLog::Quoted(path));
   } else {
     const std::string folder = Files::Join(pictures, picturesSubfolder);
     const std::string copy = Files::Join(folder, Utf8Path::FileName(path));
-    if (Files::CreateDirectories(folder) && Files::Copy(path, copy)) {
-      savedCopyPath = copy;
-      kept = copy;
+    if (Files::CreateDirectories(folder)) {
+      // Never over an earlier picture: a clash takes the next free name.
+      std::string written = Files::CopyToFreeName(path, copy, "_");
+      if (!written.empty()) {
+        savedCopyPath = written;
+        kept = written;
+      }
     }
   }
   // The path on a line of its own: it has no spaces to wrap at.
@@ -180,8 +200,12 @@ void CaptureScreen::Tell(const std::string& message) {
 }
 
 std::string CaptureScreen::LinkToTempHTML(const std::string& htmldata) {
-  const std::string path = Application::TemporaryCachePath() + "/" + filePrefix + "_" + TimeStamp(Clock::LocalNow()) +
-                           ".html";
+  const std::string cache = Application::TemporaryCachePath();
+  if (cache.empty()) {
+    DevLog::Write("Screenshot: there is no cache folder for the HTML page");
+    return {};
+  }
+  const std::string path = Files::Join(cache, filePrefix + "_" + TimeStamp(Clock::LocalNow()) + ".html");
   Files::WriteText(path, "<html><body>" + htmldata + "</body></html>");
   return path;
 }

@@ -6,13 +6,16 @@
 
 #include "platform/DevLog.h"
 #include "platform/Files.h"
+#include "platform/RegularFile.h"
 #include "platform/Utf8Path.h"
 
 #if defined(__linux__) || defined(__APPLE__)
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 extern char** environ;
 #endif
 #ifdef _WIN32
@@ -63,13 +66,41 @@ std::string UserFolder(bool cache) {
   return Utf8Path::ToText(cache ? folder / "cache" : folder);
 }
 #else
+// XDG: a relative path in one of its variables is invalid and ignored.
+std::string AbsoluteEnv(const char* name) {
+  std::string v = Env(name);
+  return !v.empty() && fs::u8path(v).is_absolute() ? v : std::string();
+}
+
+// The account's home folder: $HOME, else the one the system's account database names. Never a
+// shared folder such as /tmp, where another user could have put links in the game's way.
+std::string HomeFolder() {
+  std::string home = AbsoluteEnv("HOME");
+  if (!home.empty()) return home;
+#if defined(__linux__) || defined(__APPLE__)
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/')
+    return found->pw_dir;
+#endif
+  return {};
+}
+
 std::string UserFolder(const char* xdgVar, const char* homeFallback) {
-  std::string base = Env(xdgVar);
+  std::string base = AbsoluteEnv(xdgVar);
   if (base.empty()) {
-    std::string home = Env("HOME");
-    base = home.empty() ? fs::temp_directory_path().string() : home + "/" + homeFallback;
+    std::string home = HomeFolder();
+    if (home.empty()) {
+      static bool told = false;
+      if (!told) DevLog::Write("No home folder for this account: nothing is kept (set HOME, or --data and --cache)");
+      told = true;
+      return {};
+    }
+    base = home + "/" + homeFallback;
   }
-  return (fs::path(base) / "skyloom").string();
+  return (fs::u8path(base) / "skyloom").string();
 }
 #endif
 
@@ -268,14 +299,13 @@ std::string Application::PicturesFolder() {
 #ifdef _WIN32
   return WindowsShell::Pictures();
 #else
-  std::string home = Env("HOME");
-  std::string config = Env("XDG_CONFIG_HOME");
+  std::string home = HomeFolder();
+  std::string config = AbsoluteEnv("XDG_CONFIG_HOME");
   if (config.empty() && !home.empty()) config = home + "/.config";
   if (!config.empty()) {
-    std::string text;
-    std::error_code ec;
+    std::string text, error;
     const std::string dirs = config + "/user-dirs.dirs";
-    if (fs::is_regular_file(dirs, ec) && fs::file_size(dirs, ec) < 64 * 1024 && Files::ReadAllText(dirs, text)) {
+    if (RegularFile::Read(dirs, 64u << 10, text, error)) {
       std::string path = PicturesFromUserDirs(text, home);
       if (!path.empty()) return path;
     }

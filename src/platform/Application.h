@@ -40,8 +40,11 @@ class Application {
 
   // Read-only assets (a folder or a URL), persistent data and temporary cache. Each can be set
   // from the command line; otherwise: SKYLOOM_ASSETS, "data" beside the executable or the
-  // installed share folder; $XDG_DATA_HOME/skyloom; $XDG_CACHE_HOME/skyloom. On Windows the exe's
-  // folder comes from the system, and the others are %APPDATA%\\Skyloom, %LOCALAPPDATA%\\Skyloom\\cache.
+  // installed share folder; $XDG_DATA_HOME/skyloom; $XDG_CACHE_HOME/skyloom. The XDG folders fall
+  // back to the account's home folder ($HOME, else the account database); relative XDG paths are
+  // ignored. With no home at all the data and cache folders are empty and nothing is written.
+  // On Windows the exe's folder comes from the system, and the others are %APPDATA%\\Skyloom and
+  // %LOCALAPPDATA%\\Skyloom\\cache.
   static std::string AssetFolder();
   static std::string PersistentDataPath();
   static std::string TemporaryCachePath();

@@ -1,17 +1,13 @@
 #include "platform/AssetReader.h"
 
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "platform/Application.h"
 #include "platform/Files.h"
+#include "platform/RegularFile.h"
 #include "platform/WebRequest.h"
 
 namespace sky {
-
-namespace fs = std::filesystem;
 
 namespace {
 int HexValue(char c) {
@@ -35,45 +31,6 @@ std::string PercentDecode(std::string_view s) {
   return out;
 }
 
-std::string TooLarge(std::size_t maxBytes) { return "larger than the limit of " + std::to_string(maxBytes) + " bytes"; }
-
-bool ReadLocal(const std::string& path, std::size_t maxBytes, std::string& text, std::string& error) {
-  std::error_code ec;
-  const fs::path p = fs::u8path(path);
-  if (!fs::is_regular_file(p, ec)) {
-    error = "not found";
-    return false;
-  }
-  const auto size = fs::file_size(p, ec);
-  if (ec) {
-    error = "cannot be read: " + ec.message();
-    return false;
-  }
-  if (size > maxBytes) {
-    error = TooLarge(maxBytes);
-    return false;
-  }
-  std::ifstream in(p, std::ios::binary);
-  if (!in) {
-    error = "cannot be opened";
-    return false;
-  }
-  // Read one byte more than allowed, so a file that grew since it was measured is still refused.
-  text.resize(static_cast<std::size_t>(size) + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > maxBytes) {
-    text.clear();
-    error = TooLarge(maxBytes);
-    return false;
-  }
-  if (in.bad()) {
-    text.clear();
-    error = "cannot be read";
-    return false;
-  }
-  return true;
-}
 }  // namespace
 
 std::string AssetReader::Locate(std::string_view relative) {
@@ -113,7 +70,7 @@ std::optional<std::string> AssetReader::LocalPath(std::string_view location) {
 bool AssetReader::ReadNow(const std::string& location, std::size_t maxBytes, std::string& text, std::string& error) {
   text.clear();
   error.clear();
-  if (auto path = LocalPath(location)) return ReadLocal(*path, maxBytes, text, error);
+  if (auto path = LocalPath(location)) return RegularFile::Read(*path, maxBytes, text, error);
   std::shared_ptr<WebRequest> request = WebRequest::Get(location, maxBytes);
   if (!request->WaitFinished(kBlockingSeconds)) {
     error = "no answer within " + std::to_string(static_cast<int>(kBlockingSeconds)) + " seconds";

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/DevLog.h"
+#include "platform/RegularFile.h"
 
 namespace sky {
 
@@ -19,31 +18,42 @@ bool Files::Exists(const std::string& path) {
 
 bool Files::CreateDirectories(const std::string& path) {
   std::error_code ec;
-  fs::create_directories(fs::u8path(path), ec);
-  if (ec || !fs::is_directory(fs::u8path(path), ec)) {
-    DevLog::Write("Cannot create folder '" + path + "': " + (ec ? ec.message() : "not a folder"));
+  const fs::path target = fs::u8path(path);
+  if (path.empty()) {
+    DevLog::Write("Cannot create a folder without a name");
+    return false;
+  }
+  // One level at a time, so every folder made here is made private at once.
+  // From the root ("/", or "C:\" on Windows, where a bare "C:" is not a folder one can stat).
+  fs::path built = target.root_path();
+  for (const fs::path& part : target.relative_path()) {
+    built /= part;
+    if (fs::is_directory(built, ec)) continue;
+    if (!fs::create_directory(built, ec) && !fs::is_directory(built, ec)) break;
+    fs::permissions(built, fs::perms::owner_all, fs::perm_options::replace, ec);
+  }
+  if (!fs::is_directory(target, ec)) {
+    DevLog::Write("Cannot create folder " + DevLog::Quoted(path) + ": " + (ec ? ec.message() : "not a folder"));
     return false;
   }
   return true;
 }
 
-bool Files::Copy(const std::string& from, const std::string& to) {
-  std::error_code ec;
-  if (!fs::is_regular_file(fs::u8path(from), ec)) {
-    DevLog::Write("Cannot copy '" + from + "': not a file");
-    return false;
+std::string Files::CopyToFreeName(const std::string& from, const std::string& to, std::string_view separator) {
+  std::string bytes, error;
+  if (!RegularFile::Read(from, kReadMaxBytes, bytes, error)) {
+    DevLog::Write("Cannot copy " + DevLog::Quoted(from) + ": " + error);
+    return {};
   }
-  // Only a regular file is replaced: a FIFO or device under that name would block or leak.
-  if (fs::exists(fs::u8path(to), ec) && !fs::is_regular_file(fs::u8path(to), ec)) {
-    DevLog::Write("Cannot copy to '" + to + "': something other than a file is there");
-    return false;
-  }
-  fs::copy_file(fs::u8path(from), fs::u8path(to), fs::copy_options::overwrite_existing, ec);
-  if (ec) {
-    DevLog::Write("Cannot copy '" + from + "' to '" + to + "': " + ec.message());
-    return false;
-  }
-  return true;
+  const fs::path p = fs::u8path(to);
+  const auto stemU8 = (p.parent_path() / p.stem()).u8string();
+  const auto extU8 = p.extension().u8string();
+  const std::string stem(stemU8.begin(), stemU8.end()), ext(extU8.begin(), extU8.end());
+  std::string written = RegularFile::CreateFirstFree(
+      [&](int n) { return RegularFile::Numbered(stem, separator, n, ext); }, [&](int) { return std::string_view(bytes); },
+      error);
+  if (written.empty()) DevLog::Write("Cannot copy " + DevLog::Quoted(from) + " to " + DevLog::Quoted(to) + ": " + error);
+  return written;
 }
 
 std::vector<std::string> Files::SplitLines(std::string_view text) {
@@ -60,30 +70,26 @@ std::vector<std::string> Files::SplitLines(std::string_view text) {
   return lines;
 }
 
-bool Files::ReadAllText(const std::string& path, std::string& text) {
-  std::ifstream in(fs::u8path(path), std::ios::binary);
-  if (!in) {
-    DevLog::Write("Cannot read '" + path + "'");
+bool Files::ReadAllText(const std::string& path, std::string& text, std::size_t maxBytes) {
+  std::string error;
+  if (!RegularFile::Read(path, maxBytes, text, error)) {
+    DevLog::Write("Cannot read " + DevLog::Quoted(path) + ": " + error);
     return false;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
   return true;
 }
 
-bool Files::ReadAllLines(const std::string& path, std::vector<std::string>& lines) {
+bool Files::ReadAllLines(const std::string& path, std::vector<std::string>& lines, std::size_t maxBytes) {
   std::string text;
-  if (!ReadAllText(path, text)) return false;
+  if (!ReadAllText(path, text, maxBytes)) return false;
   lines = SplitLines(text);
   return true;
 }
 
 bool Files::WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(fs::u8path(path), std::ios::binary | std::ios::trunc);
-  if (out) out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  if (!out) {
-    DevLog::Write("Cannot write '" + path + "'");
+  std::string error;
+  if (!RegularFile::Replace(path, std::string_view(reinterpret_cast<const char*>(data), size), error)) {
+    DevLog::Write("Cannot write " + DevLog::Quoted(path) + ": " + error);
     return false;
   }
   return true;
@@ -119,7 +125,7 @@ std::vector<std::string> Files::ListFiles(const std::string& folder, std::string
     if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
       names.push_back(std::move(name));
   }
-  if (ec) DevLog::Write("Cannot list folder '" + folder + "': " + ec.message());
+  if (ec) DevLog::Write("Cannot list folder " + DevLog::Quoted(folder) + ": " + ec.message());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -9,6 +9,8 @@
 #include "platform/Application.h"
 #include "platform/DevLog.h"
 #include "platform/Files.h"
+#include "platform/JsonDepth.h"
+#include "platform/RegularFile.h"
 #include "platform/Utf8Path.h"
 
 namespace sky {
@@ -28,19 +30,31 @@ void EnsureLoaded() {
 }
 }  // namespace
 
-std::string Prefs::DefaultPath() { return Files::Join(Application::PersistentDataPath(), "prefs.json"); }
+std::string Prefs::DefaultPath() {
+  const std::string folder = Application::PersistentDataPath();
+  return folder.empty() ? std::string() : Files::Join(folder, "prefs.json");
+}
 
 void Prefs::Load(const std::string& path) {
   Store& s = S();
   s.loaded = true;
   s.path = path;
   s.values.clear();
-  if (!Files::Exists(path)) return;
-  std::string text;
-  if (!Files::ReadAllText(path, text)) return;
+  if (path.empty()) return;
+  std::string text, error;
+  if (!RegularFile::Read(path, kMaxBytes, text, error)) {
+    // A first run has no file yet: that is an empty store, not a fault.
+    if (error != "not found") DevLog::Write("Preferences file " + DevLog::Quoted(path) + " " + error + "; using defaults");
+    return;
+  }
+  if (JsonDepth::Deepest(text) > kMaxDepth) {
+    DevLog::Write("Preferences file " + DevLog::Quoted(path) + " nests deeper than " + std::to_string(kMaxDepth) +
+                  " levels; using defaults");
+    return;
+  }
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    DevLog::Write("Preferences file '" + path + "' is not a JSON object; using defaults");
+    DevLog::Write("Preferences file " + DevLog::Quoted(path) + " is not a JSON object; using defaults");
     return;
   }
   for (auto& [key, value] : doc.items()) {
@@ -48,12 +62,12 @@ void Prefs::Load(const std::string& path) {
       // Checked as a double: a value past float's range would turn into infinity.
       const double d = value.get<double>();
       if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
-        DevLog::Write("Preference '" + key + "' is " + value.dump() + ", not a finite float; its default is used");
+        DevLog::Write("Preference " + DevLog::Quoted(key) + " is " + value.dump() + ", not a finite float; its default is used");
         continue;
       }
       s.values[key] = static_cast<float>(d);
     } else {
-      DevLog::Write("Preference '" + key + "' is not a number; ignored");
+      DevLog::Write("Preference " + DevLog::Quoted(key) + " is not a number; ignored");
     }
   }
 }
@@ -83,11 +97,18 @@ bool Prefs::Save() {
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [key, value] : S().values) doc[key] = value;
   const std::string& path = S().path;
+  if (path.empty()) {
+    DevLog::Write("Preferences not saved: there is no data folder to keep them in");
+    return false;
+  }
   // The data folder may not exist yet on a first run.
   const std::string folder = Utf8Path::Parent(path);
-  if (!folder.empty() && !Files::Exists(folder)) Files::CreateDirectories(folder);
-  if (path.empty() || !Files::WriteText(path, doc.dump(2) + "\n")) {
-    DevLog::Write("Preferences not saved to '" + path + "'");
+  if (!folder.empty()) Files::CreateDirectories(folder);
+  // Written whole beside the old file and then renamed over it: a full disk, a kill or a second
+  // game reading at that moment sees the old preferences or the new, never half of either.
+  std::string error;
+  if (!RegularFile::Replace(path, doc.dump(2) + "\n", error)) {
+    DevLog::Write("Preferences not saved to " + DevLog::Quoted(path) + ": " + error);
     return false;
   }
   return true;

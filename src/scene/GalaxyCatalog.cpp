@@ -12,6 +12,7 @@
 #include "platform/DevLog.h"
 #include "platform/Files.h"
 #include "platform/Object.h"
+#include "platform/RegularFile.h"
 #include "platform/Utf8.h"
 #include "platform/render/Renderer.h"
 #include "scene/GalaxyFile.h"
@@ -67,22 +68,25 @@ float Finite(float v) { return std::isfinite(v) ? v : 0.f; }
 
 }  // namespace
 
-std::string GalaxyCatalog::PlayerFolder() { return Files::Join(Application::PersistentDataPath(), "galaxies"); }
+std::string GalaxyCatalog::PlayerFolder() {
+  const std::string data = Application::PersistentDataPath();
+  return data.empty() ? std::string() : Files::Join(data, "galaxies");
+}
 
 std::optional<GalaxyCatalog::Entry> GalaxyCatalog::LoadFile(const std::string& location,
                                                             std::vector<std::string>* problems) {
   const std::string leaf = Leaf(location);
   std::string text, error;
   if (!AssetReader::ReadNow(location, GalaxyFile::kMaxBytes, text, error)) {
-    Report(problems, "Star system file '" + leaf + "' skipped: " + error);
+    Report(problems, "Star system file " + DevLog::Quoted(leaf) + " skipped: " + error);
     return std::nullopt;
   }
   GalaxyFile::Result r = GalaxyFile::Parse(text);
   if (!r.design) {
-    Report(problems, "Star system file '" + leaf + "' skipped: " + r.error);
+    Report(problems, "Star system file " + DevLog::Quoted(leaf) + " skipped: " + r.error);
     return std::nullopt;
   }
-  for (const std::string& note : r.notes) DevLog::Write("Star system file '" + leaf + "': " + note);
+  for (const std::string& note : r.notes) DevLog::Write("Star system file " + DevLog::Quoted(leaf) + ": " + note);
   return Entry{std::move(*r.design), location, false};
 }
 
@@ -91,7 +95,7 @@ std::vector<GalaxyCatalog::Entry> GalaxyCatalog::LoadShipped(std::vector<std::st
   const std::string index = AssetReader::Locate("galaxies/index.txt");
   std::string text, error;
   if (!AssetReader::ReadNow(index, kIndexMaxBytes, text, error)) {
-    Report(problems, "Shipped star systems not listed: '" + index + "' " + error);
+    Report(problems, "Shipped star systems not listed: " + DevLog::Quoted(index) + " " + error);
     return entries;
   }
   for (std::string name : Files::SplitLines(text)) {
@@ -100,7 +104,7 @@ std::vector<GalaxyCatalog::Entry> GalaxyCatalog::LoadShipped(std::vector<std::st
     if (name.empty() || name[0] == '#') continue;
     // The index names files of its own folder only.
     if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name.starts_with(".")) {
-      Report(problems, "Shipped star system '" + name + "' skipped: not a file name of the galaxies folder");
+      Report(problems, "Shipped star system " + DevLog::Quoted(name) + " skipped: not a file name of the galaxies folder");
       continue;
     }
     if (auto e = LoadFile(AssetReader::Locate("galaxies/" + name), problems)) {
@@ -212,20 +216,28 @@ std::string GalaxyCatalog::Keep(Design design, const std::string& folder) {
     DevLog::Write("Keep System: the galaxy has no bodies; nothing was written");
     return {};
   }
+  if (folder.empty()) {
+    DevLog::Write("Keep System: there is no data folder to keep it in");
+    return {};
+  }
   if (!Files::CreateDirectories(folder)) return {};
   const std::string stem = FileStem(design.bodies.front().name);
-  std::string path = Files::Join(folder, stem + ".json");
-  for (int n = 2; Files::Exists(path); ++n) {
-    if (n > 9999) {
-      DevLog::Write("Keep System: no free file name for '" + stem + "' in '" + folder + "'");
-      return {};
-    }
-    path = Files::Join(folder, stem + " " + std::to_string(n) + ".json");
-    // The start screen tells two keeps of one host apart as the file names do.
-    design.idName = design.bodies.front().name + " " + std::to_string(n);
-    design.objectName = design.idName + " Galaxy";
-  }
-  if (!Files::WriteText(path, GalaxyFile::Write(design))) return {};
+  const std::string host = design.bodies.front().name;
+  std::string text, error;
+  // Created only where no file is: two games keeping the same host at once each get a name.
+  std::string path = RegularFile::CreateFirstFree(
+      [&](int n) { return Files::Join(folder, RegularFile::Numbered(stem, " ", n, ".json")); },
+      [&](int n) -> std::string_view {
+        // The start screen tells two keeps of one host apart as the file names do.
+        if (n > 1) {
+          design.idName = host + " " + std::to_string(n);
+          design.objectName = design.idName + " Galaxy";
+        }
+        text = GalaxyFile::Write(design);
+        return text;
+      },
+      error);
+  if (path.empty()) DevLog::Write("Keep System: " + DevLog::Quoted(stem) + " not written in " + DevLog::Quoted(folder) + ": " + error);
   return path;
 }
 

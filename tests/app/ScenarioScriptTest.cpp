@@ -195,7 +195,7 @@ TEST(ScenarioScriptTest, LoadRefusesFoldersEndlessFilesAndOversizedScripts) {
   };
   const Case cases[] = {
       {dir.string(), false, "folder"},
-      {"/dev/zero", false, "larger than 4 MiB"},
+      {"/dev/zero", false, "not a regular file"},
       {(dir / "big.txt").string(), false, "larger than 4 MiB"},
       {(dir / "missing.txt").string(), false, "cannot read"},
       {(dir / "ok.txt").string(), true, ""},

@@ -1,6 +1,8 @@
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "platform/Time.h"
 #include "platform/capture/PngCodec.h"
 #include "platform/ui/Text.h"
+#include "support/FullDisk.h"
 #include "support/ShareFixture.h"
 #include "support/Paths.h"
 
@@ -101,7 +104,7 @@ TEST_F(CaptureScreenTest, FilesAreNamedAfterTheirFolderPrefixAndTimeStamp) {
   }
   capture->filePrefix = "Sky";
   const std::string html = capture->LinkToTempHTML("<a href=\"x\">x</a>");
-  EXPECT_EQ(html, cache + "/Sky_20240102134501.html");
+  EXPECT_PRED2(test::SamePath, html, cache + "/Sky_20240102134501.html");
   EXPECT_EQ(Slurp(html), "<html><body><a href=\"x\">x</a></body></html>");
 }
 
@@ -127,19 +130,27 @@ TEST_F(CaptureScreenTest, TemporaryCaptureIsACompletePngWhenPhotoTakenRuns) {
   EXPECT_EQ(Time::TimeScale(), 0.f) << "the component never sets it back";
 }
 
-TEST_F(CaptureScreenTest, TwoCapturesInOneSecondShareANameAndTheLaterWins) {
-  captureBackend.SetFrame(Solid(64, 48, 255, 0, 0));
-  capture->SaveToTemporaryFile();
-  ASSERT_TRUE(FramesUntil([&] { return photos == 1; }));
-  const std::string first = capture->fullPath;
-  captureBackend.SetFrame(Solid(64, 48, 0, 0, 255));
-  capture->SaveToTemporaryFile();
-  ASSERT_TRUE(FramesUntil([&] { return photos == 2; }));
-  EXPECT_EQ(capture->fullPath, first);
-  RgbImage image;
-  ASSERT_TRUE(DecodeFile(first, image));
-  EXPECT_EQ(image.pixels, Solid(64, 48, 0, 0, 255).pixels);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "cache"), fs::directory_iterator{}), 1);
+TEST_F(CaptureScreenTest, CapturesInOneSecondEachKeepTheirPictureUnderTheNextFreeName) {
+  using Rgb = std::array<std::uint8_t, 3>;
+  const std::pair<Rgb, std::string> shots[] = {{{255, 0, 0}, CachePng()},
+                                                {{0, 0, 255}, CachePng("20240102134501_2")},
+                                                {{0, 255, 0}, CachePng("20240102134501_3")}};
+  int n = 0;
+  for (const auto& [colour, expected] : shots) {
+    captureBackend.SetFrame(Solid(64, 48, colour[0], colour[1], colour[2]));
+    capture->SaveToTemporaryFile();
+    ++n;
+    ASSERT_TRUE(FramesUntil([&] { return photos == n; }));
+    EXPECT_PRED2(test::SamePath, capture->fullPath, expected);
+  }
+  for (const auto& [colour, path] : shots) {
+    SCOPED_TRACE(path);
+    RgbImage image;
+    ASSERT_TRUE(DecodeFile(path, image));
+    EXPECT_EQ(image.pixels, Solid(64, 48, colour[0], colour[1], colour[2]).pixels);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "cache"), fs::directory_iterator{}), 3)
+      << "no temporary file is left beside them";
 }
 
 TEST_F(CaptureScreenTest, PersistentCaptureWithAMissingPartDoesNothingAtAll) {
@@ -228,25 +239,39 @@ TEST_F(CaptureScreenTest, DesktopWithAnUnusablePicturesFolderStillSaysWhereThePi
 TEST_F(CaptureScreenTest, AnUnwritableCaptureReportsFailureInsteadOfPhotoTaken) {
   const fs::path blocker = dir / "not-a-folder";
   std::ofstream(blocker.string()) << "x";
-  const std::pair<const char*, fs::path> cases[] = {
-      {"cache folder cannot be made", blocker / "cache"},
-      {"a folder stands where the file goes", dir / "cache2"},
+  struct Case {
+    const char* name;
+    fs::path cache;
+    bool diskFull;
   };
-  fs::create_directories(dir / "cache2" / "Skyloom_20240102134501.png");
+  std::vector<Case> cases = {{"cache folder cannot be made", blocker / "cache", false}};
+#ifdef SKY_TEST_FULL_DISK
+  cases.push_back({"the disk takes no more bytes", dir / "cache2", true});
+#endif
   Text* message = AddMessages();
-  for (const auto& [name, cache] : cases) {
-    SCOPED_TRACE(name);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     failures = 0;
     DevLog::Clear();
-    Application::SetTemporaryCachePath(cache.string());
+    Application::SetTemporaryCachePath(c.cache.string());
+#ifdef SKY_TEST_FULL_DISK
+    std::optional<test::FullDisk> full;
+    if (c.diskFull) full.emplace();
+#endif
     capture->SaveToTemporaryFile();
     ASSERT_TRUE(FramesUntil([&] { return failures > 0; }));
+#ifdef SKY_TEST_FULL_DISK
+    full.reset();
+#endif
     Frames(3);
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(photos, 0);
     EXPECT_EQ(Time::TimeScale(), 0.f);
     EXPECT_TRUE(DevLog::Contains("could not be written"));
     EXPECT_EQ(message->text, "Screenshot failed: it could not be saved");
+    std::error_code ec;
+    EXPECT_EQ(std::distance(fs::directory_iterator(c.cache, ec), fs::directory_iterator{}), 0)
+        << "nothing half-written is left";
   }
 }
 

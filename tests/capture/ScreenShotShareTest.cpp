@@ -54,8 +54,10 @@ TEST_F(ScreenShotShareTest, ShareTextHasTheDateAnEmptyLineAndTheLinks) {
       {"empty labels keep their space", "", "", "https://example.org/videos",
        "2024/01/02-13:45\n\n https://example.org/store\n https://example.org/videos"},
   };
+  int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ++n;
     sheet.requests.clear();
     share->txtGooglePlay = c.storeLabel;
     share->txtYoutubeChannel = c.channelLabel;
@@ -66,7 +68,8 @@ TEST_F(ScreenShotShareTest, ShareTextHasTheDateAnEmptyLineAndTheLinks) {
     EXPECT_EQ(r.text, c.expected);
     EXPECT_EQ(r.subject, "My sky");
     EXPECT_EQ(r.chooserTitle, "Share via");
-    EXPECT_PRED2(test::SamePath, r.filePath, CachePng());
+    // All three in the same second: each keeps its own picture.
+    EXPECT_PRED2(test::SamePath, r.filePath, n == 1 ? CachePng() : CachePng("20240102134501_" + std::to_string(n)));
     EXPECT_TRUE(fs::exists(r.filePath));
   }
 }

@@ -1,5 +1,6 @@
 // SIGINT and SIGTERM (Ctrl+Break on Windows) end the real game binary promptly and by its own
-// hand, in a window or headless, also while a write of it is stuck on a pipe nobody reads.
+// hand, in a window or headless. (A write into a pipe nobody reads cannot get stuck any more: such
+// a file is refused at once.)
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,10 +11,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
 
 #include "support/ChildProcess.h"
 #include "support/GameBinaryFixture.h"
@@ -29,7 +26,7 @@ struct Case {
   const char* what;
   int sig;
   bool windowed;
-  std::vector<std::string> args;  // "@" stands for the path of a pipe nobody reads
+  std::vector<std::string> args;
   std::string script;
 };
 
@@ -38,7 +35,7 @@ class QuitSignalsTest : public ::testing::Test {
   void SetUp() override { dir = sky::test::UniqueTempDir("skyloom-signals"); }
   void TearDown() override { fs::remove_all(dir); }
 
-  void Check(const Case& c, const std::string& fifo) {
+  void Check(const Case& c) {
     SCOPED_TRACE(c.what);
     if (c.windowed && !std::getenv("DISPLAY")) {
       ADD_FAILURE() << "no display for the windowed case";
@@ -46,17 +43,15 @@ class QuitSignalsTest : public ::testing::Test {
     }
     std::vector<std::string> args = {sky::test::GameBinary(), "--data", (dir / "data").string(), "--cache",
                                       (dir / "cache").string()};
-    for (const std::string& a : c.args) args.push_back(a == "@" ? fifo : a);
+    args.insert(args.end(), c.args.begin(), c.args.end());
     if (!c.script.empty()) {
-      std::string script = c.script;
-      if (script.find('@') != std::string::npos) script.replace(script.find('@'), 1, fifo);
-      std::ofstream(dir / "script.txt") << script;
+      std::ofstream(dir / "script.txt") << c.script;
       args.push_back("--script");
       args.push_back((dir / "script.txt").string());
     }
     ChildProcess game;
     ASSERT_TRUE(game.Start(args, {}, (dir / "out.txt").string(), (dir / "err.txt").string())) << game.Error();
-    // Long enough to be running (or stuck on the pipe); the pipe case never gets past it.
+    // Long enough to be running.
     std::this_thread::sleep_for(c.windowed ? 4s : 2s);
     ASSERT_TRUE(game.Running()) << "the game ended before the signal";
     const auto sent = std::chrono::steady_clock::now();
@@ -89,23 +84,11 @@ TEST_F(QuitSignalsTest, EndsWithinASecond) {
 #endif
   const Case cases[] = {
       {"idle headless run, SIGTERM", SIGTERM, false, {"--headless", "--frames", "100000000"}, ""},
+      {"busy headless run, SIGINT", interrupt, false, {"--headless", "--frames", "100000000"}, "1 key space down\n"},
+      {"busy windowed run, SIGTERM", SIGTERM, true, {"--frames", "100000000"}, "1 key space down\n"},
       {"idle windowed run, SIGINT", interrupt, true, {"--frames", "100000000"}, ""},
   };
-  for (const Case& c : cases) Check(c, "");
-}
-
-TEST_F(QuitSignalsTest, EndsWithinASecondEvenWhileAWriteIsStuck) {
-#ifdef _WIN32
-  GTEST_SKIP() << "Windows has no FIFO in the file system: a dump cannot get stuck on a named path there";
-#else
-  const std::string fifo = (dir / "stuck.fifo").string();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const Case cases[] = {
-      {"headless scene dump into a pipe, SIGINT", SIGINT, false, {"--headless", "--frames", "100000000"}, "3 dump @\n"},
-      {"windowed scene dump into a pipe, SIGTERM", SIGTERM, true, {"--frames", "100000000"}, "3 dump @\n"},
-  };
-  for (const Case& c : cases) Check(c, fifo);
-#endif
+  for (const Case& c : cases) Check(c);
 }
 
 }  // namespace

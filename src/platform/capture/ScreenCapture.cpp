@@ -23,9 +23,12 @@ namespace {
 // whatever it says (the take then waits).
 constexpr int kMaxFramesInFlight = 3;
 
+using Naming = ScreenCapture::Naming;
+
 struct Job {
   std::uint64_t id;
   std::string path;
+  Naming naming;
   FrameBytes frame;
 };
 struct Result {
@@ -37,6 +40,23 @@ struct Result {
 
 // One thread that converts, encodes and writes screenshots, so the frame never waits for the
 // disk. It reports back through a queue that the main thread empties; it never logs by itself.
+// On the worker: the PNG under its name, or under the first free one (reported in r.path).
+bool Write(const Job& job, const std::vector<std::uint8_t>& png, Result& r) {
+  const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+  if (job.naming == Naming::Replace) return RegularFile::Replace(job.path, bytes, r.error);
+  std::string stem = job.path, ext;
+  const std::size_t dot = stem.rfind('.');
+  if (dot != std::string::npos && stem.find_first_of("/\\", dot) == std::string::npos) {
+    ext = stem.substr(dot);
+    stem.resize(dot);
+  }
+  std::string written = RegularFile::CreateFirstFree(
+      [&](int n) { return RegularFile::Numbered(stem, "_", n, ext); }, [&](int) { return bytes; }, r.error);
+  if (written.empty()) return false;
+  r.path = std::move(written);
+  return true;
+}
+
 class Worker {
  public:
   ~Worker() {
@@ -115,7 +135,7 @@ class Worker {
       } else if (!PngCodec::Encode(image, png, &r.error)) {
         r.error = "PNG encoding failed: " + r.error;
       } else {
-        r.ok = RegularFile::Write(job.path, png.data(), png.size(), &r.error);
+        r.ok = Write(job, png, r);
       }
       {
         std::lock_guard lock(mutex);
@@ -140,10 +160,12 @@ class Worker {
 struct Request {
   std::uint64_t id;
   std::string path;
+  Naming naming;
 };
 struct Reading {
   std::uint64_t id;
   std::string path;
+  Naming naming;
   std::uint32_t ticket;
   CaptureBackend* backend;
   int frames;  // end-of-frame points passed since the read-back started
@@ -171,7 +193,7 @@ State& S() {
 }
 
 void Finish(const Result& r) {
-  if (!r.ok) DevLog::Write("Screen capture: could not write '" + r.path + "': " + r.error);
+  if (!r.ok) DevLog::Write("Screen capture: could not write " + DevLog::Quoted(r.path) + ": " + r.error);
   auto& cbs = S().callbacks;
   for (std::size_t i = 0; i < cbs.size(); ++i) {
     if (cbs[i].first != r.id) continue;
@@ -191,7 +213,7 @@ void TakeReadBacks(bool force) {
       ++i;
       continue;
     }
-    Job job{r.id, std::move(r.path), {}};
+    Job job{r.id, std::move(r.path), r.naming, {}};
     job.frame.bytes = s.worker->SpareBuffer();
     if (r.backend->Take(r.ticket, job.frame))
       s.worker->Push(std::move(job));
@@ -221,13 +243,13 @@ bool ScreenCapture::ReadPixels(int x, int y, int width, int height, RgbImage& ou
 
 bool ScreenCapture::ReadScreen(RgbImage& out) { return ReadPixels(0, 0, Screen::Width(), Screen::Height(), out); }
 
-bool ScreenCapture::CaptureScreenshot(const std::string& path, Done done) {
+bool ScreenCapture::CaptureScreenshot(const std::string& path, Done done, Naming naming) {
   if (path.empty()) {
     DevLog::Write("Screen capture: no file name given");
     return false;
   }
   std::uint64_t id = S().nextId++;
-  S().requests.push_back({id, path});
+  S().requests.push_back({id, path, naming});
   if (done) S().callbacks.emplace_back(id, std::move(done));
   return true;
 }
@@ -251,7 +273,7 @@ void ScreenCapture::ProcessEndOfFrame() {
       s.finished.push_back({r.id, std::move(r.path), false, "the screen could not be read"});
       continue;
     }
-    s.reading.push_back({r.id, std::move(r.path), ticket, &backend, 0});
+    s.reading.push_back({r.id, std::move(r.path), r.naming, ticket, &backend, 0});
   }
   TakeReadBacks(false);  // a backend that reads at once is done already
 }

@@ -12,7 +12,11 @@ namespace sky {
 class ScreenCapture {
  public:
   // Called on the main thread once the file is written (ok) or could not be (logged too).
+  // `path` is the file actually written, which differs from the one asked for under FirstFree.
   using Done = std::function<void(bool ok, const std::string& path)>;
+  // Replace: the file at the path is replaced whole. FirstFree: an existing file is never
+  // replaced; the picture takes "<name>_2.png", "<name>_3.png", ... instead.
+  enum class Naming { Replace, FirstFree };
 
   // The screen's rectangle into `out`, 24-bit RGB, top row first. Read it after the frame is
   // drawn (an end-of-frame wait) to get the finished picture.
@@ -21,9 +25,10 @@ class ScreenCapture {
 
   // At the end of this frame a read-back of the screen starts; a frame or two later its bytes
   // go to a worker thread that encodes and writes the PNG, so the file appears at a later frame
-  // and still shows the frame of the request. Only a regular file is written (a FIFO or device
-  // under that name is refused). Returns false (and logs) at once when the path is empty.
-  static bool CaptureScreenshot(const std::string& path, Done done = nullptr);
+  // and still shows the frame of the request. The file appears complete or not at all, and only
+  // as a regular file (a FIFO or device under that name is refused, or, with FirstFree, passed
+  // over). Returns false (and logs) at once when the path is empty.
+  static bool CaptureScreenshot(const std::string& path, Done done = nullptr, Naming naming = Naming::Replace);
   // Requests waiting for the end of the frame plus files being written.
   static int PendingCount();
   // Waits until every file asked for so far is written, at most `maxSeconds` for the worker,

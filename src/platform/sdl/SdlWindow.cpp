@@ -176,9 +176,10 @@ int SdlWindow::RefreshRate() const {
 }
 
 bool SdlWindow::SetIcon(const std::string& pngPath) {
-  constexpr png_uint_32 kLargest = 1024;  // pixels a side; an icon never needs more
+  constexpr png_uint_32 kLargest = 1024;          // pixels a side; an icon never needs more
+  constexpr std::size_t kMaxBytes = 4u << 20;     // a 1024 px RGBA PNG stored without compression
   std::string bytes;
-  if (!Files::ReadAllText(pngPath, bytes)) return false;
+  if (!Files::ReadAllText(pngPath, bytes, kMaxBytes)) return false;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
