@@ -54,12 +54,11 @@ TEST_F(Utf8PathTest, AFolderNamedZoeHoldsItsFilesUnderThatName) {
   Prefs::SetFloat("SHOW_ORBIT_PATHS", 0.f);
   ASSERT_TRUE(Prefs::Save());
 
-  std::vector<std::wstring> entries;
-  for (const auto& e : fs::directory_iterator(dir)) entries.push_back(e.path().filename().wstring());
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].size(), 3u) << "three letters, not the bytes of UTF-8 read one by one";
-  EXPECT_EQ(entries[0], L"Zo\u00eb");
-  EXPECT_TRUE(fs::is_regular_file(dir / fs::path(L"Zo\u00eb") / "prefs.json"));
+  // The system's own name for the folder, read back as UTF-8 (from UTF-16 on Windows).
+  std::vector<std::string> entries;
+  for (const auto& e : fs::directory_iterator(dir)) entries.push_back(Utf8Path::ToText(e.path().filename()));
+  EXPECT_EQ(entries, std::vector<std::string>{kZoe}) << "not the bytes of UTF-8 read one by one";
+  EXPECT_TRUE(fs::is_regular_file(dir / Utf8Path::ToPath(kZoe) / "prefs.json"));
   EXPECT_EQ(Files::ListFiles(Files::Join(folder, "galaxies"), ".json"), std::vector<std::string>{kZoe + ".json"});
   std::string bytes;
   EXPECT_TRUE(RegularFile::Read(Files::Join(folder, "prefs.json"), 1024, bytes, error)) << error;
