@@ -21,6 +21,7 @@ std::string CommandLine::Usage() {
          "  --screenshot FILE      write the last frame as PNG (needs a window)\n"
          "  --size WxH             window size in points, or the headless screen in pixels (default 1280x720)\n"
          "  --galaxy NAME_OR_FILE  start in that star system: a shipped or kept system's name, or a file\n"
+         "  --scene FILE           build this scene file instead of the shipped scenes/main.json\n"
          "  --platform NAME        android or desktop: take that platform's branches (default: this one);\n"
          "                         as android each share request is printed as one 'share: ' line\n"
          "  --version              print the version and exit\n"
@@ -112,6 +113,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       size = std::make_pair(w, h);
     } else if (a == "--galaxy") {
       if (!value(galaxy)) return false;
+    } else if (a == "--scene") {
+      if (!value(sceneFile)) return false;
     } else if (a == "--platform") {
       if (!value(v)) return false;
       if (v == "android") {

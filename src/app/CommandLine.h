@@ -19,6 +19,7 @@ struct CommandLine {
   std::string assets, data, cache;  // folder overrides (assets may be a URL)
   std::string script, dumpScene, screenshot;
   std::string galaxy;  // start in this system (name or file) instead of on the start screen
+  std::string sceneFile;  // the scene to build instead of the shipped scenes/main.json
   bool help = false, version = false;
   // Which platform branches the game takes; unset: the one it runs on.
   std::optional<RuntimePlatform> platform;

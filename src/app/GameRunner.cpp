@@ -6,6 +6,7 @@
 
 #include "hud/ScrollingMessageController.h"
 #include "platform/Application.h"
+#include "platform/AssetReader.h"
 #include "platform/DevLog.h"
 #include "platform/FramePacer.h"
 #include "platform/Input.h"
@@ -14,6 +15,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneDump.h"
+#include "platform/StdoutLines.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/capture/PrintingShareSheet.h"
@@ -47,8 +49,8 @@ int GameRunner::Run() {
   QuitSignals::Install();
   DevLog::SetEcho(true);
   ScrollingMessageController::SetEcho([](const std::string& message) {
-    std::printf("log: %s\n", message.c_str());
-    std::fflush(stdout);
+    // A body name from a file must not start a line of its own or reach the terminal raw.
+    StdoutLines::Print("log: " + DevLog::Escaped(message));
   });
   if (options.seed) Random::Seed(*options.seed);
   if (options.platform) Application::SetPlatformForTests(options.platform);
@@ -87,7 +89,15 @@ int GameRunner::Run() {
   const bool windowed = backends.Windowed();
   window = backends.Window();
   if (!windowed && options.size) Screen::SetSize(options.size->first, options.size->second);
-  MainScene::Build(scene);
+  {
+    const std::string file = options.sceneFile.empty() ? MainScene::ShippedFile() : options.sceneFile;
+    const MainScene::Built built =
+        MainScene::BuildFile(scene, SceneSettings::Load(AssetReader::Locate("scene.json")), file);
+    if (!built.ok) {
+      std::fprintf(stderr, "skyloom: scene file '%s': %s\n", file.c_str(), built.error.c_str());
+      return 2;
+    }
+  }
   if (!options.galaxy.empty()) {
     std::string error;
     std::optional<GalaxyCatalog::Entry> entry = GalaxyCatalog::Resolve(options.galaxy, error);
@@ -252,7 +262,7 @@ bool GameRunner::ApplyScript(Scene& scene, int frame, bool& quit) {
         }
         break;
       case ScenarioScript::Verb::Screenshot:
-        if (!ScreenCapture::CaptureScreenshot(c.name)) DevLog::Write("Screenshot '" + c.name + "' was not taken");
+        if (!ScreenCapture::CaptureScreenshot(c.name)) DevLog::Write("Screenshot " + DevLog::Quoted(c.name) + " was not taken");
         break;
       case ScenarioScript::Verb::Quit: quit = true; return true;
     }

@@ -25,14 +25,17 @@
 #include "orbits/SatellitePlacer.h"
 #include "orbits/StarSystemCreator.h"
 #include "platform/Application.h"
+#include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/VirtualCamera.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "ads/ShowInterstitialAds.h"
 
 namespace sky {
 
@@ -75,6 +78,7 @@ void UniverseManager::Fields(FieldVisitor& v) {
   v("cyclingCOIndex", cyclingCOIndex);
   v("keyTimer", keyTimer);
   v("isProcessingScreenShare", isProcessingScreenShare);
+  v("startFOV", startFOV);
 }
 
 void UniverseManager::Start() {
@@ -83,6 +87,7 @@ void UniverseManager::Start() {
   SetStartupMenuStatus();
   audsrc = GetObject()->GetComponent<AudioSource>();
   SetSliderRange();
+  if (Slider* fov = sldSetVCFOV.Get()) startFOV = fov->Value();
   SetCameraBackup(std::abs(probeOffset));
   if (ScreenShotShare* share = screenShotShare.Get()) captureScreen = share->GetObject()->GetComponent<CaptureScreen>();
 }
@@ -195,8 +200,28 @@ CelestialObject* UniverseManager::GetCurrentCO() {
 
 std::int32_t UniverseManager::AdvanceCurrentCO() {
   if (CyclingCOList().empty()) return -1;
-  SetCurrentCO(cyclingCOIndex + 1);
+  StepToLivingCO(1);
   return cyclingCOIndex;
+}
+
+std::int32_t UniverseManager::RetreatCurrentCO() {
+  if (CyclingCOList().empty()) return -1;
+  StepToLivingCO(-1);
+  return cyclingCOIndex;
+}
+
+void UniverseManager::StepToLivingCO(std::int32_t direction) {
+  auto& list = CyclingCOList();
+  const auto n = static_cast<std::int32_t>(list.size());
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const std::int32_t i = cyclingCOIndex + direction * k;
+    const std::int32_t wrapped = ((i % n) + n) % n;
+    const CelestialObject* co = list[static_cast<std::size_t>(wrapped)].Get();
+    if (co && !co->IsDestroyed()) {
+      SetCurrentCO(i);
+      return;
+    }
+  }
 }
 
 void UniverseManager::CycleCO() {
@@ -219,6 +244,11 @@ void UniverseManager::UpdateTarget() {
 }
 
 void UniverseManager::Update() {
+  // The focus never stays on empty space: a body that died hands it on, as Tab would.
+  if (cyclingCOIndex >= 0) {
+    const CelestialObject* co = GetCurrentCO();
+    if (!co || co->IsDestroyed()) AdvanceCurrentCO();
+  }
   // Real time, so a pause (time scale 0) does not hold the buttons' clock.
   fire1Button.Watch();
   cancelButton.Watch();
@@ -249,9 +279,17 @@ void UniverseManager::PollButtons() {
   const bool cancel = cancelButton.Poll();
   if (fire1) {
     if (Time::TimeScale() != 0.f) Fire();
-  } else if (cancel && menuGalaxySelection && menuPause && !menuGalaxySelection->IsShown() && !menuPause->IsShown()) {
-    menuPause->ShowMenu(true);
+  } else if (cancel) {
+    cancelPending = true;
   }
+}
+
+void UniverseManager::LateUpdate() {
+  if (!cancelPending) return;
+  cancelPending = false;
+  if (!Input::GetButton("Cancel") && Input::ButtonPressConsumed("Cancel")) return;
+  if (menuGalaxySelection && menuPause && !menuGalaxySelection->IsShown() && !menuPause->IsShown())
+    menuPause->ShowMenu(true);
 }
 
 Vec3 UniverseManager::MeterVelocity(Vec3 v, Vec3 f, Vec3 r, Vec3 u) {
@@ -446,6 +484,30 @@ void UniverseManager::SetCameraSidewayIncremental(float val) {
 
 void UniverseManager::SetCameraFOVIncremental(float fov) {
   if (Slider* s = sldSetVCFOV.Get()) s->SetValue(s->Value() + fov);
+}
+
+float UniverseManager::FieldOfViewSpanning(float diameter, float distance, float fraction) {
+  if (!(distance > 0.f) || !(fraction > 0.f)) return 180.f;
+  // The disc's half-height over the view's half-height is tan(half the disc) / tan(half the view).
+  const float halfDisc = std::atan(std::abs(diameter) * 0.5f / distance);
+  return 2.f * std::atan(std::tan(halfDisc) / fraction) * Rad2Deg;
+}
+
+void UniverseManager::FrameCurrentCO() {
+  Slider* fov = sldSetVCFOV.Get();
+  const CelestialObject* co = GetCurrentCO();
+  const VirtualCameraManager* vcam = vCamManager.Get();
+  const VirtualCamera* rig = vcam ? (vcam->cntp ? vcam->cntp.Get() : vcam->virtualCamera.Get()) : nullptr;
+  if (!fov || !co || !rig) return;
+  // The rig keeps its offset from a follower on the body, so the offset is the distance.
+  const float distance = glm::length(rig->followOffset);
+  fov->SetValue(FieldOfViewSpanning(co->GetDiameter(), distance, 1.f / 3.f));
+}
+
+void UniverseManager::ResetCameraProbe() {
+  if (Slider* s = sldSetVCSideway.Get()) s->SetValue(0.f);
+  if (Slider* s = sldSetVCElevation.Get()) s->SetValue(0.f);
+  if (Slider* s = sldSetVCFOV.Get(); s && startFOV > 0.f) s->SetValue(startFOV);
 }
 
 void UniverseManager::Log(const std::string& message) {

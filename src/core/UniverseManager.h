@@ -87,12 +87,16 @@ class UniverseManager : public Component {
   std::int32_t cyclingCOIndex = -1;  // position of the focus in the focus list; -1: none
   float keyTimer = 0.f;              // real seconds to the next button poll
   bool isProcessingScreenShare = false;
+  float startFOV = -1.f;  // the field-of-view slider's value at the first frame; -1: none
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
   // Polls "Fire1" and "Cancel" every keySeparation of real time; while the game runs, also
-  // the clock and the velocity meter.
+  // the clock and the velocity meter. A body in focus that has died hands the focus on.
   void Update() override;
+  // "Cancel" opens the pause menu here, once every widget has had the frame's keys: an Escape
+  // that closed a dialog was that dialog's.
+  void LateUpdate() override;
 
   void SetStartupMenuStatus();
   void ApplyGalaxyManager(GalaxyManager* gmTemplate);
@@ -102,7 +106,9 @@ class UniverseManager : public Component {
   void SetCurrentCO(std::int32_t val);
   CelestialObject* GetCurrentCO();
   std::int32_t GetCurrentCOIndex() const { return cyclingCOIndex; }
+  // Steps the focus to the next (or the previous) body that has not died, round the list.
   std::int32_t AdvanceCurrentCO();
+  std::int32_t RetreatCurrentCO();
   void CycleCO();
 
   // The bodies that can take the focus: after a galaxy set-up this is that galaxy's own list
@@ -150,6 +156,14 @@ class UniverseManager : public Component {
   void SetCameraSidewayIncremental(float val);
   void SetCameraFOV(float fov);  // degrees; 0 and below are ignored
   void SetCameraFOVIncremental(float fov);
+  // Through the sliders, as the player's own moves: the field of view that makes the body in
+  // focus span about a third of the view's height (within the slider's range); sideway and
+  // elevation back to 0 and the field of view to its value at the first frame.
+  void FrameCurrentCO();
+  void ResetCameraProbe();
+  // Vertical field of view, degrees, in which a disc of `diameter` at `distance` spans
+  // `fraction` of the view's height.
+  static float FieldOfViewSpanning(float diameter, float distance, float fraction);
 
   // The meter's three readings for velocity v on the axes f, r, u (forward, right, up): the
   // world x of v's part across f projected on r, the world y of that part projected on u, and
@@ -162,6 +176,8 @@ class UniverseManager : public Component {
  private:
   void Log(const std::string& message);
   void PollButtons();
+  // Focuses the first living body `direction` steps at a time from the focus; none: unchanged.
+  void StepToLivingCO(std::int32_t direction);
   void SetSliderRange();
   // Copies the template into the scene at the origin and makes the copy the current galaxy.
   GalaxyManager* CopyIntoScene(GalaxyManager& gmTemplate);
@@ -187,6 +203,7 @@ class UniverseManager : public Component {
   // Polled every keySeparation; a tap between two polls counts at the next one.
   PolledButton fire1Button{"Fire1"};
   PolledButton cancelButton{"Cancel"};
+  bool cancelPending = false;  // polled this frame; acted on after the frame's widgets
   std::vector<Ref<CelestialObject>> ownCOList;
   Ref<GalaxyManager> coListGalaxy;  // whose list CyclingCOList() is; empty: ownCOList
   ListenerFlag updateTargetListening;

@@ -3,6 +3,7 @@
 
 #include "platform/FieldVisitor.h"
 #include "platform/Ref.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace sky {
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "damage/ItemHealth.h"
 
 namespace sky {
 

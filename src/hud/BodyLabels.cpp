@@ -143,7 +143,8 @@ void BodyLabels::PlaceLabels() {
   depths.clear();
   occluders.clear();
   for (CelestialObject* co : CelestialObject::All()) {
-    if (co->GetScene() != GetScene() || !co->IsActiveAndEnabled()) continue;
+    // A body that died takes its label along at once, not when its wreck is gone.
+    if (co->GetScene() != GetScene() || !co->IsActiveAndEnabled() || co->IsDestroyed()) continue;
     const Object* body = co->GetObject();
     const Vec3 p = Vec3(worldToCamera * Vec4(body->Position(), 1.f));
     if (p.z <= nearClip) continue;

@@ -72,6 +72,8 @@ void OrbitPaths::Refresh() {
     if (!item || orbit->GetScene() != GetScene() || !orbit->IsActiveAndEnabled()) continue;
     const bool satellite = item->tag == satelliteTag;
     if (satellite && !withSatellites) continue;
+    // A body that died takes its path along at once.
+    if (const auto* co = item->GetComponent<CelestialObject>(); co && co->IsDestroyed()) continue;
     LineBatch::Loop loop;
     loop.frame = item->Parent();  // the controller places the item in its parent's frame
     loop.radii = {orbit->majorRadius, orbit->minorRadius};

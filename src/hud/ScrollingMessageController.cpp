@@ -60,6 +60,7 @@ void ScrollingMessageController::AddMessage(const std::string& msg, bool forcedT
   messageList.push_back(msg);
   if (echo) echo(msg);
   CompactMessageList();
+  MessageAdded.Invoke(msg);
 }
 
 void ScrollingMessageController::SetEcho(std::function<void(const std::string&)> sink) { echo = std::move(sink); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Hook.h"
 #include "platform/Ref.h"
 #include "platform/ui/Text.h"
 
@@ -26,6 +27,7 @@ class ScrollingMessageController : public Component {
   float displayTimer = 0.f;              // real seconds to the next line change
   float removalTimer = 0.f;              // real seconds to the next retirement
   bool paused = false;
+  Hook<const std::string&> MessageAdded;  // every message appended, the moment it is
 
   void Fields(FieldVisitor& v) override;
   void Start() override;

@@ -1,6 +1,7 @@
 #pragma once
 #include "menus/MenuUserInterface.h"
 #include "platform/Ref.h"
+#include "platform/ui/Text.h"
 
 namespace sky {
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "damage/ItemHealth.h"
 #include "orbits/EllipticSpinController.h"
 #include "orbits/NoChildDestroyer.h"
 #include "platform/Object.h"
@@ -156,6 +157,13 @@ void CelestialObject::PlaceOnOrbit(Object* ap, CelestialObject* co) {
   orbit->ComputeEllipseParameters();
   orbit->rpm = co->orbitalPeriod;
   orbit->SetEnabled(true);
+}
+
+bool CelestialObject::IsDestroyed() const {
+  // A set reference that reads empty: the sphere was destroyed.
+  if (!body) return body.GetRefHandle() != Handle{};
+  const auto* health = body->GetComponent<ItemHealth>();
+  return health && health->deathInAction;
 }
 
 }  // namespace sky

@@ -83,6 +83,9 @@ class CelestialObject : public Component {
   void AddSibling(CelestialObject* co) { siblings.emplace_back(co); }
   int GetSiblingCount() const { return static_cast<int>(siblings.size()); }
 
+  // Whether the body has died: its sphere is gone, or its death (effects, wreck) is under way. What orbits it orbits on; the body itself no longer counts as one to look at.
+  bool IsDestroyed() const;
+
   // Puts `co` on an orbit round this body now.
   void AttachSibling(CelestialObject* co);
   // Takes the orbit (diameters, focus offset, speed, orientation) of `source`, not its variances.

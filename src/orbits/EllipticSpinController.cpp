@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "orbits/SpinController.h"
+#include "platform/DevLog.h"
 #include "platform/Object.h"
 #include "platform/Time.h"
 
@@ -55,13 +56,24 @@ void EllipticSpinController::LateUpdate() {
   // A zero step counts as backwards, so rpm 0 still creeps.
   step = step > 0.f ? std::max(TURNANGLELOWERLIMIT, step) : std::min(-TURNANGLELOWERLIMIT, step);
   theta = std::fmod(step + theta, 360.f);
-  currentCircularAngle = theta;
 
   const float rad = (theta + angularOffset) * Deg2Rad;
-  item->SetLocalPosition(Vec3(majorRadius * std::cos(rad) - focusMajorAxisOffset, 0.f, minorRadius * std::sin(rad)));
+  const Vec3 position(majorRadius * std::cos(rad) - focusMajorAxisOffset, 0.f, minorRadius * std::sin(rad));
   // Keeps the same side towards the centre: a turn by -step about the item's own Y axis.
   const float half = -step * 0.5f * Deg2Rad;
-  item->SetLocalRotation(glm::normalize(item->LocalRotation() * Quat(std::cos(half), 0.f, std::sin(half), 0.f)));
+  const Quat rotation = glm::normalize(item->LocalRotation() * Quat(std::cos(half), 0.f, std::sin(half), 0.f));
+  // A rate or size past what a float can step leaves the body where it was: one NaN would
+  // spread to everything placed from it.
+  if (!std::isfinite(step) || !std::isfinite(position.x) || !std::isfinite(position.z) || !std::isfinite(rotation.w) ||
+      !std::isfinite(rotation.y)) {
+    if (!nonFiniteLogged)
+      DevLog::Write("Orbit of " + DevLog::Quoted(item->name) + " does not give a finite position; the body stays put");
+    nonFiniteLogged = true;
+    return;
+  }
+  currentCircularAngle = theta;
+  item->SetLocalPosition(position);
+  item->SetLocalRotation(rotation);
 }
 
 void EllipticSpinController::SetDiameters(float majorD, float minorD) {

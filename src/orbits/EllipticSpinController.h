@@ -76,6 +76,7 @@ class EllipticSpinController : public Component {
 
  private:
   ComponentList<EllipticSpinController>::Slot slot;
+  bool nonFiniteLogged = false;  // the "not finite" line is written once
 };
 
 }  // namespace sky

@@ -1,11 +1,14 @@
 #include "platform/Application.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "platform/DevLog.h"
 #include "platform/Files.h"
+#include "platform/LinkFlood.h"
 #include "platform/RegularFile.h"
 #include "platform/Utf8Path.h"
 
@@ -33,7 +36,9 @@ struct State {
   bool quit = false;
   std::function<bool(std::string_view)> opener;
   std::string assets, persistent, cache, pictures;
-  std::vector<long> openers;  // link openers started and not yet reaped
+  std::vector<std::pair<long, std::string>> openers;  // link openers started and not yet reaped, with their link
+  LinkFlood flood;
+  std::function<double()> linkClock;  // tests; empty: the steady clock
 };
 State& S() {
   static State s;
@@ -118,7 +123,7 @@ bool LaunchOpener(const std::string& url) {
   int rc = posix_spawnp(&pid, tool, nullptr, nullptr, argv.data(), environ);
   if (rc != 0) return false;
   // The opener hands the link over and exits later; the frame loop reaps it (ReapChildren).
-  S().openers.push_back(static_cast<long>(pid));
+  S().openers.emplace_back(static_cast<long>(pid), url);
   return true;
 #else
   (void)url;
@@ -176,9 +181,9 @@ int Application::ReapChildren() {
   int reaped = 0;
 #if defined(__linux__) || defined(__APPLE__)
   // Only the openers this class started: other children of the process are not ours to reap.
-  std::erase_if(S().openers, [&](long pid) {
+  std::erase_if(S().openers, [&](const std::pair<long, std::string>& opener) {
     int status = 0;
-    pid_t r = waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
+    pid_t r = waitpid(static_cast<pid_t>(opener.first), &status, WNOHANG);
     if (r == 0) return false;
     ++reaped;
     return true;  // reaped, or gone already (ECHILD)
@@ -191,16 +196,32 @@ std::size_t Application::UnreapedChildren() { return S().openers.size(); }
 
 bool Application::OpenURL(std::string_view url) {
   if (!IsOpenableUrl(url)) {
-    DevLog::Write("Refused to open link '" + std::string(url) + "': only http, https and market links open");
+    DevLog::Write("Refused to open link " + DevLog::Quoted(url) + ": only http, https and market links open");
+    return false;
+  }
+  // A store link means something on the phone only; the desktop's opener would hand it to
+  // whatever claims the scheme.
+  if (IsDesktopPlayer() && !url.starts_with("https://") && !url.starts_with("http://")) {
+    DevLog::Write("Refused to open link " + DevLog::Quoted(url) + ": on the desktop only http and https links open");
     return false;
   }
   if (S().opener) return S().opener(url);
   ReapChildren();
+  const double now = S().linkClock ? S().linkClock()
+                                   : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  const bool alive = std::any_of(S().openers.begin(), S().openers.end(),
+                                 [&](const std::pair<long, std::string>& o) { return o.second == url; });
+  if (!S().flood.Admit(url, now, alive)) return false;
   if (!LaunchOpener(std::string(url))) {
-    DevLog::Write("Could not start the link opener for '" + std::string(url) + "'");
+    DevLog::Write("Could not start the link opener for " + DevLog::Quoted(url));
     return false;
   }
   return true;
+}
+
+void Application::SetLinkClockForTests(std::function<double()> clock) {
+  S().linkClock = std::move(clock);
+  S().flood = LinkFlood{};
 }
 
 void Application::SetUrlOpener(std::function<bool(std::string_view)> opener) { S().opener = std::move(opener); }

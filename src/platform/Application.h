@@ -23,9 +23,13 @@ class Application {
   static bool QuitRequested();
   static void ClearQuit();
 
-  // Opens http, https and store links with the platform's opener, passing the link as one
-  // argument (never through a shell). Anything else is refused and logged.
+  // Opens http, https and (on the phone) store links with the platform's opener, passing the link
+  // as one argument (never through a shell). Anything else is refused and logged. At most one
+  // opener starts a second and one a link at a time (LinkFlood); presses beyond are dropped.
   static bool OpenURL(std::string_view url);
+  // The clock the link flood counts seconds on (also forgets the links opened so far); empty: the
+  // steady clock.
+  static void SetLinkClockForTests(std::function<double()> clock);
   static bool IsOpenableUrl(std::string_view url);
   // Collects the link openers that have exited (without waiting for the others); the frame loop
   // calls it so no opener is left a zombie. Returns how many were collected.

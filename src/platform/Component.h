@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "platform/Collision.h"
 #include "platform/FieldVisitor.h"
@@ -12,10 +15,48 @@ namespace sky {
 class Object;
 class Scene;
 
-// Names the component's class for dumps and makes template copies by copy-construction.
-#define SKY_COMPONENT(T)                                    \
- public:                                                    \
-  std::string_view TypeName() const override { return #T; } \
+class Component;
+
+// Every component class by the name it has in scene files and dumps, filled by SKY_COMPONENT
+// before main() runs, so a scene file can name any class the program holds.
+class ComponentTypes {
+ public:
+  using Make = std::unique_ptr<Component> (*)();
+  using Moments = std::uint8_t (*)();
+  struct Type {
+    std::string name;
+    Make make = nullptr;
+    Moments moments = nullptr;
+  };
+  static bool Register(std::string_view name, Make make, Moments moments);
+  static const Type* Find(std::string_view name);
+  static std::vector<std::string> Names();  // sorted
+
+ private:
+  ComponentTypes() = delete;
+};
+
+template <class T>
+std::unique_ptr<Component> MakeComponent() {
+  return std::make_unique<T>();
+}
+template <class T>
+std::uint8_t ComponentMoments();
+
+// One registration per class, made where the class's TypeName is compiled.
+template <class T>
+inline const bool componentTypeRegistered =
+    ComponentTypes::Register(T::StaticTypeName(), &MakeComponent<T>, &ComponentMoments<T>);
+
+// Names the component's class for dumps and scene files, makes template copies by
+// copy-construction, and enters the class in ComponentTypes.
+#define SKY_COMPONENT(T)                                                                          \
+ public:                                                                                          \
+  static constexpr std::string_view StaticTypeName() { return #T; }                               \
+  std::string_view TypeName() const override {                                                    \
+    (void)::sky::componentTypeRegistered<T>;                                                      \
+    return #T;                                                                                    \
+  }                                                                                               \
   std::unique_ptr<::sky::Component> Clone() const override { return std::make_unique<T>(*this); }
 
 // Base of every component. Override, publicly, only the moments the component uses: the scene
@@ -56,6 +97,8 @@ class Component : public Tracked {
 
  private:
   friend class Object;
+  template <class T>
+  friend std::uint8_t ComponentMoments();
   friend class Scene;
 
   Object* owner = nullptr;
@@ -67,5 +110,15 @@ class Component : public Tracked {
   std::int32_t updateSlot = -1;
   std::int32_t lateUpdateSlot = -1;
 };
+
+// Which per-frame moments T overrides: the scene visits only those.
+template <class T>
+std::uint8_t ComponentMoments() {
+  std::uint8_t m = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) m |= Component::MomentUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
+    m |= Component::MomentLateUpdate;
+  return m;
+}
 
 }  // namespace sky

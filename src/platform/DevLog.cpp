@@ -1,5 +1,7 @@
 #include "platform/DevLog.h"
 
+#include "platform/StdoutLines.h"
+
 #include <cstdio>
 #include <deque>
 
@@ -80,8 +82,7 @@ void DevLog::Write(std::string_view raw) {
   if (s.sink) {
     s.sink(line);
   } else if (s.echo) {
-    std::printf("dev: %.*s\n", static_cast<int>(line.size()), line.data());
-    std::fflush(stdout);
+    StdoutLines::Print("dev: " + line);
   }
 }
 

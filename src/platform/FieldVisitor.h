@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/Hook.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
@@ -25,8 +26,19 @@ class FieldVisitor {
   virtual void Visit(std::string_view, Vec4&) {}
   virtual void Visit(std::string_view, Quat&) {}
   virtual void Visit(std::string_view, RefBase&) {}
+  // A Ref with the test for what it may point at, for visitors that set Refs from paths.
+  struct RefKind {
+    bool (*accepts)(const Tracked*) = nullptr;
+  };
+  virtual void Visit(std::string_view name, RefBase& ref, RefKind) { Visit(name, ref); }
+  // Event hooks, by name, for visitors that bind listeners (scene files); others skip them.
+  virtual void Visit(std::string_view, Hook<>&) {}
+  virtual void Visit(std::string_view, Hook<float>&) {}
+  virtual void Visit(std::string_view, Hook<Vec2>&) {}
   // Lists and nested records (a struct with its own Fields) are bracketed.
   virtual void BeginList(std::string_view) {}
+  // How many items the list opened last is to hold (a reader sizes it before the items).
+  virtual std::size_t ListLength(std::size_t current) { return current; }
   virtual void EndList() {}
   virtual void BeginRecord(std::string_view) {}
   virtual void EndRecord() {}
@@ -38,7 +50,7 @@ class FieldVisitor {
       Visit(name, asInt);
       value = static_cast<T>(asInt);
     } else if constexpr (std::is_base_of_v<RefBase, T>) {
-      Visit(name, static_cast<RefBase&>(value));
+      Visit(name, static_cast<RefBase&>(value), RefKind{&AcceptsTarget<typename T::Target>});
     } else if constexpr (requires(T & t, FieldVisitor & v) { t.Fields(v); }) {
       BeginRecord(name);
       value.Fields(*this);
@@ -55,6 +67,10 @@ class FieldVisitor {
   template <class T>
   void operator()(std::string_view name, std::vector<T>& list) {
     BeginList(name);
+    if constexpr (std::is_default_constructible_v<T>) {
+      const std::size_t length = ListLength(list.size());
+      if (length != list.size()) list.resize(length);
+    }
     if constexpr (std::is_same_v<T, bool>) {
       for (std::size_t i = 0; i < list.size(); ++i) {
         bool b = list[i];
@@ -65,6 +81,12 @@ class FieldVisitor {
       for (T& item : list) (*this)("", item);
     }
     EndList();
+  }
+
+ private:
+  template <class U>
+  static bool AcceptsTarget(const Tracked* t) {
+    return dynamic_cast<const U*>(t) != nullptr;
   }
 };
 

@@ -111,23 +111,41 @@ std::string Files::Join(std::string_view folder, std::string_view name) {
   return std::string(joined.begin(), joined.end());
 }
 
-std::vector<std::string> Files::ListFiles(const std::string& folder, std::string_view suffix) {
-  std::vector<std::string> names;
+Files::Listing Files::ListFiles(const std::string& folder, std::string_view suffix, std::size_t maxFiles) {
+  Listing out;
   std::error_code ec;
   const fs::path dir = fs::u8path(folder);
-  if (folder.empty() || !fs::is_directory(dir, ec)) return names;
+  if (folder.empty() || !fs::is_directory(dir, ec)) return out;
+  auto endsWith = [&](const std::string& name) {
+    return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+  };
+  // Names first (no stat for most entries), then the sizes and times of those that are kept only.
+  std::vector<std::pair<std::string, fs::directory_entry>> named;
   fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::error_code typeError;
-    if (!it->is_regular_file(typeError)) continue;
     auto u8 = it->path().filename().u8string();
     std::string name(u8.begin(), u8.end());
-    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-      names.push_back(std::move(name));
+    if (endsWith(name)) named.emplace_back(std::move(name), *it);
   }
   if (ec) DevLog::Write("Cannot list folder " + DevLog::Quoted(folder) + ": " + ec.message());
-  std::sort(names.begin(), names.end());
-  return names;
+  std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [name, entry] : named) {
+    std::error_code typeError;
+    if (!entry.is_regular_file(typeError)) {
+      out.notRegular.push_back(std::move(name));
+      continue;
+    }
+    if (out.files.size() >= maxFiles) {
+      ++out.leftOut;
+      continue;
+    }
+    FileInfo info;
+    info.size = entry.file_size(typeError);
+    info.modified = static_cast<std::int64_t>(entry.last_write_time(typeError).time_since_epoch().count());
+    info.name = std::move(name);
+    out.files.push_back(std::move(info));
+  }
+  return out;
 }
 
 }  // namespace sky

@@ -29,9 +29,21 @@ class Files {
   // path written, or empty (logged).
   static std::string CopyToFreeName(const std::string& from, const std::string& to, std::string_view separator);
   static std::string Join(std::string_view folder, std::string_view name);
-  // Names of the regular files directly in `folder` whose names end with `suffix`, in byte order.
-  // A missing folder has no files (no log line); an unreadable one logs a line.
-  static std::vector<std::string> ListFiles(const std::string& folder, std::string_view suffix);
+  struct FileInfo {
+    std::string name;
+    std::uintmax_t size = 0;
+    std::int64_t modified = 0;  // the file's time, in the file system's own ticks
+    bool operator==(const FileInfo&) const = default;
+  };
+  struct Listing {
+    std::vector<FileInfo> files;          // regular files, in byte order of their names, at most maxFiles
+    std::vector<std::string> notRegular;  // names with the suffix that are something else (FIFOs, folders)
+    std::size_t leftOut = 0;              // regular files past maxFiles
+  };
+  // The files directly in `folder` whose names end with `suffix`. A missing folder has no files
+  // (no log line); an unreadable one logs a line.
+  static Listing ListFiles(const std::string& folder, std::string_view suffix,
+                           std::size_t maxFiles = static_cast<std::size_t>(-1));
   // Splits text at CR LF, LF and CR (CR LF is one break).
   static std::vector<std::string> SplitLines(std::string_view text);
 

@@ -19,6 +19,9 @@ bool Input::GetButton(std::string_view name) { return State().GetButton(name); }
 bool Input::GetButtonDown(std::string_view name) { return State().GetButtonDown(name); }
 bool Input::GetButtonUp(std::string_view name) { return State().GetButtonUp(name); }
 bool Input::GetKey(KeyCode key) { return State().GetKey(key); }
+void Input::Consume(KeyCode key) { State().Consume(key); }
+void Input::Consume(GamepadButton button) { State().Consume(button); }
+bool Input::ButtonPressConsumed(std::string_view name) { return State().ButtonPressConsumed(name); }
 bool Input::GetKey(std::string_view keyName) {
   KeyCode key = KeyCodeFromName(keyName);
   if (key == KeyCode::None) {

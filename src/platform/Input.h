@@ -27,6 +27,10 @@ class Input {
   static ::sky::DeviceOrientation DeviceOrientation();
   // On-screen buttons hold virtual buttons down through this.
   static void SetVirtualButtonHeld(std::string_view name, bool held);
+  // A press that pressed a widget is used up: it reads as up until pressed again (InputState).
+  static void Consume(KeyCode key);
+  static void Consume(GamepadButton button);
+  static bool ButtonPressConsumed(std::string_view name);
 
   static InputState& State();
   static void SetState(InputState* state);  // nullptr: back to the process-wide one

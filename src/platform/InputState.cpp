@@ -11,7 +11,12 @@
 namespace sky {
 
 void InputState::Edge::Set(bool down) {
-  if (down && !held) pressed = true;
+  static std::uint64_t serial = 0;
+  if (down && !held) {
+    pressed = true;
+    consumed = false;
+    pressSerial = ++serial;
+  }
   if (!down && held) released = true;
   held = down;
 }
@@ -22,6 +27,17 @@ void InputState::SetKey(KeyCode key, bool down) {
   auto i = static_cast<std::size_t>(key);
   if (key == KeyCode::None || i >= keys.size()) return;
   keys[i].Set(down);
+  if (down && key == KeyCode::Return && (GetKey(KeyCode::LeftAlt) || GetKey(KeyCode::RightAlt))) Consume(key);
+}
+
+void InputState::Consume(KeyCode key) {
+  auto i = static_cast<std::size_t>(key);
+  if (key != KeyCode::None && i < keys.size() && keys[i].pressSerial != 0) keys[i].consumed = true;
+}
+
+void InputState::Consume(GamepadButton button) {
+  auto i = static_cast<std::size_t>(button);
+  if (i < pad.size() && pad[i].pressSerial != 0) pad[i].consumed = true;
 }
 
 void InputState::SetMouseButton(int button, bool down) {
@@ -187,15 +203,15 @@ void InputState::Reset() {
 
 bool InputState::GetKey(KeyCode key) const {
   auto i = static_cast<std::size_t>(key);
-  return i < keys.size() && keys[i].held;
+  return i < keys.size() && keys[i].Held();
 }
 bool InputState::GetKeyDown(KeyCode key) const {
   auto i = static_cast<std::size_t>(key);
-  return i < keys.size() && keys[i].pressed;
+  return i < keys.size() && keys[i].Pressed();
 }
 bool InputState::GetKeyUp(KeyCode key) const {
   auto i = static_cast<std::size_t>(key);
-  return i < keys.size() && keys[i].released;
+  return i < keys.size() && keys[i].released && !keys[i].consumed;
 }
 bool InputState::GetMouseButton(int b) const { return b >= 0 && b < static_cast<int>(mouse.size()) && mouse[b].held; }
 bool InputState::GetMouseButtonDown(int b) const {
@@ -206,7 +222,7 @@ bool InputState::GetMouseButtonUp(int b) const {
 }
 bool InputState::GetGamepadButton(GamepadButton button) const {
   auto i = static_cast<std::size_t>(button);
-  return i < pad.size() && pad[i].held;
+  return i < pad.size() && pad[i].Held();
 }
 
 const InputState::VirtualHold* InputState::FindHold(std::string_view name) const {
@@ -231,7 +247,7 @@ bool InputState::SourcePressed(const InputSettings::Binding* b, std::string_view
     for (KeyCode k : b->keys)
       if (GetKeyDown(k)) return true;
     for (GamepadButton p : b->gamepadButtons)
-      if (pad[static_cast<std::size_t>(p)].pressed) return true;
+      if (pad[static_cast<std::size_t>(p)].Pressed()) return true;
   }
   const VirtualHold* h = FindHold(name);
   return h && h->edge.pressed;
@@ -242,7 +258,7 @@ bool InputState::SourceReleased(const InputSettings::Binding* b, std::string_vie
     for (KeyCode k : b->keys)
       if (GetKeyUp(k)) return true;
     for (GamepadButton p : b->gamepadButtons)
-      if (pad[static_cast<std::size_t>(p)].released) return true;
+      if (pad[static_cast<std::size_t>(p)].released && !pad[static_cast<std::size_t>(p)].consumed) return true;
   }
   const VirtualHold* h = FindHold(name);
   return h && h->edge.released;
@@ -290,6 +306,20 @@ bool InputState::GetButtonUp(std::string_view name) const {
     return false;
   }
   return !SourceHeld(b, name) && (HeldAtLastEnd(name) || SourceReleased(b, name));
+}
+
+bool InputState::ButtonPressConsumed(std::string_view name) const {
+  const InputSettings::Binding* b = settings.Find(name);
+  if (!b) return false;
+  const Edge* latest = nullptr;
+  auto consider = [&latest](const Edge& e) {
+    if (e.pressSerial != 0 && (!latest || e.pressSerial > latest->pressSerial)) latest = &e;
+  };
+  for (KeyCode k : b->keys)
+    if (k != KeyCode::None && static_cast<std::size_t>(k) < keys.size()) consider(keys[static_cast<std::size_t>(k)]);
+  for (GamepadButton p : b->gamepadButtons)
+    if (static_cast<std::size_t>(p) < pad.size()) consider(pad[static_cast<std::size_t>(p)]);
+  return latest && latest->consumed;
 }
 
 Touch InputState::GetTouch(int index) const {

@@ -41,6 +41,12 @@ class InputState {
   void SetGamepadButton(GamepadButton button, bool down);
   // A widget holding a virtual button down (a level, not an edge).
   void SetVirtualButtonHeld(std::string_view name, bool held);
+  // The current press of a key or controller button has done its work (it pressed a widget):
+  // it reads as up, with no release to come, for itself and every virtual button it feeds, until
+  // it is pressed again.
+  // Enter pressed while Alt is held is taken this way at once: it toggles full screen only.
+  void Consume(KeyCode key);
+  void Consume(GamepadButton button);
 
   // Touches. Ids are the platform's; the state hands out small finger ids of its own. At most
   // kMaxTouches are live, as many as a touch screen reports; a finger beyond them is ignored
@@ -80,6 +86,9 @@ class InputState {
   bool GetButton(std::string_view name) const;
   bool GetButtonDown(std::string_view name) const;
   bool GetButtonUp(std::string_view name) const;
+  // Whether the latest press of the button's keys and controller buttons was consumed, so a
+  // press remembered for a later poll can be dropped.
+  bool ButtonPressConsumed(std::string_view name) const;
   int TouchCount() const { return static_cast<int>(touches.size()); }
   Touch GetTouch(int index) const;
   DeviceOrientation Orientation() const;
@@ -87,10 +96,14 @@ class InputState {
  private:
   struct Edge {
     bool held = false;
-    bool pressed = false;   // went down since the last EndFrame
-    bool released = false;  // went up since the last EndFrame
+    bool pressed = false;         // went down since the last EndFrame
+    bool released = false;        // went up since the last EndFrame
+    bool consumed = false;        // the latest press has done its work; cleared by the next press
+    std::uint64_t pressSerial = 0;  // orders the latest presses of different sources
     void Set(bool down);
     void EndFrame() { pressed = released = false; }
+    bool Held() const { return held && !consumed; }
+    bool Pressed() const { return pressed && !consumed; }
   };
   struct TouchSlot {
     Touch touch;

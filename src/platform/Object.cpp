@@ -225,6 +225,16 @@ void Object::Translate(Vec3 delta, Space space) {
   SetPosition(Position() + (space == Space::Self ? Rotation() * delta : delta));
 }
 
+Component* Object::AddComponent(std::string_view typeName) {
+  const ComponentTypes::Type* type = ComponentTypes::Find(typeName);
+  if (!type) return nullptr;
+  std::unique_ptr<Component> component = type->make();
+  Component* raw = component.get();
+  raw->moments = type->moments();
+  Attach(std::move(component));
+  return raw;
+}
+
 void Object::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->owner = this;

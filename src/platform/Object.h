@@ -102,10 +102,12 @@ class Object final : public Tracked {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
-    raw->moments = MomentsOf<T>();
+    raw->moments = ComponentMoments<T>();
     Attach(std::move(component));
     return raw;
   }
+  // A component of a class known by name only (scene files); nullptr for an unknown name.
+  Component* AddComponent(std::string_view typeName);
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components)
@@ -140,14 +142,6 @@ class Object final : public Tracked {
   friend class Component;
   Object(Scene* scene, std::string name, bool isTemplate);
 
-  template <class T>
-  static std::uint8_t MomentsOf() {
-    std::uint8_t m = 0;
-    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) m |= Component::MomentUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
-      m |= Component::MomentLateUpdate;
-    return m;
-  }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy) return;

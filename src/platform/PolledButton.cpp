@@ -9,7 +9,8 @@ void PolledButton::Watch() {
 }
 
 bool PolledButton::Poll() {
-  const bool held = Input::GetButton(name) || pressedSincePoll;
+  // A remembered tap that has since pressed a widget (a dialog's button) was that widget's.
+  const bool held = Input::GetButton(name) || (pressedSincePoll && !Input::ButtonPressConsumed(name));
   pressedSincePoll = false;
   return held;
 }

@@ -13,7 +13,8 @@ class PolledButton {
 
   // Every frame, before that frame's Poll().
   void Watch();
-  // Held now, or pressed since the previous poll; forgets the remembered press.
+  // Held now, or pressed since the previous poll by a press not consumed since; forgets the
+  // remembered press.
   bool Poll();
   const std::string& Name() const { return name; }
 

@@ -42,6 +42,8 @@ void QuitSignals::Install() {
   watchdog.sa_handler = OnWatchdog;
   sigemptyset(&watchdog.sa_mask);
   sigaction(SIGALRM, &watchdog, nullptr);
+  // A reader of our output that went away is a failed write (StdoutLines), not the end of the game.
+  std::signal(SIGPIPE, SIG_IGN);
 #else
   // Plain C signals: the frame loop still notices, without the watchdog.
   auto onQuit = [](int sig) { pending = sig; };

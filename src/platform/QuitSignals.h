@@ -7,6 +7,7 @@ namespace sky {
 // ends the process if the loop does not get there in time; a second one ends it at once.
 // On Windows the console's Ctrl+C asks as SIGINT and Ctrl+Break, closing the console, logging off
 // and shutting down ask as SIGTERM, with the same watchdog on a thread of its own.
+// SIGPIPE is ignored: a closed standard output fails the write instead (see StdoutLines).
 class QuitSignals {
  public:
   static void Install();

@@ -20,6 +20,7 @@ class RefBase {
 template <class T>
 class Ref : public RefBase {
  public:
+  using Target = T;
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* target) {

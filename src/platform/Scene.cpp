@@ -207,6 +207,17 @@ Object* Scene::Find(std::string_view path) const {
   return nullptr;
 }
 
+Object* Scene::FindTemplate(std::string_view path) const {
+  std::size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (const auto& root : templates) {
+    if (root->name != head || root->IsDestroyPending()) continue;
+    if (slash == std::string_view::npos) return root.get();
+    if (Object* found = root->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
 Object* Scene::FindWithTag(std::string_view tag) const {
   struct Walk {
     static Object* Do(const Object& o, std::string_view t) {

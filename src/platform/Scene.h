@@ -60,7 +60,9 @@ class Scene {
   void ChangeScene(std::function<void(Scene&)> build);
 
   const std::vector<std::unique_ptr<Object>>& Roots() const { return roots; }
-  Object* Find(std::string_view path) const;  // "root/child/..."
+  const std::vector<std::unique_ptr<Object>>& Templates() const { return templates; }
+  Object* Find(std::string_view path) const;          // "root/child/..."
+  Object* FindTemplate(std::string_view path) const;  // "template/child/..."
   Object* FindWithTag(std::string_view tag) const;
 
   // Backends called at the frame's fixed points, in registration order.

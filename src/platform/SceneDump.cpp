@@ -106,6 +106,12 @@ class JsonVisitor final : public FieldVisitor {
 };
 }  // namespace
 
+json SceneDump::FieldsToJson(const std::function<void(FieldVisitor&)>& fields) {
+  JsonVisitor v;
+  fields(v);
+  return v.Result();
+}
+
 json SceneDump::ObjectToJson(const Object& o) {
   json components = json::array();
   for (const auto& c : o.Components()) {
@@ -115,13 +121,14 @@ json SceneDump::ObjectToJson(const Object& o) {
   }
   json children = json::array();
   for (const auto& child : o.Children()) children.push_back(ObjectToJson(*child));
-  Quat r = o.Rotation();
+  Quat r = o.Rotation(), local = o.LocalRotation();
   json out = {{"name", o.name},
               {"tag", o.tag},
               {"active", o.ActiveSelf()},
               {"position", Vec(o.Position())},
               {"localPosition", Vec(o.LocalPosition())},
               {"rotation", json::array({r.x, r.y, r.z, r.w})},
+              {"localRotation", json::array({local.x, local.y, local.z, local.w})},
               {"scale", Vec(o.LocalScale())},
               {"components", components},
               {"children", children}};
@@ -132,7 +139,10 @@ json SceneDump::ObjectToJson(const Object& o) {
 json SceneDump::ToJson(const Scene& scene) {
   json objects = json::array();
   for (const auto& root : scene.Roots()) objects.push_back(ObjectToJson(*root));
+  json templates = json::array();
+  for (const auto& root : scene.Templates()) templates.push_back(ObjectToJson(*root));
   return {{"frame", Time::FrameCount()},
+          {"templates", templates},
           {"timeScale", Time::TimeScale()},
           {"screen", json::array({Screen::Width(), Screen::Height()})},
           {"objects", objects}};

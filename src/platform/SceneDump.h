@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@ namespace sky {
 
 class Scene;
 class Object;
+class FieldVisitor;
 
 // The scene tree with every component's fields as JSON: {"frame", "timeScale", "objects": [...]}.
 // References print as the path of the object they point into, assets by name, empty ones as null.
@@ -14,6 +16,8 @@ class SceneDump {
  public:
   static nlohmann::json ToJson(const Scene& scene);
   static nlohmann::json ObjectToJson(const Object& object);
+  // Anything with a Fields(FieldVisitor&) list (a record such as a material), as the dump writes it.
+  static nlohmann::json FieldsToJson(const std::function<void(FieldVisitor&)>& fields);
   static bool WriteFile(const Scene& scene, const std::string& path);
 
  private:

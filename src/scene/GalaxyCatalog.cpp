@@ -73,21 +73,53 @@ std::string GalaxyCatalog::PlayerFolder() {
   return data.empty() ? std::string() : Files::Join(data, "galaxies");
 }
 
-std::optional<GalaxyCatalog::Entry> GalaxyCatalog::LoadFile(const std::string& location,
-                                                            std::vector<std::string>* problems) {
+namespace {
+// What reading one file gave: the entry, or the line that says why it was skipped, and the
+// lines about fields it ignored.
+struct FileResult {
+  std::optional<GalaxyCatalog::Entry> entry;
+  std::string skipped;
+  std::vector<std::string> notes;
+};
+
+FileResult ReadSystemFile(const std::string& location) {
+  FileResult out;
   const std::string leaf = Leaf(location);
   std::string text, error;
   if (!AssetReader::ReadNow(location, GalaxyFile::kMaxBytes, text, error)) {
-    Report(problems, "Star system file " + DevLog::Quoted(leaf) + " skipped: " + error);
-    return std::nullopt;
+    out.skipped = "Star system file " + DevLog::Quoted(leaf) + " skipped: " + error;
+    return out;
   }
   GalaxyFile::Result r = GalaxyFile::Parse(text);
   if (!r.design) {
-    Report(problems, "Star system file " + DevLog::Quoted(leaf) + " skipped: " + r.error);
-    return std::nullopt;
+    out.skipped = "Star system file " + DevLog::Quoted(leaf) + " skipped: " + r.error;
+    return out;
   }
-  for (const std::string& note : r.notes) DevLog::Write("Star system file " + DevLog::Quoted(leaf) + ": " + note);
-  return Entry{std::move(*r.design), location, false};
+  for (const std::string& note : r.notes) out.notes.push_back("Star system file " + DevLog::Quoted(leaf) + ": " + note);
+  out.entry = GalaxyCatalog::Entry{std::move(*r.design), location, false};
+  return out;
+}
+
+std::optional<GalaxyCatalog::Entry> Told(FileResult r, std::vector<std::string>* problems) {
+  if (!r.skipped.empty()) Report(problems, r.skipped);
+  for (const std::string& note : r.notes) DevLog::Write(note);
+  return std::move(r.entry);
+}
+
+// The player's files as last read, by path: F5 reads again only those whose size or time changed.
+struct Cached {
+  Files::FileInfo info;
+  FileResult result;
+};
+std::map<std::string, Cached>& FolderCache() {
+  static std::map<std::string, Cached> cache;
+  return cache;
+}
+}  // namespace
+
+std::optional<GalaxyCatalog::Entry> GalaxyCatalog::LoadFile(const std::string& location,
+                                                            std::vector<std::string>* problems) {
+  return Told(ReadSystemFile(location), problems);
 }
 
 std::vector<GalaxyCatalog::Entry> GalaxyCatalog::LoadShipped(std::vector<std::string>* problems) {
@@ -118,8 +150,27 @@ std::vector<GalaxyCatalog::Entry> GalaxyCatalog::LoadShipped(std::vector<std::st
 std::vector<GalaxyCatalog::Entry> GalaxyCatalog::LoadFolder(const std::string& folder,
                                                             std::vector<std::string>* problems) {
   std::vector<Entry> entries;
-  for (const std::string& name : Files::ListFiles(folder, ".json"))
-    if (auto e = LoadFile(Files::Join(folder, name), problems)) entries.push_back(std::move(*e));
+  const Files::Listing listing = Files::ListFiles(folder, ".json", kMaxPlayerFiles);
+  constexpr std::size_t kNamedOddFiles = 10;  // a folder of thousands of FIFOs gets a count, not a line each
+  for (std::size_t i = 0; i < listing.notRegular.size() && i < kNamedOddFiles; ++i)
+    Report(problems, "Star system file " + DevLog::Quoted(listing.notRegular[i]) + " skipped: not a regular file");
+  if (listing.notRegular.size() > kNamedOddFiles)
+    Report(problems, std::to_string(listing.notRegular.size() - kNamedOddFiles) +
+                         " more star system files skipped: not regular files");
+  if (listing.leftOut > 0)
+    Report(problems, "Star systems: " + std::to_string(listing.leftOut) + " files of " + DevLog::Quoted(folder) +
+                         " left out; at most " + std::to_string(kMaxPlayerFiles) + " are read");
+  std::map<std::string, Cached> seen;
+  std::map<std::string, Cached>& cache = FolderCache();
+  for (const Files::FileInfo& info : listing.files) {
+    const std::string path = Files::Join(folder, info.name);
+    auto hit = cache.find(path);
+    Cached c = hit != cache.end() && hit->second.info == info ? std::move(hit->second)
+                                                              : Cached{info, ReadSystemFile(path)};
+    if (auto e = Told(c.result, problems)) entries.push_back(std::move(*e));
+    seen.emplace(path, std::move(c));
+  }
+  cache = std::move(seen);
   // Name order reads the same whatever the case; the file name settles equal names.
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     const std::string fa = Folded(a.design.idName), fb = Folded(b.design.idName);

@@ -21,8 +21,11 @@ class GalaxyCatalog {
     bool shipped = false;
   };
 
+  static constexpr std::size_t kMaxPlayerFiles = 1000;  // of the player's folder, in name order
+
   // `problems` gets one line per file that was left out or had fields ignored (also written to
-  // the developer log).
+  // the developer log). The player's folder is read again file by file only where a file's size
+  // or time changed since the last reading.
   static std::vector<Entry> LoadAll(std::vector<std::string>* problems = nullptr);
   static std::vector<Entry> LoadShipped(std::vector<std::string>* problems = nullptr);
   static std::vector<Entry> LoadFolder(const std::string& folder, std::vector<std::string>* problems = nullptr);

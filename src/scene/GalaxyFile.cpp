@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -13,10 +14,13 @@ namespace sky {
 
 namespace {
 
-// Numbers are read and written as float, the type of the design's fields: a value read back is
-// the very float that was written, and a hand-written 0.86 stays 0.86 in the file the game writes.
+// Numbers are written as float, the type of the design's fields: a value read back is the very
+// float that was written, and a hand-written 0.86 stays 0.86 in the file the game writes. They are
+// read as double, so a number past a float (1e39) is refused by its field's range, with its path.
 using Json =
     nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
+using ReadJson =
+    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t, double>;
 using Look = GalaxyTemplates::Look;
 using BodyDesign = GalaxyTemplates::BodyDesign;
 using GalaxyDesign = GalaxyTemplates::GalaxyDesign;
@@ -35,45 +39,71 @@ std::string Shown(float v) {
   return j.dump();
 }
 
+std::string ShownDouble(double v) {
+  ReadJson j = v;
+  return j.dump();
+}
+
+std::string Bound(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+// A closed range [lo, hi]; open at the low end when aboveLo, at the high end when belowHi.
+struct Range {
+  double lo, hi;
+  bool aboveLo = false, belowHi = false;
+  bool Holds(double v) const {
+    return (aboveLo ? v > lo : v >= lo) && (belowHi ? v < hi : v <= hi);  // false for NaN
+  }
+  std::string Text() const {
+    return (aboveLo ? "(" : "[") + Bound(lo) + ", " + Bound(hi) + (belowHi ? ")" : "]");
+  }
+};
+// Far beyond any system worth drawing, and small enough that sums and products of a few stay finite.
+constexpr Range kMass{0.0, 1e12, true};
+constexpr Range kSize{0.0, 1e7, true};
+constexpr Range kOrbitSize{0.0, 1e9};
+constexpr Range kRate{-1e4, 1e4};
+constexpr Range kAngle{-36000.0, 36000.0};
+
 // Reads one object's fields by name; what is left unread at the end is reported as ignored.
 class Fields {
  public:
-  Fields(const Json& node, std::string path, std::vector<std::string>& notes)
+  Fields(const ReadJson& node, std::string path, std::vector<std::string>& notes)
       : node(node), path(std::move(path)), notes(notes) {
     if (!node.is_object())
       Refuse(this->path.empty() ? "(top)" : this->path, std::string("must be an object, not ") + node.type_name());
   }
   ~Fields() = default;
 
-  const Json* Find(const char* key) {
+  const ReadJson* Find(const char* key) {
     seen[key] = true;
     auto it = node.find(key);
     return it == node.end() ? nullptr : &*it;
   }
-  const Json& Need(const char* key) {
-    const Json* j = Find(key);
+  const ReadJson& Need(const char* key) {
+    const ReadJson* j = Find(key);
     if (!j) Refuse(Member(path, key), "missing");
     return *j;
   }
   std::string Path(const char* key) const { return Member(path, key); }
 
-  float Number(const Json& j, const char* key) const {
+  // Every number has a range that keeps the positions made from it finite.
+  float Number(const ReadJson& j, const char* key, const Range& range) const {
     if (!j.is_number()) Refuse(Path(key), std::string("must be a number, not ") + j.type_name());
-    float v = j.get<float>();
-    if (!std::isfinite(v)) Refuse(Path(key), "out of range (beyond a float)");
-    return v;
+    const double v = j.get<double>();
+    if (!range.Holds(v))
+      Refuse(Path(key), "must be in " + range.Text() + ", got " + ShownDouble(v));
+    return static_cast<float>(v);
   }
-  float Number(const char* key, float fallback) {
-    const Json* j = Find(key);
-    return j ? Number(*j, key) : fallback;
-  }
-  float Positive(const char* key) {
-    float v = Number(Need(key), key);
-    if (!(v > 0.f)) Refuse(Path(key), "must be greater than 0, got " + Shown(v));
-    return v;
+  float Number(const char* key, float fallback, const Range& range) {
+    const ReadJson* j = Find(key);
+    return j ? Number(*j, key, range) : fallback;
   }
   std::string Name(const char* key) {
-    const Json& j = Need(key);
+    const ReadJson& j = Need(key);
     if (!j.is_string()) Refuse(Path(key), std::string("must be a string, not ") + j.type_name());
     std::string s = j.get<std::string>();
     if (s.empty()) Refuse(Path(key), "must not be empty");
@@ -90,7 +120,7 @@ class Fields {
   }
 
  private:
-  const Json& node;
+  const ReadJson& node;
   std::string path;
   std::vector<std::string>& notes;
   std::map<std::string, bool> seen;
@@ -104,25 +134,26 @@ Look ReadLook(const std::string& path, const std::string& kind) {
   Refuse(path, "must be one of star, rocky, gas, icy; got \"" + kind + "\"");
 }
 
-Vec4 ReadColor(const Json& j, const std::string& path) {
+Vec4 ReadColor(const ReadJson& j, const std::string& path) {
   if (!j.is_array()) Refuse(path, std::string("must be an array of 3 or 4 numbers, not ") + j.type_name());
   if (j.size() != 3 && j.size() != 4) Refuse(path, "must hold 3 or 4 numbers, holds " + std::to_string(j.size()));
   Vec4 c{1.f};
   for (std::size_t i = 0; i < j.size(); ++i) {
-    const Json& e = j[i];
+    const ReadJson& e = j[i];
     if (!e.is_number()) Refuse(Index(path, i), std::string("must be a number, not ") + e.type_name());
-    float v = e.get<float>();
-    if (!(v >= 0.f && v <= 1.f)) Refuse(Index(path, i), "must be in [0, 1], got " + Shown(v));
-    c[static_cast<int>(i)] = v;
+    const double v = e.get<double>();
+    if (!(v >= 0.0 && v <= 1.0)) Refuse(Index(path, i), "must be in [0, 1], got " + ShownDouble(v));
+    c[static_cast<int>(i)] = static_cast<float>(v);
   }
   return c;
 }
 
-BodyDesign ReadBody(const Json& node, std::size_t index, std::vector<std::string>& notes) {
+BodyDesign ReadBody(const ReadJson& node, std::size_t index, std::vector<std::string>& notes,
+                    std::vector<int>& depths) {
   Fields f(node, Index("bodies", index), notes);
   BodyDesign b;
   b.name = f.Name("name");
-  if (const Json* p = f.Find("parent")) {
+  if (const ReadJson* p = f.Find("parent")) {
     if (!p->is_number_integer()) Refuse(f.Path("parent"), std::string("must be a whole number, not ") + p->type_name());
     const std::int64_t parent = p->get<std::int64_t>();
     if (index == 0 && parent != -1)
@@ -134,47 +165,52 @@ BodyDesign ReadBody(const Json& node, std::size_t index, std::vector<std::string
   } else if (index > 0) {
     Refuse(f.Path("parent"), "missing");
   }
-  b.mass = f.Positive("mass");
-  b.diameter = f.Positive("diameter");
-  b.spinRpm = f.Number("spin", b.spinRpm);
-  b.axialTilt = f.Number("tilt", b.axialTilt);
+  // Each level of parents multiplies the work of placing a body (and of a scene dump).
+  const int depth = index == 0 ? 0 : depths[static_cast<std::size_t>(b.parent)] + 1;
+  if (depth > GalaxyFile::kMaxParentLevels)
+    Refuse(f.Path("parent"), "orbits " + std::to_string(depth) + " levels of parents deep; at most " +
+                                 std::to_string(GalaxyFile::kMaxParentLevels) + " are allowed");
+  depths.push_back(depth);
+  b.mass = f.Number(f.Need("mass"), "mass", kMass);
+  b.diameter = f.Number(f.Need("diameter"), "diameter", kSize);
+  b.spinRpm = f.Number("spin", b.spinRpm, kRate);
+  b.axialTilt = f.Number("tilt", b.axialTilt, kAngle);
 
-  const Json* orbit = f.Find("orbit");
+  const ReadJson* orbit = f.Find("orbit");
   if (!orbit && index > 0) Refuse(f.Path("orbit"), "missing");
   if (orbit) {
     Fields o(*orbit, f.Path("orbit"), notes);
     if (index > 0) {
-      b.orbitMajor = o.Number(o.Need("majorDiameter"), "majorDiameter");
-      b.orbitRpm = o.Number(o.Need("rpm"), "rpm");
+      b.orbitMajor = o.Number(o.Need("majorDiameter"), "majorDiameter", kOrbitSize);
+      b.orbitRpm = o.Number(o.Need("rpm"), "rpm", kRate);
     } else {
-      b.orbitMajor = o.Number("majorDiameter", b.orbitMajor);
-      b.orbitRpm = o.Number("rpm", b.orbitRpm);
+      b.orbitMajor = o.Number("majorDiameter", b.orbitMajor, kOrbitSize);
+      b.orbitRpm = o.Number("rpm", b.orbitRpm, kRate);
     }
-    if (!(b.orbitMajor >= 0.f)) Refuse(o.Path("majorDiameter"), "must be 0 or more, got " + Shown(b.orbitMajor));
-    b.eccentricity = o.Number("eccentricity", 0.f);
-    if (!(b.eccentricity >= 0.f && b.eccentricity < 1.f))
-      Refuse(o.Path("eccentricity"), "must be in [0, 1), got " + Shown(b.eccentricity));
-    b.inclination.x = o.Number("argumentOfPeriapsis", 0.f);
-    b.inclination.y = o.Number("ascendingNode", 0.f);
-    b.inclination.z = o.Number("inclination", 0.f);
+    b.eccentricity = o.Number("eccentricity", 0.f, {0.0, 1.0, false, true});
+    // Just below 1 as a double may round up to 1 as a float.
+    if (!(b.eccentricity < 1.f)) Refuse(o.Path("eccentricity"), "must be in [0, 1), got " + Shown(b.eccentricity));
+    b.inclination.x = o.Number("argumentOfPeriapsis", 0.f, kAngle);
+    b.inclination.y = o.Number("ascendingNode", 0.f, kAngle);
+    b.inclination.z = o.Number("inclination", 0.f, kAngle);
     o.ReportUnknown();
   }
 
-  if (const Json* look = f.Find("look")) {
+  if (const ReadJson* look = f.Find("look")) {
     Fields l(*look, f.Path("look"), notes);
-    const Json& kind = l.Need("kind");
+    const ReadJson& kind = l.Need("kind");
     if (!kind.is_string()) Refuse(l.Path("kind"), std::string("must be a string, not ") + kind.type_name());
     b.look = ReadLook(l.Path("kind"), kind.get<std::string>());
-    if (const Json* color = l.Find("color")) b.color = ReadColor(*color, l.Path("color"));
+    if (const ReadJson* color = l.Find("color")) b.color = ReadColor(*color, l.Path("color"));
     l.ReportUnknown();
   }
   f.ReportUnknown();
   return b;
 }
 
-GalaxyDesign ReadGalaxy(const Json& doc, std::vector<std::string>& notes) {
+GalaxyDesign ReadGalaxy(const ReadJson& doc, std::vector<std::string>& notes) {
   Fields f(doc, "", notes);
-  if (const Json* format = f.Find("format")) {
+  if (const ReadJson* format = f.Find("format")) {
     if (!format->is_number_integer() || format->get<std::int64_t>() != GalaxyFile::kFormat)
       Refuse("format", "must be " + std::to_string(GalaxyFile::kFormat) + ", the only format this game reads");
   }
@@ -185,13 +221,14 @@ GalaxyDesign ReadGalaxy(const Json& doc, std::vector<std::string>& notes) {
   } else {
     g.objectName = g.idName + " Galaxy";
   }
-  const Json& bodies = f.Need("bodies");
+  const ReadJson& bodies = f.Need("bodies");
   if (!bodies.is_array()) Refuse("bodies", std::string("must be an array, not ") + bodies.type_name());
   if (bodies.empty()) Refuse("bodies", "must hold at least the host");
   if (bodies.size() > GalaxyFile::kMaxBodies)
     Refuse("bodies", "holds " + std::to_string(bodies.size()) + " bodies, at most " +
                          std::to_string(GalaxyFile::kMaxBodies) + " are allowed");
-  for (std::size_t i = 0; i < bodies.size(); ++i) g.bodies.push_back(ReadBody(bodies[i], i, notes));
+  std::vector<int> depths;
+  for (std::size_t i = 0; i < bodies.size(); ++i) g.bodies.push_back(ReadBody(bodies[i], i, notes, depths));
   f.ReportUnknown();
   return g;
 }
@@ -248,9 +285,12 @@ GalaxyFile::Result GalaxyFile::Parse(std::string_view text) {
     r.error = "(file): larger than the limit of " + std::to_string(kMaxBytes) + " bytes";
     return r;
   }
-  Json doc;
+  ReadJson doc;
   try {
-    doc = Json::parse(text.begin(), text.end());
+    doc = ReadJson::parse(text.begin(), text.end());
+  } catch (const nlohmann::json::out_of_range& e) {
+    r.error = "(file): a number is out of range, beyond a double (" + JsonErrorReason(e) + ")";
+    return r;
   } catch (const nlohmann::json::exception& e) {
     r.error = "(file): not valid JSON (" + JsonErrorReason(e) + ")";
     return r;

@@ -17,6 +17,7 @@ class GalaxyFile {
   static constexpr std::size_t kMaxBytes = 1u << 20;
   static constexpr std::size_t kMaxBodies = 500;
   static constexpr std::size_t kMaxNameChars = 256;  // generated names join two list names of up to 64
+  static constexpr int kMaxParentLevels = 8;  // a moon of a moon of ... at most this deep
   static constexpr int kFormat = 1;
 
   struct Result {

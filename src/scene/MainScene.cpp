@@ -23,7 +23,9 @@
 #include "orbits/StarSystemCreator.h"
 #include "platform/Assert.h"
 #include "platform/AssetReader.h"
+#include "platform/DevLog.h"
 #include "platform/Scene.h"
+#include "platform/SceneLoader.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody.h"
@@ -42,9 +44,11 @@
 #include "scene/GalaxyListBuilder.h"
 #include "scene/GalaxyListMenu.h"
 #include "scene/GalaxyTemplates.h"
+#include "scene/SceneGenerators.h"
 #include "scene/MeterPanelBuilder.h"
 #include "scene/MissileBuilder.h"
 #include "scene/OrientationLayoutBuilder.h"
+#include "scene/PlayViewBuilder.h"
 #include "scene/ShareBuilder.h"
 #include "scene/StartupPrimer.h"
 #include "scene/SystemOverlayBuilder.h"
@@ -659,59 +663,128 @@ void BindPauseButtons(Scene& scene, const SceneSettings& settings, const Parts& 
   menuPause->btnQRCode02Large = large[1];
 }
 
+// The objects that the scene file makes and the code-built sections after them use.
+void Gather(Scene& scene, Parts& parts) {
+  auto find = [&scene](const char* path) { return scene.Find(path); };
+  if (!parts.anchor) parts.anchor = find("Camera Anchor");
+  if (!parts.rig && parts.anchor) parts.rig = parts.anchor->GetComponentInChildren<VirtualCamera>(true);
+  if (!parts.vista) parts.vista = find("Start Vista");
+  if (!parts.roamer && parts.anchor) parts.roamer = parts.anchor->GetComponent<RandomCopyPosition>();
+  if (!parts.tracker && parts.anchor) parts.tracker = parts.anchor->GetComponent<PeriodicCopyPosition>();
+  if (!parts.universe) parts.universe = find("Universe");
+  if (!parts.galaxyAnchor) parts.galaxyAnchor = find("Galaxy Anchor");
+  if (!parts.creator) {
+    if (Object* o = find("Star System Creator")) parts.creator = o->GetComponent<StarSystemCreator>();
+  }
+  if (!parts.vcam && parts.universe) parts.vcam = parts.universe->GetComponent<VirtualCameraManager>();
+}
+
+// What the interface needs the scene file to have made before it.
+std::string InterfaceMisses(const Parts& parts) {
+  const std::pair<bool, const char*> needs[] = {
+      {parts.anchor && parts.rig && parts.roamer && parts.tracker,
+       "\"Camera Anchor\" with a RandomCopyPosition, a PeriodicCopyPosition and a VirtualCamera below it"},
+      {parts.vista != nullptr, "\"Start Vista\""},
+      {parts.universe && parts.vcam, "\"Universe\" with a VirtualCameraManager"},
+      {parts.galaxyAnchor != nullptr, "\"Galaxy Anchor\""},
+      {parts.creator != nullptr, "\"Star System Creator\" with a StarSystemCreator"},
+      {parts.placer != nullptr, "{\"build\": \"Satellite Placer\"} before it"},
+      {parts.uncharted != nullptr, "{\"build\": \"Uncharted Galaxy\"} before it"},
+  };
+  for (const auto& [present, what] : needs)
+    if (!present) return std::string("needs ") + what;
+  return {};
+}
+
+void BuildInterface(Scene& scene, const SceneSettings& settings, Parts& parts) {
+  BuildHud(scene, parts);
+  BuildGalaxySelectionMenu(scene, settings, parts);
+  BuildGameControlMenu(scene, parts);
+  BuildSnapshotOverlay(scene, parts);
+  BuildPauseMenu(scene, parts);
+  BuildChaosParametersMenu(scene, settings, parts);
+  BuildAboutMenu(scene, settings, parts);
+  BuildController(scene, parts);
+  const ShareBuilder::Built share = ShareBuilder::Build(scene, settings, *parts.log->GetObject(),
+                                                        *parts.menuControl->GetObject(), *parts.pausePanel, *parts.um);
+  BindCameraSliders(parts);
+  CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
+  const AdPlacementsBuilder::Placements ads = AdPlacementsBuilder::Build(
+      scene, settings,
+      {parts.um, parts.menuSelection->GetObject(), parts.menuControl->GetObject(), parts.pausePanel,
+       parts.rig->GetObject()->GetComponentInChildren<LaunchPad>(true)});
+  Transitions go = MakeTransitions(parts);
+  // The way back from a galaxy passes the "Game Ended" interstitial.
+  go.backToStart = [back = go.backToStart, interstitial = Ref<ShowInterstitialAds>(ads.gameEnded)] {
+    back();
+    if (interstitial) interstitial->Show();
+  };
+  parts.galaxyList = GalaxyListBuilder::Build(scene, {parts.menuSelection, parts.menuControl->GetObject(),
+                                                      parts.uncharted, parts.um, share.messages, go.enterGalaxy});
+  parts.galaxyList->prepareGalaxy = MissileBuilder::BodyArmer(scene);  // missiles wear authored systems down
+  BindStartScreenButtons(scene, parts);
+  BindActionButtons(scene, parts, go);
+  BindPauseButtons(scene, settings, parts, go);
+  PlayViewBuilder::Build(scene, *parts.canvas, *parts.um);
+  SystemOverlayBuilder::Build(scene, *parts.canvas, *parts.menuControl->GetObject(), *parts.um);
+  // Last: it lays out every widget the sections above have made.
+  OrientationLayoutBuilder::Build(scene, *parts.canvas);
+}
+
 }  // namespace
+
+std::string MainScene::ShippedFile() { return AssetReader::Locate("scenes/main.json"); }
 
 UniverseManager* MainScene::Build(Scene& scene) {
   return Build(scene, SceneSettings::Load(AssetReader::Locate("scene.json")));
 }
 
 UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
+  Built built = BuildFile(scene, settings, ShippedFile());
+  if (!built.ok) DevLog::Write("Scene file '" + ShippedFile() + "' not built: " + built.error);
+  return built.universe;
+}
+
+MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& settings, const std::string& file) {
   AudioClips::SynthesizeAll();
+  SceneGenerators::RegisterAll();
   // Night sides stay readable: a body seen against its star is never a black disc.
   RenderSettings::SetAmbientLight({0.16f, 0.17f, 0.2f});
 
+  // The sections still composed in code, called by name where the file stands them.
   Parts parts;
-  {
-    // Every component of the scene gets its creation step once the whole scene is set, in the
-    // order it was added, as it would loading the scene from a file.
-    Scene::AwakeHold hold(scene);
-    BuildCamera(scene, parts);
-    BuildVista(scene, parts);
-    BuildCollaborators(scene, parts);
-    BuildGalaxyTemplates(scene, parts);
-    BuildHud(scene, parts);
-    BuildGalaxySelectionMenu(scene, settings, parts);
-    BuildGameControlMenu(scene, parts);
-    BuildSnapshotOverlay(scene, parts);
-    BuildPauseMenu(scene, parts);
-    BuildChaosParametersMenu(scene, settings, parts);
-    BuildAboutMenu(scene, settings, parts);
-    BuildController(scene, parts);
-    const ShareBuilder::Built share = ShareBuilder::Build(
-        scene, settings, *parts.log->GetObject(), *parts.menuControl->GetObject(), *parts.pausePanel, *parts.um);
-    BindCameraSliders(parts);
-    CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
-    const AdPlacementsBuilder::Placements ads = AdPlacementsBuilder::Build(
-        scene, settings,
-        {parts.um, parts.menuSelection->GetObject(), parts.menuControl->GetObject(), parts.pausePanel,
-         parts.rig->GetObject()->GetComponentInChildren<LaunchPad>(true)});
-    Transitions go = MakeTransitions(parts);
-    // The way back from a galaxy passes the "Game Ended" interstitial.
-    go.backToStart = [back = go.backToStart, interstitial = Ref<ShowInterstitialAds>(ads.gameEnded)] {
-      back();
-      if (interstitial) interstitial->Show();
-    };
-    parts.galaxyList = GalaxyListBuilder::Build(scene, {parts.menuSelection, parts.menuControl->GetObject(),
-                                                        parts.uncharted, parts.um, share.messages, go.enterGalaxy});
-    parts.galaxyList->prepareGalaxy = MissileBuilder::BodyArmer(scene);  // missiles wear authored systems down
-    BindStartScreenButtons(scene, parts);
-    BindActionButtons(scene, parts, go);
-    BindPauseButtons(scene, settings, parts, go);
-    SystemOverlayBuilder::Build(scene, *parts.canvas, *parts.menuControl->GetObject(), *parts.um);
-    // Last: it lays out every widget the sections above have made.
-    OrientationLayoutBuilder::Build(scene, *parts.canvas);
-  }
-  return parts.um;
+  SceneLoader::Options options;
+  options.builders["Camera And Vista In Code"] = [&parts](Scene& s) {
+    BuildCamera(s, parts);
+    BuildVista(s, parts);
+    return std::string();
+  };
+  options.builders["Collaborators In Code"] = [&parts](Scene& s) {
+    Gather(s, parts);
+    if (!parts.rig) return std::string("needs the camera rig before it");
+    BuildCollaborators(s, parts);
+    return std::string();
+  };
+  options.builders["Satellite Placer"] = [&parts](Scene& s) {
+    parts.placer = BuildSatellitePlacer(s);
+    return std::string();
+  };
+  options.builders["Uncharted Galaxy"] = [&parts](Scene& s) {
+    BuildGalaxyTemplates(s, parts);
+    return std::string();
+  };
+  options.builders["Interface"] = [&parts, &settings](Scene& s) {
+    Gather(s, parts);
+    if (std::string missing = InterfaceMisses(parts); !missing.empty()) return missing;
+    BuildInterface(s, settings, parts);
+    return std::string();
+  };
+  Built built;
+  // Every component of the scene gets its creation step once the whole file is built, in the
+  // order it was made.
+  built.ok = SceneLoader::LoadFile(scene, file, options, built.error);
+  if (built.ok) built.universe = parts.um;
+  return built;
 }
 
 }  // namespace sky

@@ -239,6 +239,11 @@ void StartScreen(const Layouts& l) {
 void GameControl(const Layouts& l) {
   l.Rect("Galaxy Text", UI::At({0.f, 1.f}, {30.f, -20.f}, {700.f, 56.f}, {0.f, 1.f}));
   l.Rect("Body Text", UI::At({0.f, 1.f}, {30.f, -80.f}, {680.f, 48.f}, {0.f, 1.f}));
+  // The body card beside the names, clear of the clocks.
+  l.Rect("Body Card Kind", UI::At({0.f, 1.f}, {520.f, -70.f}, {300.f, 26.f}, {0.f, 1.f}));
+  l.Rect("Body Card Health Bar", UI::At({0.f, 1.f}, {830.f, -78.f}, {220.f, 10.f}, {0.f, 1.f}));
+  l.Rect("Body Card Satellites", UI::At({0.f, 1.f}, {520.f, -98.f}, {540.f, 26.f}, {0.f, 1.f}));
+  l.Rect("Body Card Orbit", UI::At({0.f, 1.f}, {520.f, -124.f}, {540.f, 26.f}, {0.f, 1.f}));
   l.Rect("Camera Panel", UI::At({1.f, 1.f}, {-20.f, -150.f}, {560.f, 340.f}, {1.f, 1.f}));
   const char* sliders[] = {"Sideway", "Elevation", "Field of View"};
   for (int i = 0; i < 3; ++i) {
@@ -255,15 +260,16 @@ void GameControl(const Layouts& l) {
   if (Object* actions = l.Find("Action Panel"))
     for (Object* b : l.Buttons("Game Control Menu", [](const std::string&) { return true; }))
       b->SetParent(actions, false);
-  Arrangement landscape = l.ArrangementOf("Action Panel", 1, {430.f, 70.f}, {0.f, 13.f}, 14.f);
+  Arrangement landscape = l.ArrangementOf("Action Panel", 1, {430.f, 70.f}, {0.f, 8.f}, 14.f);
   landscape.maxHeight = 900.f;  // below the clock line
-  landscape.minCellHeight = 56.f;
+  // Shorter buttons before a second column: one would reach over the middle of the view.
+  landscape.minCellHeight = 40.f;
   Arrangement portrait = Column({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 20.f}, 2, {510.f, ThumbHeight}, {12.f, 12.f}, 12.f);
   portrait.maxHeight = 690.f;  // below the banner's place
   portrait.minCellHeight = ThumbHeight;
   portrait.maxWidth = 1056.f;
   l.Stack("Action Panel", landscape, portrait);
-  l.Rect("Pulsing Clock Text", UI::At({1.f, 1.f}, {-30.f, -80.f}, {300.f, 56.f}, {1.f, 1.f}));
+  l.Rect("Pulsing Clock Text", UI::At({1.f, 1.f}, {-150.f, -20.f}, {260.f, 48.f}, {1.f, 1.f}));
   l.Rect("Timed Message Text", UI::At({0.5f, 1.f}, {0.f, -820.f}, {1040.f, 64.f}, {0.5f, 1.f}));
   l.Rect("Missile Panel", UI::At({1.f, 1.f}, {-20.f, -500.f}, {560.f, 250.f}, {1.f, 1.f}));
   l.Rect("Fire Missile Button", UI::At({0.5f, 1.f}, {0.f, -44.f}, {520.f, ThumbHeight - 4.f}, {0.5f, 1.f}));
@@ -323,6 +329,9 @@ void Dialogs(const Layouts& l) {
     l.Rect(c + " Slider", UI::At({0.5f, 1.f}, {0.f, y - 56.f}, {880.f, 72.f}, {0.5f, 1.f}));
   }
   l.Rect("Chaos OK Button", UI::At({0.5f, 0.f}, {0.f, 30.f}, {360.f, 110.f}, {0.5f, 0.f}));
+
+  l.Rect("History Panel", UI::At({0.5f, 1.f}, {0.f, -20.f}, {1020.f, 1340.f}, {0.5f, 1.f}));
+  l.Rect("History Close Button", UI::At({0.5f, 0.f}, {0.f, 30.f}, {360.f, 110.f}, {0.5f, 0.f}));
 
   l.Rect("About Panel", UI::At({0.5f, 1.f}, {0.f, -20.f}, {1020.f, 1340.f}, {0.5f, 1.f}));
   l.Rect("About Title", UI::At({0.5f, 1.f}, {0.f, -20.f}, {960.f, 70.f}, {0.5f, 1.f}));

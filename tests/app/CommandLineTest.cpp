@@ -12,7 +12,7 @@ TEST(CommandLineTest, ParsesEveryOption) {
       c.Parse({"--headless", "--frames", "120",       "--dt",     "0.02",  "--fps",        "0",         "--seed",
                "7",          "--assets", "file:///x", "--script", "s.txt", "--dump-scene", "d.json",    "--screenshot",
                "p.png",      "--data",   "D",         "--cache",  "C",     "--size",       "1080x1920", "--galaxy",
-               "Twin Suns"},
+               "Twin Suns",  "--scene",  "mod.json"},
               error))
       << error;
   EXPECT_TRUE(c.headless);
@@ -28,6 +28,7 @@ TEST(CommandLineTest, ParsesEveryOption) {
   EXPECT_EQ(c.cache, "C");
   EXPECT_EQ(c.size, std::make_pair(1080, 1920));
   EXPECT_EQ(c.galaxy, "Twin Suns");
+  EXPECT_EQ(c.sceneFile, "mod.json");
   CommandLine d;
   EXPECT_TRUE(d.Parse({}, error));
   EXPECT_FLOAT_EQ(d.FrameLength(), 1.f / 60.f);
@@ -54,6 +55,7 @@ TEST(CommandLineTest, RejectsBadInput) {
       {"--platform", "ios"},
       {"--platform", "Android"},
       {"--galaxy"},
+      {"--scene"},
       {"--size", "1080"},
       {"--size", "0x720"},
       {"--size", "1280x"},

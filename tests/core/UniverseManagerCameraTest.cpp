@@ -3,6 +3,7 @@
 
 #include "core/GalaxyManager.h"  // UniverseManager.h needs it complete
 #include "core/UniverseManager.h"
+#include "orbits/CelestialObject.h"
 #include "platform/ui/Slider.h"
 #include "support/CameraRigFixture.h"
 
@@ -143,6 +144,55 @@ TEST_F(CameraCommands, WithoutProbeOrSlidersEveryCommandIsSkipped) {
   EXPECT_EQ(rig->followOffset, Vec3(1.f, 2.f, -3.f));
   EXPECT_EQ(rig->fieldOfView, 60.f);
   EXPECT_EQ(fov->MaxValue(), 1.f);  // ranges untouched too
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+// Frame Body and Reset Camera move the sliders, and the camera follows their notifications.
+TEST_F(CameraCommands, FrameBodySpansAThirdOfTheViewAndResetGoesBackToTheStart) {
+  fov->SetMaxValue(80.f);
+  fov->SetMinValue(2.f);
+  fov->SetValue(30.f);  // the lens the scene starts with
+  Frames(1);            // backs the camera 6000 units up: the offset is (1, 2, -6000)
+  CelestialObject* body = scene->CreateObject("Body")->AddComponent<CelestialObject>();
+  um->CyclingCOList().emplace_back(body);
+  um->SetCurrentCO(0);
+  const struct {
+    float diameter;
+    float fov;  // degrees
+  } cases[] = {
+      {1000.f, 28.0725f},  // 2 atan(3 * 500 / 6000)
+      {2000.f, 53.1301f},  // 2 atan(1)
+      {10.f, 2.f},         // a speck: the narrowest lens the slider allows
+      {8000.f, 80.f},      // larger than the widest lens can frame
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.diameter);
+    body->diameter = c.diameter;
+    um->FrameCurrentCO();
+    EXPECT_NEAR(fov->Value(), c.fov, 0.01f);
+    EXPECT_NEAR(rig->fieldOfView, c.fov, 0.01f) << "the camera follows the slider";
+  }
+
+  sideway->SetValue(1200.f);
+  elevation->SetValue(-700.f);
+  um->ResetCameraProbe();
+  EXPECT_EQ(sideway->Value(), 0.f);
+  EXPECT_EQ(elevation->Value(), 0.f);
+  EXPECT_EQ(fov->Value(), 30.f);
+  EXPECT_EQ(rig->followOffset, Vec3(0.f, 0.f, -6000.f));
+  EXPECT_EQ(rig->fieldOfView, 30.f);
+
+  // Without a body in focus Frame Body leaves the lens alone.
+  um->CyclingCOList().clear();
+  um->SetCurrentCO(0);
+  fov->SetValue(45.f);
+  um->FrameCurrentCO();
+  EXPECT_EQ(fov->Value(), 45.f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/UniverseManager.h"
+#include "damage/ItemHealth.h"
 #include "followers/PeriodicCopyPosition.h"
 #include "followers/RandomCopyPosition.h"
 #include "hud/ScrollingMessageController.h"
@@ -398,6 +399,55 @@ TEST_F(Universe, DestroyedBodyInTheListCanBeSteppedOverWithoutHarm) {
   EXPECT_EQ(um->GetCurrentGalaxyManager()->lightTarget->name, "Sun");  // kept
   EXPECT_EQ(um->AdvanceCurrentCO(), 3);
   EXPECT_EQ(FocusName(), "Ares");
+}
+
+TEST_F(Universe, FocusStepsSkipBodiesThatDiedAndTheFocusLeavesABodyAsItDies) {
+  StartController();
+  um->ApplyGalaxyManager(galaxyTemplate);  // bodies: Sun, Terra, Luna, Ares
+  Object* galaxy = um->GetCurrentGalaxyManager()->GetObject();
+  Frames(2);
+  // The sphere of the body named `name`.
+  auto sphere = [&](const char* name) -> Object* {
+    for (CelestialObject* co : galaxy->GetComponentsInChildren<CelestialObject>(true))
+      if (co->GetObject()->name == name) return co->body.Get();
+    ADD_FAILURE() << "no body " << name;
+    return scene->CreateObject("Stand-in");
+  };
+  // Two ways to die: the sphere destroyed, or its health run out with the wreck still showing.
+  Scene::Destroy(sphere("Luna"));
+  sphere("Ares")->AddComponent<ItemHealth>()->deathInAction = true;
+  Frames(1);
+  ASSERT_EQ(FocusName(), "Sun");
+  struct Step {
+    bool forward;
+    const char* focus;
+  };
+  const std::vector<Step> steps = {{true, "Terra"}, {true, "Sun"}, {false, "Terra"}, {false, "Sun"}};
+  for (const Step& k : steps) {
+    SCOPED_TRACE(std::string(k.forward ? "on to " : "back to ") + k.focus);
+    if (k.forward)
+      um->AdvanceCurrentCO();
+    else
+      um->RetreatCurrentCO();
+    EXPECT_EQ(FocusName(), k.focus);
+    EXPECT_EQ(Messages().back(), std::string("Zooming to ") + k.focus);
+  }
+
+  um->SetCurrentCO(1);
+  sphere("Terra")->AddComponent<ItemHealth>()->deathInAction = true;
+  Frames(1);
+  EXPECT_EQ(FocusName(), "Sun") << "the focus stays on empty space";
+  EXPECT_EQ(Messages().back(), "Zooming to Sun");
+
+  // With every body gone the focus stays where it was, and nothing more is logged.
+  Scene::Destroy(sphere("Sun"));
+  Frames(1);
+  const int logged = log->GetMessageCount();
+  Frames(3);
+  EXPECT_EQ(um->GetCurrentCOIndex(), 0);
+  EXPECT_EQ(log->GetMessageCount(), logged);
+  EXPECT_EQ(um->AdvanceCurrentCO(), 0);
+  EXPECT_EQ(um->RetreatCurrentCO(), 0);
 }
 
 class RandomGalaxy : public test::SceneFixture {

@@ -192,6 +192,7 @@ struct KeyStep {
   const char* key;
   double timeScale;                // in the dump after the tap
   std::vector<std::string> shown;  // the menus shown then, in drawing order
+  const char* held = nullptr;      // a key held around the tap (Alt for Alt+Enter)
 };
 
 std::vector<std::string> ShownMenus(const json& dump) {
@@ -222,15 +223,29 @@ TEST_F(MainSceneE2e, KeysBehindADialogDoNothingAndTheDialogsKeysActOnTheTopmost)
        {{"c", 0.0, {start, "Chaos Parameters Menu"}},
         {"a", 0.0, {start, "Chaos Parameters Menu"}},
         {"return", 1.0, {start}}}},
+      {"Escape closes the about dialog", {{"a", 0.0, {start, "About Menu"}}, {"escape", 1.0, {start}}}},
+      {"Escape closes the chaos dialog", {{"c", 0.0, {start, "Chaos Parameters Menu"}}, {"escape", 1.0, {start}}}},
+      {"Escape pauses, Escape resumes, and the game stays resumed",
+       {{"1", 1.0, {"Game Control Menu"}},
+        {"escape", 0.0, {"Game Control Menu", "Pause Menu"}},
+        {"escape", 1.0, {"Game Control Menu"}}}},
+      {"Alt+Enter in the pause menu toggles full screen only",
+       {{"1", 1.0, {"Game Control Menu"}},
+        {"escape", 0.0, {"Game Control Menu", "Pause Menu"}},
+        {"return", 0.0, {"Game Control Menu", "Pause Menu"}, "left alt"},
+        {"return", 1.0, {"Game Control Menu"}}}},
   };
   for (const Sequence& seq : sequences) {
     SCOPED_TRACE(seq.name);
     std::string script;
     int frame = 10;
     for (std::size_t i = 0; i < seq.steps.size(); ++i, frame += 10) {
-      script += std::to_string(frame) + " key " + seq.steps[i].key + " down\n" + std::to_string(frame + 1) + " key " +
-                seq.steps[i].key + " up\n" + std::to_string(frame + 5) + " dump " +
-                File("step" + std::to_string(i) + ".json") + "\n";
+      const KeyStep& step = seq.steps[i];
+      if (step.held) script += std::to_string(frame - 1) + " key " + step.held + " down\n";
+      script += std::to_string(frame) + " key " + step.key + " down\n" + std::to_string(frame + 1) + " key " +
+                step.key + " up\n";
+      if (step.held) script += std::to_string(frame + 2) + " key " + step.held + " up\n";
+      script += std::to_string(frame + 5) + " dump " + File("step" + std::to_string(i) + ".json") + "\n";
     }
     script += std::to_string(frame + 60) + " dump " + File("later.json") + "\n" + std::to_string(frame + 61) +
               " quit\n";
@@ -244,6 +259,7 @@ TEST_F(MainSceneE2e, KeysBehindADialogDoNothingAndTheDialogsKeysActOnTheTopmost)
     }
     json later = Dump("later.json");
     EXPECT_EQ(later["timeScale"], seq.steps.back().timeScale) << "a second later";
+    EXPECT_EQ(ShownMenus(later), seq.steps.back().shown) << "a second later";
   }
 }
 
@@ -321,6 +337,37 @@ TEST_F(MainSceneE2e, WhilePausedTheControlsKeysDoNothing) {
   EXPECT_EQ(Count(r.log, "Retired all satellites"), 0) << "R retired satellites behind the pause menu";
   EXPECT_EQ(ShownMenus(resumed), (std::vector<std::string>{"Game Control Menu"}));
   EXPECT_EQ(resumed["timeScale"], 1.0);
+}
+
+TEST_F(MainSceneE2e, HiddenControlsKeepTheirKeysAndShiftTabStepsBack) {
+  // Sol; H hides the controls; Tab, Tab, Shift+Tab; Escape pauses; Tab behind the pause menu.
+  std::string script = "10 tap Sol Button\n20 key h down\n21 key h up\n";
+  int frame = 30;
+  auto tap = [&](const std::string& key, const std::string& dumpName, bool shift = false) {
+    if (shift) script += std::to_string(frame - 1) + " key left shift down\n";
+    script += std::to_string(frame) + " key " + key + " down\n" + std::to_string(frame + 1) + " key " + key + " up\n";
+    if (shift) script += std::to_string(frame + 2) + " key left shift up\n";
+    script += std::to_string(frame + 5) + " dump " + File(dumpName + ".json") + "\n";
+    frame += 10;
+  };
+  tap("tab", "next");
+  tap("tab", "next2");
+  tap("tab", "back", true);
+  tap("escape", "paused");
+  tap("tab", "blocked");
+  script += std::to_string(frame) + " quit\n";
+  GameRun r = Play(script);
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto focus = [&](const std::string& name) {
+    json d = Dump(name + ".json");
+    return (*Component(*Find(d["objects"], "Universe"), "UniverseManager"))["fields"]["cyclingCOIndex"].get<int>();
+  };
+  EXPECT_EQ(focus("next"), 1);
+  EXPECT_EQ(focus("next2"), 2);
+  EXPECT_EQ(focus("back"), 1);
+  EXPECT_EQ(ShownMenus(Dump("paused.json")), (std::vector<std::string>{"Snapshot Overlay", "Pause Menu"}));
+  EXPECT_EQ(focus("blocked"), 1) << "Tab stepped the focus behind the pause menu";
+  EXPECT_EQ(ShownMenus(Dump("next.json")), (std::vector<std::string>{"Snapshot Overlay"})) << "Tab showed nothing";
 }
 
 TEST_F(MainSceneE2e, ATapWithinOneFrameStillCounts) {

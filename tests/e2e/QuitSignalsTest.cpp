@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,7 +70,9 @@ class QuitSignalsTest : public ::testing::Test {
       return;
     }
     EXPECT_LE(took, 1100ms);
-    EXPECT_EQ(game.ExitStatus(), 128 + c.sig) << "-1: ended by a signal, not by its own hand";
+    std::ifstream err(dir / "err.txt");
+    EXPECT_EQ(game.ExitStatus(), 128 + c.sig)
+        << "-1: ended by a signal, not by its own hand\n" << std::string(std::istreambuf_iterator<char>(err), {});
   }
 
   fs::path dir;

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "damage/ItemHealth.h"
 #include "hud/BodyLabels.h"
 #include "hud/LabelPlacer.h"
 #include "orbits/CelestialObject.h"
 #include "platform/Object.h"
 #include "platform/Prefs.h"
+#include "platform/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
@@ -101,6 +103,22 @@ TEST_F(BodyLabelsTest, NamesSitBesideTheirBodiesAndTheLargerWinsACrowd) {
   EXPECT_LT(slot->alpha, 1.f);
   Frames(30);
   EXPECT_FLOAT_EQ(SlotOf(giant)->alpha, 1.f);
+}
+
+TEST_F(BodyLabelsTest, ABodyThatDiesLosesItsLabelAtOnce) {
+  CelestialObject* exploding = Body("Exploding", {0.f, 0.f, 0.f}, 4.f);
+  CelestialObject* shattered = Body("Shattered", {0.f, 20.f, 0.f}, 4.f);
+  Body("Whole", {0.f, -20.f, 0.f}, 4.f);
+  for (CelestialObject* co : {exploding, shattered}) {
+    co->body = scene->CreateObject("Sphere", co->GetObject());
+    co->body->AddComponent<ItemHealth>();
+  }
+  Frames(3);
+  ASSERT_EQ(ShownNames(labels), (std::vector<std::string>{"Exploding", "Shattered", "Whole"}));
+  exploding->body->GetComponent<ItemHealth>()->deathInAction = true;  // its wreck still shows
+  Scene::Destroy(shattered->body.Get());
+  Frames(1);
+  EXPECT_EQ(ShownNames(labels), (std::vector<std::string>{"Whole"}));
 }
 
 TEST_F(BodyLabelsTest, ALabelOverAShownPanelIsHidden) {

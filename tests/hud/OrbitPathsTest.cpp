@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "damage/ItemHealth.h"
 #include "hud/OrbitPaths.h"
 #include "orbits/CelestialObject.h"
 #include "orbits/EllipticSpinController.h"
@@ -142,6 +143,27 @@ TEST_F(OrbitPathsTest, DestroyedBodysPathGoesAndANewOrbitAppears) {
   Frames(2);
   ASSERT_EQ(paths->lines->loops.size(), 2u);
   EXPECT_NE(LoopOf(paths, late->GetObject()), nullptr);
+}
+
+TEST_F(OrbitPathsTest, ABodyThatDiesTakesItsPathAtOnceWhileItsWreckStillShows) {
+  CelestialObject* host = Body(nullptr, "Host", 8.f);
+  CelestialObject* a = Body(host->GetObject(), "A");
+  a->orbitalMajorDiameter = 30.f;
+  CelestialObject* b = Body(host->GetObject(), "B");
+  b->orbitalMajorDiameter = 50.f;
+  for (CelestialObject* co : {a, b}) {
+    co->body = scene->CreateObject("Sphere", co->GetObject());
+    co->body->AddComponent<ItemHealth>();
+    host->AddSibling(co);
+  }
+  OrbitPaths* paths = Paths();
+  Frames(2);
+  ASSERT_EQ(paths->lines->loops.size(), 2u);
+  a->body->GetComponent<ItemHealth>()->deathInAction = true;  // exploding; the sphere goes later
+  Frames(1);
+  ASSERT_EQ(paths->lines->loops.size(), 1u);
+  EXPECT_NE(LoopOf(paths, b->GetObject()), nullptr);
+  EXPECT_NE(a->body.Get(), nullptr);
 }
 
 TEST_F(OrbitPathsTest, SatellitePathsShowOnlyBelowTheLimit) {

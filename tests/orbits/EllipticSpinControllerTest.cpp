@@ -1,8 +1,10 @@
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "orbits/EllipticSpinController.h"
 #include "orbits/SpinController.h"
+#include "platform/DevLog.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -210,6 +212,33 @@ TEST_F(OrbitMotion, DegenerateOrbitsStayFinite) {
       }
       ASSERT_TRUE(std::isfinite(orbit->currentCircularAngle));
     }
+    Scene::Destroy(orbit->GetObject());
+  }
+}
+
+// Values a float holds but whose step or position does not fit one: the item keeps its last
+// finite pose instead of taking NaN, and one line says which body.
+TEST_F(OrbitMotion, AStepPastAFloatLeavesTheItemWhereItWas) {
+  struct Case {
+    const char* what;
+    float major, minor, rpm;
+  };
+  for (const Case& k : std::vector<Case>{{"a rate near a float's largest", 10, 8, 3.4e38f},
+                                         {"an infinite ellipse", INFINITY, 8, 10},
+                                         {"an infinite rate", 10, 8, INFINITY}}) {
+    SCOPED_TRACE(k.what);
+    DevLog::Clear();
+    Object* item = nullptr;
+    auto* orbit = MakeOrbit(k.major, k.minor, k.rpm, &item);
+    item->SetLocalPosition(Vec3(1.f, 2.f, 3.f));
+    const float angle = orbit->currentCircularAngle;
+    Frames(3);
+    EXPECT_EQ(item->LocalPosition(), Vec3(1.f, 2.f, 3.f));
+    const Quat q = item->LocalRotation();
+    EXPECT_TRUE(std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z));
+    EXPECT_EQ(orbit->currentCircularAngle, angle);
+    EXPECT_EQ(DevLog::Lines(),
+              (std::vector<std::string>{"Orbit of 'item' does not give a finite position; the body stays put"}));
     Scene::Destroy(orbit->GetObject());
   }
 }

@@ -135,6 +135,74 @@ TEST_F(InputButtons, KeysAndMouseButtonsHaveTheirOwnEdges) {
   EXPECT_TRUE(DevLog::Contains("hyperspace"));
 }
 
+// A press that pressed a widget is used up: it no longer feeds its key or any virtual button,
+// however long it is held, and the next press is a fresh one.
+TEST_F(InputButtons, AConsumedPressReadsAsUpUntilTheNextPress) {
+  struct Case {
+    const char* name;
+    std::function<void(InputState&)> press, release, consume;
+    const char* button;
+  };
+  const std::vector<Case> cases = {
+      {"a key", [](InputState& s) { s.SetKey(KeyCode::Escape, true); },
+       [](InputState& s) { s.SetKey(KeyCode::Escape, false); }, [](InputState& s) { s.Consume(KeyCode::Escape); },
+       "Cancel"},
+      {"a controller button", [](InputState& s) { s.SetGamepadButton(GamepadButton::A, true); },
+       [](InputState& s) { s.SetGamepadButton(GamepadButton::A, false); },
+       [](InputState& s) { s.Consume(GamepadButton::A); }, "Fire1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state.Reset();
+    c.press(state);
+    c.consume(state);
+    EXPECT_EQ(Frame(c.button), (Seen{false, false, false})) << "consumed in the frame it went down";
+    EXPECT_TRUE(state.ButtonPressConsumed(c.button));
+    EXPECT_EQ(Frame(c.button), (Seen{false, false, false})) << "still held, still used up";
+    c.release(state);
+    EXPECT_EQ(Frame(c.button), (Seen{false, false, false}));
+    EXPECT_TRUE(state.ButtonPressConsumed(c.button)) << "a released press stays used up";
+    c.press(state);
+    EXPECT_FALSE(state.ButtonPressConsumed(c.button));
+    EXPECT_EQ(Frame(c.button), (Seen{true, true, false})) << "the next press is a new one";
+  }
+  EXPECT_FALSE(state.GetKeyDown(KeyCode::Escape));
+}
+
+TEST_F(InputButtons, TheLatestPressOfAButtonsSourcesDecidesWhetherItWasUsedUp) {
+  state.SetKey(KeyCode::Space, true);
+  state.Consume(KeyCode::Space);
+  state.SetGamepadButton(GamepadButton::A, true);  // a second source, pressed later
+  EXPECT_FALSE(state.ButtonPressConsumed("Fire1"));
+  EXPECT_TRUE(Frame("Fire1").held);
+  state.Consume(GamepadButton::A);
+  EXPECT_TRUE(state.ButtonPressConsumed("Fire1"));
+  EXPECT_FALSE(Frame("Fire1").held);
+  state.Consume(KeyCode::Tab);  // never pressed: nothing to use up
+  EXPECT_FALSE(state.GetKey(KeyCode::Tab));
+  state.SetKey(KeyCode::Tab, true);
+  EXPECT_TRUE(state.GetKeyDown(KeyCode::Tab));
+}
+
+TEST_F(InputButtons, EnterWithAltHeldIsTheFullScreenChordAndPressesNothing) {
+  const struct {
+    KeyCode alt;
+    bool enterSeen;
+  } cases[] = {{KeyCode::None, true}, {KeyCode::LeftAlt, false}, {KeyCode::RightAlt, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.alt));
+    state.Reset();
+    state.SetKey(c.alt, true);
+    state.SetKey(KeyCode::Return, true);
+    EXPECT_EQ(state.GetKeyDown(KeyCode::Return), c.enterSeen);
+    EXPECT_EQ(state.GetKey(KeyCode::Return), c.enterSeen);
+    state.EndFrame();
+    // Alt let go while Enter stays down: still the chord's press.
+    state.SetKey(c.alt, false);
+    EXPECT_EQ(state.GetKey(KeyCode::Return), c.enterSeen);
+  }
+}
+
 TEST(InputKeyNames, NamesRoundTrip) {
   for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) {
     auto key = static_cast<KeyCode>(k);

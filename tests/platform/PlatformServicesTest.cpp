@@ -120,6 +120,7 @@ TEST_F(PlatformServicesTest, OnlyWebAndStoreLinksOpenAndGoAsOneArgument) {
     opened.emplace_back(url);
     return true;
   });
+  Application::SetPlatformForTests(RuntimePlatform::Android);
   const std::pair<const char*, bool> cases[] = {
       {"https://example.org/a?b=c&d=e", true},
       {"http://example.org", true},
@@ -140,6 +141,14 @@ TEST_F(PlatformServicesTest, OnlyWebAndStoreLinksOpenAndGoAsOneArgument) {
   for (auto [url, ok] : cases) EXPECT_EQ(Application::OpenURL(url), ok) << url;
   EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/a?b=c&d=e", "http://example.org",
                                               "market://details?id=x", "https://x.org/caf\xc3\xa9"}));
+  // The desktop hands a store link to nothing.
+  opened.clear();
+  DevLog::Clear();
+  Application::SetPlatformForTests(RuntimePlatform::LinuxPlayer);
+  EXPECT_FALSE(Application::OpenURL("market://details?id=x"));
+  EXPECT_TRUE(Application::OpenURL("https://example.org/b"));
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/b"}));
+  EXPECT_TRUE(DevLog::Contains("Refused to open link 'market://details?id=x': on the desktop only http and https"));
   Application::SetUrlOpener(nullptr);
 }
 
@@ -167,13 +176,19 @@ TEST_F(PlatformServicesTest, LinkOpenersGetOneArgumentAndAreAllReaped) {
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (dir.path.string() + ":" + oldPath).c_str(), 1);
   const std::vector<std::string> links = {"https://x.org/a b", "https://x.org/$(touch pwned)",
-                                          "market://details?id=1;ls"};
-  for (const std::string& link : links) EXPECT_TRUE(Application::OpenURL(link)) << link;
+                                          "https://x.org/details?id=1;ls"};
+  double now = 0.0;
+  Application::SetLinkClockForTests([&] { return now; });
+  for (const std::string& link : links) {
+    EXPECT_TRUE(Application::OpenURL(link)) << link;
+    now += 1.0;  // one a second gets through
+  }
   for (int i = 0; i < 500 && Application::UnreapedChildren() > 0; ++i) {
     Application::ReapChildren();
     usleep(10000);
   }
   setenv("PATH", oldPath.c_str(), 1);
+  Application::SetLinkClockForTests(nullptr);
   EXPECT_EQ(Application::UnreapedChildren(), 0u);
   EXPECT_EQ(ZombieChildren(), 0);
   std::vector<std::string> lines;

@@ -54,5 +54,19 @@ TEST_F(PolledButtonTest, ATapOnThePollingFrameAndAHeldButtonBothRead) {
   EXPECT_FALSE(Frame(true));
 }
 
+TEST_F(PolledButtonTest, ATapThatPressedAWidgetBeforeThePollIsDropped) {
+  Frame(true);
+  // Controller A resumes the game through a dialog's button between two polls.
+  input.SetGamepadButton(GamepadButton::A, true);
+  EXPECT_FALSE(Frame(false));
+  input.Consume(GamepadButton::A);
+  input.SetGamepadButton(GamepadButton::A, false);
+  EXPECT_FALSE(Frame(false));
+  EXPECT_FALSE(Frame(true)) << "one press, one action";
+  input.SetGamepadButton(GamepadButton::A, true);
+  input.SetGamepadButton(GamepadButton::A, false);
+  EXPECT_TRUE(Frame(true)) << "the next tap deploys";
+}
+
 }  // namespace
 }  // namespace sky

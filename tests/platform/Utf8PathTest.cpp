@@ -59,7 +59,9 @@ TEST_F(Utf8PathTest, AFolderNamedZoeHoldsItsFilesUnderThatName) {
   for (const auto& e : fs::directory_iterator(dir)) entries.push_back(Utf8Path::ToText(e.path().filename()));
   EXPECT_EQ(entries, std::vector<std::string>{kZoe}) << "not the bytes of UTF-8 read one by one";
   EXPECT_TRUE(fs::is_regular_file(dir / Utf8Path::ToPath(kZoe) / "prefs.json"));
-  EXPECT_EQ(Files::ListFiles(Files::Join(folder, "galaxies"), ".json"), std::vector<std::string>{kZoe + ".json"});
+  const Files::Listing listing = Files::ListFiles(Files::Join(folder, "galaxies"), ".json");
+  ASSERT_EQ(listing.files.size(), 1u);
+  EXPECT_EQ(listing.files[0].name, kZoe + ".json");
   std::string bytes;
   EXPECT_TRUE(RegularFile::Read(Files::Join(folder, "prefs.json"), 1024, bytes, error)) << error;
   EXPECT_NE(bytes.find("SHOW_ORBIT_PATHS"), std::string::npos);

@@ -13,7 +13,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/PolledButton.h"
+#include "platform/Time.h"
 #include "scene/ButtonShortcut.h"
+#include "scene/HiddenControlKeys.h"
 #include "support/SceneFixture.h"
 
 namespace sky {
@@ -211,6 +214,119 @@ TEST_F(ButtonShortcutTest, OnlyTheTopmostDialogAnswersASharedKey) {
   Tap(KeyCode::Return);
   EXPECT_EQ(lowerOk, 1);
   EXPECT_EQ(upperOk, 1);
+}
+
+TEST_F(ButtonShortcutTest, ShiftTellsTabFromShiftTab) {
+  int next = 0, previous = 0, any = 0;
+  Make("Next", KeyCode::Tab, next, {100, 100})->GetObject()->GetComponent<ButtonShortcut>()->shift =
+      ButtonShortcut::Shift::Without;
+  Make("Previous", KeyCode::Tab, previous, {400, 100})->GetObject()->GetComponent<ButtonShortcut>()->shift =
+      ButtonShortcut::Shift::With;
+  Make("Zoom", KeyCode::Equals, any, {700, 100});  // "+" is Shift and "=" on many keyboards
+  Frames(1);
+  const struct {
+    KeyCode shift;
+    KeyCode key;
+    int next, previous, any;
+  } cases[] = {
+      {KeyCode::None, KeyCode::Tab, 1, 0, 0},        {KeyCode::LeftShift, KeyCode::Tab, 0, 1, 0},
+      {KeyCode::RightShift, KeyCode::Tab, 0, 1, 0},  {KeyCode::None, KeyCode::Equals, 0, 0, 1},
+      {KeyCode::LeftShift, KeyCode::Equals, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.shift) << " + " << static_cast<int>(c.key));
+    next = previous = any = 0;
+    Input::State().SetKey(c.shift, true);
+    Tap(c.key);
+    Input::State().SetKey(c.shift, false);
+    EXPECT_EQ(next, c.next);
+    EXPECT_EQ(previous, c.previous);
+    EXPECT_EQ(any, c.any);
+  }
+}
+
+TEST_F(ButtonShortcutTest, ControllerAOnAResumeButtonIsNotAlsoFire1) {
+  int resumes = 0, fires = 0;
+  // The game's poller: it watches every frame and polls every third one. Made first, it watches
+  // the press before the button takes it, as the controller does.
+  PolledButton fire1("Fire1");
+  struct Poll : Component {
+    SKY_COMPONENT(Poll)
+    PolledButton* button = nullptr;
+    int* fires = nullptr;
+    int frame = 0;
+    void Update() override {
+      button->Watch();
+      if (++frame % 3 == 0 && button->Poll()) ++*fires;
+    }
+  };
+  auto* p = scene->CreateObject("Poller")->AddComponent<Poll>();
+  p->button = &fire1;
+  p->fires = &fires;
+  Button* resume = Make("Resume", KeyCode::Return, resumes);
+  ButtonShortcut* s = resume->GetObject()->GetComponent<ButtonShortcut>();
+  s->useGamepad = true;
+  s->gamepadButton = GamepadButton::A;
+  resume->onClick.Add([resume] { resume->GetObject()->SetActive(false); });
+  Frames(1);
+  Input::State().SetGamepadButton(GamepadButton::A, true);
+  Frames(6);
+  EXPECT_EQ(resumes, 1);
+  EXPECT_EQ(fires, 0) << "held on after resuming, the same press deploys nothing";
+  Input::State().SetGamepadButton(GamepadButton::A, false);
+  Frames(3);
+  Input::State().SetGamepadButton(GamepadButton::A, true);
+  Frames(3);
+  EXPECT_GE(fires, 1) << "a new press with the dialog gone is Fire1 again";
+  EXPECT_EQ(resumes, 1);
+}
+
+// The controls hidden for the view: their keys still work, as long as no dialog is up and game
+// time runs; a button hidden on its own stays hidden to its key.
+TEST_F(ButtonShortcutTest, HiddenControlsStillAnswerTheirKeysButNotUnderADialog) {
+  Object* controls = Panel("Controls", canvas, {0, 0}, {1280, 720})->GetObject();
+  controls->GetComponent<Image>()->raycastTarget = false;
+  Object* overlay = Panel("Overlay", canvas, {0, 0}, {10, 10})->GetObject();
+  Object* dialog = Panel("Dialog", canvas, {0, 0}, {1280, 720})->GetObject();
+  int next = 0, hide = 0, keep = 0;
+  Make("Next", KeyCode::Tab, next, {100, 100}, controls);
+  Make("Hide", KeyCode::H, hide, {400, 100}, controls);
+  Object* keepButton = Make("Keep", KeyCode::S, keep, {700, 100}, controls)->GetObject();
+  auto* keys = scene->CreateObject("Keys")->AddComponent<HiddenControlKeys>();
+  keys->controls = controls;
+  keys->hiddenView = overlay;
+  keys->blockers = {dialog};
+  keys->keys = {KeyCode::Tab, KeyCode::S};
+  Frames(1);
+  struct Case {
+    const char* name;
+    bool controlsShown, overlayShown, dialogShown, keepShown;
+    float timeScale;
+    int next, hide, keep;
+  };
+  const std::vector<Case> cases = {
+      {"controls shown: their own keys", true, false, false, true, 1.f, 1, 1, 1},
+      {"hidden for the view", false, true, false, true, 1.f, 1, 0, 1},
+      {"hidden, and Keep hidden on its own", false, true, false, false, 1.f, 1, 0, 0},
+      {"hidden under a dialog", false, true, true, true, 1.f, 0, 0, 0},
+      {"hidden while game time is held", false, true, false, true, 0.f, 0, 0, 0},
+      {"hidden without the overlay (the start screen)", false, false, false, true, 1.f, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    controls->SetActive(c.controlsShown);
+    overlay->SetActive(c.overlayShown);
+    dialog->SetActive(c.dialogShown);
+    keepButton->SetActive(c.keepShown);
+    Time::SetTimeScale(c.timeScale);
+    Frames(1);
+    next = hide = keep = 0;
+    for (KeyCode k : {KeyCode::Tab, KeyCode::H, KeyCode::S}) Tap(k);
+    EXPECT_EQ(next, c.next);
+    EXPECT_EQ(hide, c.hide);
+    EXPECT_EQ(keep, c.keep);
+  }
+  Time::SetTimeScale(1.f);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
@@ -72,12 +74,58 @@ TEST_F(GalaxyCatalogTest, FolderListsValidFilesInNameOrderAndSkipsBadOnesWithOne
   std::vector<GalaxyCatalog::Entry> entries = GalaxyCatalog::LoadFolder(dir.string(), &problems);
   EXPECT_EQ(Names(entries), (std::vector<std::string>{"Alpha", "beta", "Gamma"}));
   for (const auto& e : entries) EXPECT_FALSE(e.shipped);
-  ASSERT_EQ(problems.size(), 3u);
-  EXPECT_EQ(problems[0],
+  ASSERT_EQ(problems.size(), 4u);
+  EXPECT_EQ(problems[0], "Star system file 'folder.json' skipped: not a regular file");
+  EXPECT_EQ(problems[1],
             "Star system file 'broken.json' skipped: bodies[2].orbit.eccentricity: must be in [0, 1), got 1.5");
-  EXPECT_EQ(problems[1], "Star system file 'huge.json' skipped: larger than the limit of 1048576 bytes");
-  EXPECT_EQ(problems[2].rfind("Star system file 'text.json' skipped: (file): not valid JSON", 0), 0u) << problems[2];
+  EXPECT_EQ(problems[2], "Star system file 'huge.json' skipped: larger than the limit of 1048576 bytes");
+  EXPECT_EQ(problems[3].rfind("Star system file 'text.json' skipped: (file): not valid JSON", 0), 0u) << problems[3];
   for (const auto& p : problems) EXPECT_TRUE(DevLog::Contains(p)) << p;
+}
+
+// F5 reads a file again only when its size or time changed; one whose content changed under the
+// same size and time is taken from the last reading, which shows no reading took place.
+TEST_F(GalaxyCatalogTest, AReloadReadsOnlyFilesWhoseSizeOrTimeChanged) {
+  Put("a.json", Good("Alpha"));
+  Put("bad.json", "nonsense");
+  std::vector<std::string> problems;
+  EXPECT_EQ(Names(GalaxyCatalog::LoadFolder(dir.string(), &problems)), (std::vector<std::string>{"Alpha"}));
+  const auto when = fs::last_write_time(dir / "a.json");
+  struct Step {
+    const char* what;
+    std::string content;
+    bool keepTime;
+    std::vector<std::string> names;
+  };
+  const Step steps[] = {
+      {"same size and time: not read", Good("Aleph"), true, {"Alpha"}},
+      {"a new time: read", Good("Aleph"), false, {"Aleph"}},
+      {"a new size under the old time: read", Good("Alephs"), true, {"Alephs"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    Put("a.json", step.content);
+    fs::last_write_time(dir / "a.json", step.keepTime ? when : when + std::chrono::seconds(5));
+    problems.clear();
+    EXPECT_EQ(Names(GalaxyCatalog::LoadFolder(dir.string(), &problems)), step.names);
+    EXPECT_EQ(problems.size(), 1u) << "an unchanged bad file is still named";
+  }
+  fs::remove(dir / "a.json");
+  EXPECT_TRUE(GalaxyCatalog::LoadFolder(dir.string(), &problems).empty()) << "a file that went is gone";
+}
+
+TEST_F(GalaxyCatalogTest, AtMostAThousandPlayerFilesAreReadAndTheRestCounted) {
+  for (std::size_t i = 0; i < GalaxyCatalog::kMaxPlayerFiles + 3; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "s%04zu.json", i);
+    Put(name, Good(name));
+  }
+  std::vector<std::string> problems;
+  std::vector<GalaxyCatalog::Entry> entries = GalaxyCatalog::LoadFolder(dir.string(), &problems);
+  EXPECT_EQ(entries.size(), GalaxyCatalog::kMaxPlayerFiles);
+  EXPECT_EQ(entries.back().design.idName, "s0999.json") << "the first in name order";
+  EXPECT_EQ(problems, (std::vector<std::string>{"Star systems: 3 files of " + DevLog::Quoted(dir.string()) +
+                                               " left out; at most 1000 are read"}));
 }
 
 TEST_F(GalaxyCatalogTest, MissingFolderHasNoSystemsAndNoComplaint) {

@@ -79,19 +79,29 @@ TEST(GalaxyFileTest, RefusesEachBrokenRuleNamingTheField) {
       {"no host", [](json& j) { j["bodies"] = json::array(); }, "bodies: must hold at least the host"},
       {"body not an object", [](json& j) { j["bodies"][1] = 3; }, "bodies[1]: must be an object"},
       {"body without a name", [](json& j) { j["bodies"][2].erase("name"); }, "bodies[2].name: missing"},
-      {"zero mass", [](json& j) { j["bodies"][1]["mass"] = 0; }, "bodies[1].mass: must be greater than 0"},
+      {"zero mass", [](json& j) { j["bodies"][1]["mass"] = 0; }, "bodies[1].mass: must be in (0, 1e+12], got 0"},
       {"mass as text", [](json& j) { j["bodies"][1]["mass"] = "heavy"; }, "bodies[1].mass: must be a number"},
       {"mass beyond a float", [](json& j) { j["bodies"][1]["mass"] = 1e39; },
-       "(file): not valid JSON (number overflow"},
+       "bodies[1].mass: must be in (0, 1e+12], got 1e+39"},
+      // Rates and sizes a float can hold but an orbit step cannot turn into a finite position.
+      {"orbit rate near a float's largest", [](json& j) { j["bodies"][1]["orbit"]["rpm"] = 3.4e38; },
+       "bodies[1].orbit.rpm: must be in [-10000, 10000], got 3.4e+38"},
+      {"spin rate", [](json& j) { j["bodies"][2]["spin"] = -2e4; }, "bodies[2].spin: must be in [-10000, 10000]"},
+      {"huge orbit", [](json& j) { j["bodies"][2]["orbit"]["majorDiameter"] = 1e30; },
+       "bodies[2].orbit.majorDiameter: must be in [0, 1e+09]"},
+      {"huge sphere", [](json& j) { j["bodies"][0]["diameter"] = 1e20; }, "bodies[0].diameter: must be in (0, 1e+07]"},
+      {"tilt", [](json& j) { j["bodies"][1]["tilt"] = 1e9; }, "bodies[1].tilt: must be in [-36000, 36000]"},
+      {"inclination", [](json& j) { j["bodies"][1]["orbit"]["inclination"] = -1e30; },
+       "bodies[1].orbit.inclination: must be in [-36000, 36000]"},
       {"no mass", [](json& j) { j["bodies"][0].erase("mass"); }, "bodies[0].mass: missing"},
       {"negative diameter", [](json& j) { j["bodies"][2]["diameter"] = -30; },
-       "bodies[2].diameter: must be greater than 0"},
+       "bodies[2].diameter: must be in (0, 1e+07], got -30"},
       {"eccentricity 1", [](json& j) { j["bodies"][1]["orbit"]["eccentricity"] = 1; },
        "bodies[1].orbit.eccentricity: must be in [0, 1)"},
       {"negative eccentricity", [](json& j) { j["bodies"][2]["orbit"]["eccentricity"] = -0.1; },
        "bodies[2].orbit.eccentricity: must be in [0, 1)"},
       {"negative orbit", [](json& j) { j["bodies"][1]["orbit"]["majorDiameter"] = -1; },
-       "bodies[1].orbit.majorDiameter: must be 0 or more"},
+       "bodies[1].orbit.majorDiameter: must be in [0, 1e+09], got -1"},
       {"orbit without a size", [](json& j) { j["bodies"][1]["orbit"].erase("majorDiameter"); },
        "bodies[1].orbit.majorDiameter: missing"},
       {"orbit without a rate", [](json& j) { j["bodies"][2]["orbit"].erase("rpm"); }, "bodies[2].orbit.rpm: missing"},
@@ -144,6 +154,17 @@ TEST(GalaxyFileTest, RefusesEachBrokenRuleNamingTheField) {
   }
 }
 
+// A host and n - 1 bodies, each orbiting the one before.
+json Chain(int n) {
+  json j = {{"name", "Chain"}, {"bodies", json::array()}};
+  for (int i = 0; i < n; ++i) {
+    json b = {{"name", "B" + std::to_string(i)}, {"mass", 1}, {"diameter", 1}};
+    if (i > 0) b["parent"] = i - 1, b["orbit"] = {{"majorDiameter", 100}, {"rpm", 1}};
+    j["bodies"].push_back(b);
+  }
+  return j;
+}
+
 TEST(GalaxyFileTest, RefusesTextThatIsNotAGoodJsonFileOfAtMostOneMebibyte) {
   struct Case {
     const char* what;
@@ -161,6 +182,9 @@ TEST(GalaxyFileTest, RefusesTextThatIsNotAGoodJsonFileOfAtMostOneMebibyte) {
       {"bad UTF-8 in a name", "{\"name\": \"Bad \xC3\x28\", \"bodies\": []}", "(file): not valid JSON"},
       {"two megabytes", big, "(file): larger than the limit of 1048576 bytes"},
       {"501 bodies", many.dump(), "bodies: holds 501 bodies, at most 500"},
+      {"a number past a double", R"({"name": "X", "bodies": [{"name": "S", "mass": 1e309, "diameter": 1}]})",
+       "(file): a number is out of range, beyond a double"},
+      {"nine levels of parents", Chain(10).dump(), "bodies[9].parent: orbits 9 levels of parents deep; at most 8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -170,6 +194,7 @@ TEST(GalaxyFileTest, RefusesTextThatIsNotAGoodJsonFileOfAtMostOneMebibyte) {
   }
   many["bodies"].erase(many["bodies"].size() - 1);
   EXPECT_TRUE(GalaxyFile::Parse(many.dump()).design) << "500 bodies are allowed";
+  EXPECT_TRUE(GalaxyFile::Parse(Chain(9).dump()).design) << "eight levels of parents are allowed";
 }
 
 TEST(GalaxyFileTest, IgnoresUnknownFieldsWithOneNoteEach) {

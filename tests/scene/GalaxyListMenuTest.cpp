@@ -119,7 +119,7 @@ TEST_F(GalaxyListMenuTest, ABadFileIsNamedOnTheStartScreenAndTheRestStillLoad) {
   Start();
   EXPECT_EQ(list->Entries().size(), 4u);
   auto* problems = scene->Find("Interface/Galaxy Selection Menu/Galaxy Problems Text")->GetComponent<Text>();
-  EXPECT_EQ(problems->text, "Star system file 'bad.json' skipped: bodies[0].mass: must be greater than 0, got -1.0");
+  EXPECT_EQ(problems->text, "Star system file 'bad.json' skipped: bodies[0].mass: must be in (0, 1e+12], got -1.0");
   EXPECT_FALSE(scene->Find("Interface/Galaxy Selection Menu/Galaxy List/Galaxy Pager")->ActiveSelf());
 }
 

@@ -30,5 +30,13 @@ TEST_F(MainSceneTest, TheRoamerJumpsOntoAVistaBodyAtItsCreationStep) {
   EXPECT_TRUE(onABody) << anchor->Position().x << "," << anchor->Position().y << "," << anchor->Position().z;
 }
 
+// CI's check of the shipped scene file: it builds whole, without a fault.
+TEST_F(MainSceneTest, TheShippedSceneFileBuildsWithoutAFault) {
+  const MainScene::Built built = MainScene::BuildFile(*scene, SceneSettings{}, MainScene::ShippedFile());
+  EXPECT_TRUE(built.ok) << built.error;
+  EXPECT_NE(built.universe, nullptr);
+  EXPECT_NE(scene->Find("Interface"), nullptr);
+}
+
 }  // namespace
 }  // namespace sky

@@ -1,5 +1,7 @@
 #include "platform/capture/PrintingShareSheet.h"
 
+#include "platform/StdoutLines.h"
+
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -18,8 +20,7 @@ std::string PrintingShareSheet::Line(const ShareRequest& request) {
 
 void PrintingShareSheet::Share(const ShareRequest& request) {
   RecordingShareSheet::Share(request);
-  std::printf("%s\n", Line(request).c_str());
-  std::fflush(stdout);
+  StdoutLines::Print(Line(request));
 }
 
 }  // namespace sky

@@ -4,10 +4,9 @@
 #include "platform/FieldVisitor.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/render/Texture.h"
 
 namespace sky {
-
-class Texture;
 
 // Surface of a renderer; each renderer holds its own copy, so changing one never changes another.
 struct Material {

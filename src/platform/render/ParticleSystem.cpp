@@ -5,6 +5,7 @@
 
 #include "platform/Object.h"
 #include "platform/Time.h"
+#include "platform/render/Texture.h"
 
 namespace sky {
 

@@ -3,6 +3,7 @@
 #include "platform/ComponentList.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/Object.h"
 
 namespace sky {
 

@@ -7,6 +7,7 @@ namespace sky {
 void Button::Fields(FieldVisitor& v) {
   Selectable::Fields(v);
   v("heldVirtualButton", heldVirtualButton);
+  v("onClick", onClick);
 }
 
 void Button::OnDestroy() {

@@ -1,4 +1,5 @@
 #include "platform/ui/Image.h"
+#include "platform/render/Texture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "platform/ui/RawImage.h"
+#include "platform/render/Texture.h"
 
 namespace sky {
 

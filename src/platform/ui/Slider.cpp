@@ -18,6 +18,7 @@ void Slider::Fields(FieldVisitor& v) {
   v("maxValue", maxValue);
   v("wholeNumbers", wholeNumbers);
   v("value", value);
+  v("onValueChanged", onValueChanged);
 }
 
 void Slider::Awake() {

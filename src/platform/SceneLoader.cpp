@@ -1,0 +1,490 @@
+#include "platform/SceneLoader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "platform/AssetReader.h"
+#include "platform/DevLog.h"
+#include "platform/JsonFieldReader.h"
+#include "platform/KeyCode.h"
+#include "platform/Scene.h"
+#include "platform/SceneOperations.h"
+#include "platform/Time.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/render/TextureLibrary.h"
+#include "platform/ui/Text.h"
+
+namespace sky {
+
+namespace {
+
+using nlohmann::json;
+using Failed = JsonFieldReader::Failed;
+
+constexpr std::size_t kSceneFileMaxBytes = 4u << 20;
+
+[[noreturn]] void Fail(const std::string& path, const std::string& what) { JsonFieldReader::Fail(path, what); }
+std::string Shown(const json& j) { return JsonFieldReader::Shown(j); }
+std::string At(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
+std::string Dot(const std::string& path, std::string_view key) {
+  return path.empty() ? std::string(key) : path + "." + std::string(key);
+}
+
+std::map<std::string, SceneLoader::Generator, std::less<>>& Generators() {
+  static std::map<std::string, SceneLoader::Generator, std::less<>> table;
+  return table;
+}
+
+// Checks that an entry holds only the keys it may hold; "comment" is always allowed.
+void OnlyKeys(const json& entry, const std::string& path, std::initializer_list<std::string_view> allowed) {
+  for (const auto& [key, value] : entry.items()) {
+    if (key == "comment") continue;
+    if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) Fail(Dot(path, key), "unknown entry");
+  }
+}
+
+const json* Member(const json& entry, std::string_view key) {
+  auto it = entry.find(key);
+  return it == entry.end() ? nullptr : &*it;
+}
+
+std::string String(const json& j, const std::string& path) {
+  if (!j.is_string()) Fail(path, "must be a string, got " + Shown(j));
+  return j.get<std::string>();
+}
+
+// Finds a hook of a component by the name its Fields() gives it.
+class HookFinder final : public FieldVisitor {
+ public:
+  explicit HookFinder(std::string_view name) : name(name) {}
+  void Visit(std::string_view n, Hook<>& h) override {
+    if (n == name) plain = &h;
+  }
+  void Visit(std::string_view n, Hook<float>& h) override {
+    if (n == name) number = &h;
+  }
+  void Visit(std::string_view n, Hook<Vec2>& h) override {
+    if (n == name) vector = &h;
+  }
+  // Records and lists are walked for their fields only; hooks sit at the top.
+  std::string_view name;
+  Hook<>* plain = nullptr;
+  Hook<float>* number = nullptr;
+  Hook<Vec2>* vector = nullptr;
+};
+
+class Loading {
+ public:
+  Loading(Scene& scene, const SceneLoader::Options& options) : scene(scene), options(options) {}
+
+  void Run(const json& file) {
+    if (!file.is_object()) Fail("(top)", "must be an object, got " + Shown(file));
+    OnlyKeys(file, "", {"objects", "templates", "keys", "timeScale", "frame", "screen"});
+    // Templates first: the scene's objects may be copies of them.
+    if (const json* t = Member(file, "templates")) List(*t, "templates", nullptr, true);
+    if (const json* o = Member(file, "objects")) List(*o, "objects", nullptr, false);
+    if (const json* ts = Member(file, "timeScale")) {
+      if (!ts->is_number() || ts->get<double>() < 0.0) Fail("timeScale", "must be a number of at least 0, got " + Shown(*ts));
+      Time::SetTimeScale(ts->get<float>());
+    }
+    ResolveRefs(true);
+    if (const json* k = Member(file, "keys")) Keys(*k);
+    Bind();
+  }
+
+ private:
+  struct PendingBinding {
+    Component* source;
+    std::string hook;
+    const json* calls;
+    std::string path;
+  };
+
+  void List(const json& list, const std::string& path, Object* parent, bool asTemplate) {
+    if (!list.is_array()) Fail(path, "must be a list, got " + Shown(list));
+    for (std::size_t i = 0; i < list.size(); ++i) Entry(list[i], At(path, i), parent, asTemplate);
+  }
+
+  void Entry(const json& entry, const std::string& path, Object* parent, bool asTemplate) {
+    if (!entry.is_object()) Fail(path, "must be an object, got " + Shown(entry));
+    if (const json* build = Member(entry, "build")) {
+      OnlyKeys(entry, path, {"build"});
+      const std::string name = String(*build, Dot(path, "build"));
+      auto it = options.builders.find(name);
+      if (it == options.builders.end()) Fail(Dot(path, "build"), "no part of the scene is built by the name \"" + name + "\"");
+      if (parent || asTemplate) Fail(Dot(path, "build"), "builds stand among the scene's top objects only");
+      // Code sees the file's references above it set, as it would had it built them itself.
+      ResolveRefs(false);
+      if (std::string missing = it->second(scene); !missing.empty()) Fail(Dot(path, "build"), missing);
+      return;
+    }
+    Object* o = nullptr;
+    if (const json* instance = Member(entry, "instance")) {
+      const std::string from = String(*instance, Dot(path, "instance"));
+      Object* original = scene.FindTemplate(from);
+      if (!original) Fail(Dot(path, "instance"), "no template \"" + from + "\" (templates come before it in the file)");
+      if (asTemplate) Fail(Dot(path, "instance"), "a template cannot be a copy");
+      o = scene.Instantiate(*original, parent);
+      if (const json* n = Member(entry, "name")) o->name = String(*n, Dot(path, "name"));
+      OnlyKeys(entry, path, {"instance", "name", "tag", "active", "localPosition", "localRotation", "localEuler", "scale",
+                             "position", "rotation"});
+    } else {
+      OnlyKeys(entry, path,
+               {"name", "tag", "active", "localPosition", "localRotation", "localEuler", "scale", "components",
+                "children", "position", "rotation", "rect", "ink"});
+      const json* n = Member(entry, "name");
+      if (!n) Fail(Dot(path, "name"), "missing");
+      std::string name = String(*n, Dot(path, "name"));
+      if (asTemplate && !parent) {
+        o = scene.CreateTemplate(std::move(name));
+      } else {
+        o = scene.CreateObject(std::move(name), parent);
+      }
+    }
+    Transform(*o, entry, path);
+    if (const json* components = Member(entry, "components")) Components(*o, *components, Dot(path, "components"));
+    if (const json* children = Member(entry, "children")) List(*children, Dot(path, "children"), o, asTemplate);
+    // Last, so that children of an object that starts hidden are made before it hides.
+    if (const json* active = Member(entry, "active")) {
+      if (!active->is_boolean()) Fail(Dot(path, "active"), "must be true or false, got " + Shown(*active));
+      o->SetActive(active->get<bool>());
+    }
+  }
+
+  static Vec3 Floats3(const json& j, const std::string& path) {
+    if (!j.is_array() || j.size() != 3) Fail(path, "must be a list of 3 numbers, got " + Shown(j));
+    Vec3 v;
+    for (int i = 0; i < 3; ++i) {
+      if (!j[i].is_number()) Fail(At(path, i), "must be a number, got " + Shown(j[i]));
+      v[i] = j[i].get<float>();
+    }
+    return v;
+  }
+
+  void Transform(Object& o, const json& entry, const std::string& path) {
+    if (const json* tag = Member(entry, "tag")) o.tag = String(*tag, Dot(path, "tag"));
+    if (const json* p = Member(entry, "localPosition")) o.SetLocalPosition(Floats3(*p, Dot(path, "localPosition")));
+    if (const json* r = Member(entry, "localRotation")) {
+      const std::string rp = Dot(path, "localRotation");
+      if (!r->is_array() || r->size() != 4) Fail(rp, "must be a list of 4 numbers (x, y, z, w), got " + Shown(*r));
+      float q[4];
+      for (int i = 0; i < 4; ++i) {
+        if (!(*r)[i].is_number()) Fail(At(rp, i), "must be a number, got " + Shown((*r)[i]));
+        q[i] = (*r)[i].get<float>();
+      }
+      o.SetLocalRotation(Quat(q[3], q[0], q[1], q[2]));
+    }
+    if (const json* e = Member(entry, "localEuler")) {
+      if (Member(entry, "localRotation")) Fail(Dot(path, "localEuler"), "give localEuler or localRotation, not both");
+      o.SetLocalRotation(Euler(Floats3(*e, Dot(path, "localEuler"))));
+    }
+    if (const json* s = Member(entry, "scale")) o.SetLocalScale(Floats3(*s, Dot(path, "scale")));
+  }
+
+  void Components(Object& o, const json& list, const std::string& path) {
+    if (!list.is_array()) Fail(path, "must be a list, got " + Shown(list));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const json& c = list[i];
+      const std::string cp = At(path, i);
+      if (!c.is_object()) Fail(cp, "must be an object, got " + Shown(c));
+      OnlyKeys(c, cp, {"type", "enabled", "fields", "bindings"});
+      const json* type = Member(c, "type");
+      if (!type) Fail(Dot(cp, "type"), "missing");
+      const std::string typeName = String(*type, Dot(cp, "type"));
+      Component* component = o.AddComponent(typeName);
+      if (!component) Fail(Dot(cp, "type"), "unknown component type \"" + typeName + "\"");
+      if (const json* enabled = Member(c, "enabled")) {
+        if (!enabled->is_boolean()) Fail(Dot(cp, "enabled"), "must be true or false, got " + Shown(*enabled));
+        component->SetEnabled(enabled->get<bool>());
+      }
+      if (const json* fields = Member(c, "fields")) {
+        json expanded = Expand(*fields, Dot(cp, "fields"));
+        JsonFieldReader reader(expanded, Dot(cp, "fields"), refs);
+        component->Fields(reader);
+        reader.Finish();
+      }
+      if (const json* b = Member(c, "bindings")) {
+        if (!b->is_object()) Fail(Dot(cp, "bindings"), "must be an object of hooks, got " + Shown(*b));
+        for (const auto& [hook, calls] : b->items())
+          bindings.push_back({component, hook, &calls, Dot(Dot(cp, "bindings"), hook)});
+      }
+    }
+  }
+
+  // A {"generate": name, ...} value anywhere in the fields becomes what its generator makes.
+  json Expand(const json& value, const std::string& path) {
+    if (value.is_array()) {
+      json out = json::array();
+      for (std::size_t i = 0; i < value.size(); ++i) out.push_back(Expand(value[i], At(path, i)));
+      return out;
+    }
+    if (!value.is_object()) return value;
+    if (const json* g = Member(value, "generate")) {
+      const std::string name = String(*g, Dot(path, "generate"));
+      auto it = Generators().find(name);
+      if (it == Generators().end()) Fail(Dot(path, "generate"), "no generator \"" + name + "\"");
+      json out;
+      std::string error;
+      // Generators say which of their settings is at fault: "color: missing".
+      if (!it->second(value, out, error)) throw Failed{Dot(path, error)};
+      return out;
+    }
+    json out = json::object();
+    for (const auto& [key, item] : value.items()) out[key] = Expand(item, Dot(path, key));
+    return out;
+  }
+
+  // nullptr when the target is not there (yet); throws when it is there but of the wrong kind
+  // and `final` says no more objects are to come.
+  Tracked* Target(const JsonFieldReader::PendingRef& r, bool final) {
+    const std::string& p = r.target;
+    Object* o = scene.Find(p);
+    if (!o) o = scene.FindTemplate(p);
+    if (o) {
+      if (r.kind.accepts(o)) return o;
+      for (const auto& c : o->Components())
+        if (r.kind.accepts(c.get())) return c.get();
+    }
+    // Assets by name: textures, then clips.
+    if (Texture* t = TextureLibrary::Find(p); t && r.kind.accepts(t)) return t;
+    for (std::string_view builtIn : {"White", "Circle", "Particle", "Star", "Rocky Planet", "Gas Planet", "Icy Moon"}) {
+      if (p != builtIn) continue;
+      if (Texture* t = TextureLibrary::Get(p); t && r.kind.accepts(t)) return t;
+    }
+    const std::vector<std::string> clips = AudioClips::SynthesizedNames();
+    if (std::find(clips.begin(), clips.end(), p) != clips.end()) {
+      Ref<AudioClip> clip = AudioClips::Get(p);
+      if (clip && r.kind.accepts(clip.Get())) return clip.Get();
+    }
+    if (!final) return nullptr;
+    if (o) Fail(r.path, "\"" + p + "\" has nothing of the kind this reference holds");
+    Fail(r.path, "no object or asset \"" + p + "\"");
+  }
+
+  // Sets the references whose targets exist; at the end of the file every one must.
+  void ResolveRefs(bool final) {
+    std::vector<JsonFieldReader::PendingRef> waiting;
+    for (const JsonFieldReader::PendingRef& r : refs) {
+      if (Tracked* t = Target(r, final)) {
+        r.ref->SetRefHandle(t->GetHandle());
+      } else {
+        waiting.push_back(r);
+      }
+    }
+    refs = std::move(waiting);
+  }
+
+  static OperationArgument Argument(const json& a, const std::string& path) {
+    OperationArgument arg;
+    if (a.is_number()) {
+      arg.kind = OperationArgument::Kind::Number;
+      arg.number = a.get<double>();
+    } else if (a.is_boolean()) {
+      arg.kind = OperationArgument::Kind::Flag;
+      arg.flag = a.get<bool>();
+    } else if (a.is_string()) {
+      arg.kind = OperationArgument::Kind::Text;
+      arg.text = a.get<std::string>();
+    } else {
+      Fail(path, "must be a number, true or false, or a string, got " + Shown(a));
+    }
+    return arg;
+  }
+
+  void Bind() {
+    for (const PendingBinding& b : bindings) {
+      HookFinder finder(b.hook);
+      b.source->Fields(finder);
+      if (!finder.plain && !finder.number && !finder.vector)
+        Fail(b.path, "no hook \"" + b.hook + "\" on " + std::string(b.source->TypeName()));
+      if (!b.calls->is_array()) Fail(b.path, "must be a list of calls, got " + Shown(*b.calls));
+      for (std::size_t i = 0; i < b.calls->size(); ++i) BindOne(finder, (*b.calls)[i], At(b.path, i));
+    }
+    bindings.clear();
+  }
+
+  void BindOne(const HookFinder& hook, const json& call, const std::string& path) {
+    if (!call.is_object()) Fail(path, "must be an object, got " + Shown(call));
+    OnlyKeys(call, path, {"target", "type", "operation", "argument"});
+    auto need = [&](const char* key) -> std::string {
+      const json* j = Member(call, key);
+      if (!j) Fail(Dot(path, key), "missing");
+      return String(*j, Dot(path, key));
+    };
+    const std::string targetPath = need("target"), type = need("type"), operation = need("operation");
+    Object* target = scene.Find(targetPath);
+    if (!target) Fail(Dot(path, "target"), "no object \"" + targetPath + "\"");
+    Component* component = nullptr;
+    for (const auto& c : target->Components())
+      if (c->TypeName() == type) component = c.get();
+    if (!component) Fail(Dot(path, "type"), "\"" + targetPath + "\" has no " + type);
+    const SceneOperations::Operation* op = SceneOperations::Find(type, operation);
+    if (!op) Fail(Dot(path, "operation"), "no operation \"" + operation + "\" of " + type);
+    using Kind = OperationArgument::Kind;
+    std::optional<OperationArgument> written;
+    if (const json* a = Member(call, "argument")) written = Argument(*a, Dot(path, "argument"));
+    const Kind wants = op->wants;
+    if (written && wants != Kind::Text && written->kind != wants)
+      Fail(Dot(path, "argument"), "does not fit " + type + "." + operation);
+    if (written && wants == Kind::None) Fail(Dot(path, "argument"), type + "." + operation + " takes no argument");
+    const bool hookGives = (wants == Kind::Number && hook.number) || (wants == Kind::Vector && hook.vector);
+    if (!written && wants != Kind::None && !hookGives)
+      Fail(path, type + "." + operation + " needs an argument that this hook does not give");
+    Ref<Component> ref = component;
+    SceneOperations::Call fn = op->call;
+    if (written || wants == Kind::None) {
+      OperationArgument arg = written.value_or(OperationArgument{});
+      auto listener = [ref, fn, arg] {
+        if (Component* c = ref.Get()) fn(*c, arg);
+      };
+      if (hook.plain) hook.plain->Add(listener);
+      if (hook.number) hook.number->Add([listener](float) { listener(); });
+      if (hook.vector) hook.vector->Add([listener](Vec2) { listener(); });
+    } else if (hook.number) {
+      hook.number->Add([ref, fn](float v) {
+        OperationArgument arg;
+        arg.kind = OperationArgument::Kind::Number;
+        arg.number = v;
+        if (Component* c = ref.Get()) fn(*c, arg);
+      });
+    } else {
+      hook.vector->Add([ref, fn](Vec2 v) {
+        OperationArgument arg;
+        arg.kind = OperationArgument::Kind::Vector;
+        arg.vector = v;
+        if (Component* c = ref.Get()) fn(*c, arg);
+      });
+    }
+  }
+
+  // {"group": [{"button", "key", "alternate", "pad", "caption"}]}: a key or pad button twice in one
+  // group (the controls that can answer at the same time) is a fault.
+  void Keys(const json& groups) {
+    if (!groups.is_object()) Fail("keys", "must be an object of groups, got " + Shown(groups));
+    for (const auto& [group, entries] : groups.items()) {
+      const std::string gp = Dot("keys", group);
+      if (group == "comment") continue;
+      if (!entries.is_array()) Fail(gp, "must be a list, got " + Shown(entries));
+      std::map<std::string, std::string> taken;  // key or pad name -> where it was bound first
+      for (std::size_t i = 0; i < entries.size(); ++i) KeyEntry(entries[i], At(gp, i), taken);
+    }
+  }
+
+  void KeyEntry(const json& e, const std::string& path, std::map<std::string, std::string>& taken) {
+    if (!e.is_object()) Fail(path, "must be an object, got " + Shown(e));
+    OnlyKeys(e, path, {"button", "key", "alternate", "pad", "caption"});
+    const json* b = Member(e, "button");
+    if (!b) Fail(Dot(path, "button"), "missing");
+    const std::string buttonPath = String(*b, Dot(path, "button"));
+    Object* button = scene.Find(buttonPath);
+    if (!button) Fail(Dot(path, "button"), "no object \"" + buttonPath + "\"");
+    json fields = json::object();
+    std::string keyName;
+    auto claim = [&](const std::string& what, const std::string& where) {
+      auto [it, fresh] = taken.try_emplace(what, where);
+      if (!fresh) Fail(where, "\"" + what.substr(what.find(':') + 1) + "\" is bound twice in this group (also " + it->second + ")");
+    };
+    for (const char* slot : {"key", "alternate"}) {
+      const json* k = Member(e, slot);
+      if (!k) continue;
+      const std::string name = String(*k, Dot(path, slot));
+      const KeyCode code = KeyCodeFromName(name);
+      if (code == KeyCode::None) Fail(Dot(path, slot), "unknown key \"" + name + "\"");
+      claim("key:" + std::string(KeyName(code)), Dot(path, slot));
+      fields[std::string(slot) == "key" ? "key" : "alternateKey"] = static_cast<int>(code);
+      if (keyName.empty()) keyName = name;
+    }
+    if (const json* p = Member(e, "pad")) {
+      const std::string name = String(*p, Dot(path, "pad"));
+      const GamepadButton pad = GamepadButtonFromName(name);
+      if (pad == GamepadButton::Count) Fail(Dot(path, "pad"), "unknown controller button \"" + name + "\"");
+      claim("pad:" + name, Dot(path, "pad"));
+      fields["useGamepad"] = true;
+      fields["gamepadButton"] = static_cast<int>(pad);
+    }
+    Component* shortcut = button->AddComponent("ButtonShortcut");
+    if (!shortcut) Fail(path, "this program has no ButtonShortcut component");
+    JsonFieldReader reader(fields, path, refs);
+    shortcut->Fields(reader);
+    if (const json* c = Member(e, "caption")) {
+      const std::string caption = String(*c, Dot(path, "caption"));
+      Text* text = button->GetComponentInChildren<Text>(true);
+      if (!text) Fail(Dot(path, "caption"), "\"" + buttonPath + "\" has no caption text");
+      text->text = keyName.empty() ? caption : "[" + SceneLoader::KeyCaption(keyName) + "]  " + caption;
+    }
+  }
+
+  Scene& scene;
+  const SceneLoader::Options& options;
+  std::vector<JsonFieldReader::PendingRef> refs;
+  std::vector<PendingBinding> bindings;
+};
+
+}  // namespace
+
+void SceneLoader::RegisterGenerator(std::string_view name, Generator generator) {
+  Generators().insert_or_assign(std::string(name), std::move(generator));
+}
+
+std::string SceneLoader::KeyCaption(std::string_view keyName) {
+  const KeyCode code = KeyCodeFromName(keyName);
+  switch (code) {
+    case KeyCode::Space: return "Space";
+    case KeyCode::Return: return "Enter";
+    case KeyCode::Escape: return "Esc";
+    case KeyCode::Tab: return "Tab";
+    case KeyCode::Equals: return "+";
+    case KeyCode::Minus: return "-";
+    case KeyCode::PageUp: return "PgUp";
+    case KeyCode::PageDown: return "PgDn";
+    default: break;
+  }
+  std::string name(KeyName(code));
+  for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return name;
+}
+
+bool SceneLoader::Load(Scene& scene, const json& file, const Options& options, std::string& error) {
+  const std::size_t rootsBefore = scene.Roots().size(), templatesBefore = scene.Templates().size();
+  {
+    Scene::AwakeHold hold(scene);
+    try {
+      Loading(scene, options).Run(file);
+      return true;
+    } catch (const Failed& f) {
+      error = f.message;
+    } catch (const json::exception& e) {
+      error = std::string("(file): ") + e.what();
+    }
+    // Nothing half made stays behind: what the file made goes before it ever comes into being.
+    std::vector<Object*> made;
+    for (std::size_t i = rootsBefore; i < scene.Roots().size(); ++i) made.push_back(scene.Roots()[i].get());
+    for (std::size_t i = templatesBefore; i < scene.Templates().size(); ++i) made.push_back(scene.Templates()[i].get());
+    for (Object* o : made) scene.DestroyImmediate(o);
+  }
+  return false;
+}
+
+bool SceneLoader::ReadFile(const std::string& path, json& out, std::string& error) {
+  std::string text;
+  if (!AssetReader::ReadNow(path, kSceneFileMaxBytes, text, error)) return false;
+  try {
+    out = json::parse(text);
+  } catch (const json::exception& e) {
+    std::string what = e.what();
+    // "[json.exception.parse_error.101] parse error at line 3, column 14: ..." without its number.
+    if (std::size_t close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+    error = what;
+    return false;
+  }
+  return true;
+}
+
+bool SceneLoader::LoadFile(Scene& scene, const std::string& path, const Options& options, std::string& error) {
+  json file;
+  if (!ReadFile(path, file, error)) return false;
+  return Load(scene, file, options, error);
+}
+
+}  // namespace sky

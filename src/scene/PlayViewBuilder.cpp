@@ -1,0 +1,201 @@
+#include "scene/PlayViewBuilder.h"
+
+#include <string>
+#include <utility>
+#include <string_view>
+
+#include "core/GalaxyManager.h"
+#include "core/UniverseManager.h"
+#include "damage/LaunchPad.h"
+#include "hud/BodyCard.h"
+#include "hud/FocusMarker.h"
+#include "hud/MessageHistory.h"
+#include "hud/ScrollingMessageController.h"
+#include "menus/MenuHistory.h"
+#include "platform/DevLog.h"
+#include "platform/Object.h"
+#include "platform/Scene.h"
+#include "scene/ButtonShortcut.h"
+#include "scene/HiddenControlKeys.h"
+#include "scene/UiBuilder.h"
+
+namespace sky {
+
+namespace {
+
+using UI = UiBuilder;
+
+Object* FindBelow(Object& root, std::string_view name) {
+  for (const auto& child : root.Children()) {
+    if (child->name == name) return child.get();
+    if (Object* found = FindBelow(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+class Finder {
+ public:
+  explicit Finder(Object& canvas) : canvas(canvas) {}
+  Object* operator()(std::string_view name) const {
+    Object* o = FindBelow(canvas, name);
+    if (!o) DevLog::Write("Play view: no widget named '" + std::string(name) + "'");
+    return o;
+  }
+  ButtonShortcut* Shortcut(std::string_view name) const {
+    Object* o = (*this)(name);
+    if (!o) return nullptr;
+    auto* s = o->GetComponent<ButtonShortcut>();
+    return s ? s : o->AddComponent<ButtonShortcut>();
+  }
+
+ private:
+  Object& canvas;
+};
+
+// Escape closes the topmost dialog as its closing button would (an enlarged code first: it lies
+// over the pause menu).
+void EscapeCloses(const Finder& find) {
+  for (const char* name :
+       {"Resume Button", "About OK Button", "Chaos OK Button", "QR Code 1 Large", "QR Code 2 Large"})
+    if (ButtonShortcut* s = find.Shortcut(name)) s->alternateKey = KeyCode::Escape;
+}
+
+// Shift+Tab steps back; Tab alone steps on.
+void FocusSteps(Scene& scene, const Finder& find, UniverseManager& um) {
+  Object* next = find("Cycle Focus Button");
+  if (!next) return;
+  if (ButtonShortcut* s = find.Shortcut("Cycle Focus Button")) s->shift = ButtonShortcut::Shift::Without;
+  UniverseManager* manager = &um;
+  UiBuilder::ButtonParts previous =
+      UI::CreateKeyButton(scene, "Previous Body Button", next->Parent(), UI::At({0.5f, 1.f}, {0.f, 0.f}, {430.f, 70.f}),
+                          "[Shift+Tab] Previous Body", KeyCode::Tab, [manager] { manager->RetreatCurrentCO(); });
+  previous->GetObject()->GetComponent<ButtonShortcut>()->shift = ButtonShortcut::Shift::With;
+  previous->GetObject()->SetSiblingIndex(next->SiblingIndex() + 1);
+}
+
+// After the zoom buttons: the camera's two one-press moves, through the sliders.
+void CameraButtons(Scene& scene, const Finder& find, UniverseManager& um) {
+  Object* zoomOut = find("Zoom Out Button");
+  if (!zoomOut) return;
+  UniverseManager* manager = &um;
+  const UI::Place place = UI::At({0.5f, 1.f}, {0.f, 0.f}, {430.f, 70.f});
+  Object* frame = UI::CreateKeyButton(scene, "Frame Body Button", zoomOut->Parent(), place, "[Z] Frame Body", KeyCode::Z,
+                                      [manager] { manager->FrameCurrentCO(); })
+                      ->GetObject();
+  Object* reset = UI::CreateKeyButton(scene, "Reset Camera Button", zoomOut->Parent(), place, "[X] Reset Camera",
+                                      KeyCode::X, [manager] { manager->ResetCameraProbe(); })
+                      ->GetObject();
+  frame->SetSiblingIndex(zoomOut->SiblingIndex() + 1);
+  reset->SetSiblingIndex(frame->SiblingIndex() + 1);
+}
+
+// Brackets round the body in focus, over the labels and under every panel, shown in play only.
+void Marker(Scene& scene, const Finder& find, UniverseManager& um) {
+  Object* hud = find("HUD");
+  if (!hud) return;
+  Object* layer = UI::CreateRect(scene, "Focus Marker", hud, UI::Stretch());
+  layer->SetSiblingIndex(0);
+  auto* marker = layer->AddComponent<FocusMarker>();
+  marker->universe = &um;
+  marker->shownWith = find("Game Control Menu");
+}
+
+// Under the body's name: what it is, its health, its satellites and its orbit. The missiles
+// below make room, a little lower and shorter.
+void Card(Scene& scene, const Finder& find, UniverseManager& um) {
+  Object* control = find("Game Control Menu");
+  if (!control) return;
+  auto* card = control->AddComponent<BodyCard>();
+  card->universe = &um;
+  auto row = [&](const char* name, float y) {
+    return UI::CreateText(scene, name, control, UI::At({0.f, 1.f}, {30.f, y}, {700.f, 26.f}, {0.f, 1.f}), "", 20,
+                          TextAnchor::UpperLeft);
+  };
+  card->txtKind = row("Body Card Kind", -130.f);
+  card->txtKind->GetObject()->GetComponent<RectTransform>()->sizeDelta.x = 320.f;
+  Image* bar = UI::CreatePanel(scene, "Body Card Health Bar", control,
+                               UI::At({0.f, 1.f}, {360.f, -138.f}, {260.f, 10.f}, {0.f, 1.f}), {0.2f, 0.22f, 0.28f, 0.9f});
+  bar->raycastTarget = false;
+  Image* fill = UI::CreatePanel(scene, "Body Card Health Fill", bar->GetObject(), UI::Stretch(),
+                                {0.35f, 0.85f, 0.45f, 1.f});
+  fill->raycastTarget = false;
+  fill->type = Image::Type::Filled;
+  fill->fillMethod = Image::FillMethod::Horizontal;
+  fill->fillOrigin = static_cast<int>(Image::OriginHorizontal::Left);
+  card->imHealthFill = fill;
+  card->txtSatellites = row("Body Card Satellites", -158.f);
+  card->txtOrbit = row("Body Card Orbit", -186.f);
+
+  const std::pair<const char*, std::pair<float, float>> missiles[] = {
+      {"Missile Panel", {-218.f, 136.f}}, {"Fire Missile Button", {-36.f, 46.f}}, {"Next Missile Button", {-86.f, 46.f}}};
+  for (const auto& [name, place] : missiles)
+    if (Object* o = find(name))
+      if (auto* rt = o->GetComponent<RectTransform>()) {
+        rt->anchoredPosition.y = place.first;
+        rt->sizeDelta.y = place.second;
+      }
+  if (Object* title = find("Missile Title"))
+    if (auto* rt = title->GetComponent<RectTransform>()) rt->sizeDelta.y = 32.f;
+}
+
+// [Y] opens the history over the play; Escape or Y closes it.
+void History(Scene& scene, Object& canvas, const Finder& find, UniverseManager& um) {
+  Object* hud = find("HUD");
+  Object* actions = find("Action Panel");
+  if (!hud || !actions) return;
+  auto* history = hud->AddComponent<MessageHistory>();
+  history->log = hud->GetComponent<ScrollingMessageController>();
+  history->universe = &um;
+  for (const auto& root : scene.Roots())
+    if (LaunchPad* pad = root->GetComponentInChildren<LaunchPad>(true)) history->launchPad = pad;
+
+  Object* menuObject = UI::CreateRect(scene, "History Menu", &canvas, UI::Stretch());
+  auto* menu = menuObject->AddComponent<MenuHistory>();
+  menu->history = history;
+  UI::CreatePanel(scene, "History Shade", menuObject, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
+  Object* panel = UI::CreatePanel(scene, "History Panel", menuObject, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1300.f, 860.f}),
+                                  UiBuilder::ModalPanelColor)
+                      ->GetObject();
+  UI::CreateText(scene, "History Title", panel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {700.f, 70.f}, {0.5f, 1.f}),
+                 "HISTORY", 52, TextAnchor::UpperCenter, UiBuilder::AccentColor);
+  menu->txtPosition = UI::CreateText(scene, "History Position", panel,
+                                     UI::At({1.f, 1.f}, {-40.f, -40.f}, {260.f, 40.f}, {1.f, 1.f}), "", 26,
+                                     TextAnchor::UpperRight);
+  Object* list = UI::CreateRect(scene, "History List", panel, UI::Stretch({40.f, 130.f}, {40.f, 100.f}));
+  menu->listArea = list->GetComponent<RectTransform>();
+  menu->txtEntries = UI::CreateText(scene, "History Entries", list, UI::Stretch(), "", 28, TextAnchor::UpperLeft);
+  menu->rows = 18;
+  UiBuilder::ButtonParts close = UI::CreateKeyButton(
+      scene, "History Close Button", panel, UI::At({0.5f, 0.f}, {0.f, 30.f}, {360.f, 76.f}, {0.5f, 0.f}),
+      "[Y] Close", KeyCode::Y, [menu] { menu->ShowMenu(false); });
+  close->GetObject()->GetComponent<ButtonShortcut>()->alternateKey = KeyCode::Escape;
+  menuObject->SetActive(false);
+
+  UI::CreateKeyButton(scene, "History Button", actions, UI::At({0.5f, 1.f}, {0.f, 0.f}, {430.f, 70.f}),
+                      "[Y] History", KeyCode::Y, [menu] { menu->ShowMenu(true); });
+}
+
+void HiddenKeys(Scene& scene, const Finder& find) {
+  auto* keys = scene.CreateObject("Hidden Control Keys")->AddComponent<HiddenControlKeys>();
+  keys->controls = find("Game Control Menu");
+  keys->hiddenView = find("Snapshot Overlay");
+  for (const char* dialog : {"Pause Menu", "About Menu", "Chaos Parameters Menu", "History Menu"})
+    if (Object* o = find(dialog)) keys->blockers.emplace_back(o);
+  keys->keys = {KeyCode::Tab, KeyCode::O, KeyCode::L, KeyCode::V, KeyCode::G, KeyCode::N, KeyCode::R,
+                KeyCode::F,   KeyCode::J, KeyCode::Z, KeyCode::X, KeyCode::Equals, KeyCode::Minus};
+}
+
+}  // namespace
+
+void PlayViewBuilder::Build(Scene& scene, Object& canvas, UniverseManager& um) {
+  const Finder find(canvas);
+  EscapeCloses(find);
+  FocusSteps(scene, find, um);
+  CameraButtons(scene, find, um);
+  Marker(scene, find, um);
+  Card(scene, find, um);
+  History(scene, canvas, find, um);
+  HiddenKeys(scene, find);
+}
+
+}  // namespace sky

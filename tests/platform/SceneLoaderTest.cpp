@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/KeyCode.h"
+#include "platform/Object.h"
+#include "platform/SceneDump.h"
+#include "platform/SceneLoader.h"
+#include "platform/SceneOperations.h"
+#include "platform/ui/Text.h"
+#include "support/SceneFixture.h"
+
+namespace sky {
+
+// At namespace scope, as a game component would be, so the registries see it.
+class LoaderProbe : public Component {
+  SKY_COMPONENT(LoaderProbe)
+ public:
+  struct Inner {
+    float a = 0.f;
+    void Fields(FieldVisitor& v) { v("a", a); }
+  };
+  int count = 1;
+  float speed = 2.f;
+  bool on = false;
+  std::string label;
+  Vec3 offset{0.f};
+  Ref<Object> other;
+  Ref<LoaderProbe> peer;
+  std::vector<Ref<Object>> list;
+  std::vector<float> values;
+  Inner inner;
+  Hook<> Fired;
+  Hook<float> Moved;
+
+  std::vector<std::string> calls;
+  int countAtAwake = -1;
+  bool peerAtAwake = false;
+
+  void Fields(FieldVisitor& v) override {
+    v("count", count);
+    v("speed", speed);
+    v("on", on);
+    v("label", label);
+    v("offset", offset);
+    v("other", other);
+    v("peer", peer);
+    v("list", list);
+    v("values", values);
+    v("inner", inner);
+    v("Fired", Fired);
+    v("Moved", Moved);
+  }
+  void Awake() override {
+    countAtAwake = count;
+    peerAtAwake = static_cast<bool>(peer);
+  }
+  void Ping() { calls.push_back("Ping"); }
+  void Scale(float f) { calls.push_back("Scale " + std::to_string(f)); }
+};
+
+SKY_OPERATIONS(LoaderProbe) {
+  ops.Add("Ping", &LoaderProbe::Ping);
+  ops.Add("Scale", &LoaderProbe::Scale);
+}
+
+namespace {
+
+using nlohmann::json;
+
+class SceneLoaderTest : public test::SceneFixture {
+ protected:
+  bool Load(const std::string& text, std::string& error) {
+    return SceneLoader::Load(*scene, json::parse(text), {}, error);
+  }
+  LoaderProbe* ProbeAt(const std::string& path) {
+    Object* o = scene->Find(path);
+    return o ? o->GetComponent<LoaderProbe>() : nullptr;
+  }
+};
+
+const char* const kWhole = R"({
+  "templates": [{"name": "Seed", "components": [{"type": "LoaderProbe", "fields": {"label": "seed"}}],
+                 "children": [{"name": "Core"}]}],
+  "objects": [
+    {"name": "A", "localPosition": [1, 2, 3],
+     "components": [{"type": "LoaderProbe",
+                     "fields": {"count": 7, "peer": "B", "other": "B/Child", "list": ["A", "Seed/Core"],
+                                "values": [1, 2.5], "inner": {"a": 4}, "offset": [0, 1, 0]},
+                     "bindings": {"Fired": [{"target": "B", "type": "LoaderProbe", "operation": "Ping"},
+                                            {"target": "B", "type": "LoaderProbe", "operation": "Scale", "argument": 3}],
+                                  "Moved": [{"target": "B", "type": "LoaderProbe", "operation": "Scale"}]}}]},
+    {"name": "B", "tag": "Beta", "children": [{"name": "Child", "localEuler": [0, 90, 0], "active": false}],
+     "components": [{"type": "LoaderProbe", "enabled": false}]},
+    {"instance": "Seed", "name": "Copy", "localPosition": [5, 0, 0]}
+  ]})";
+
+TEST_F(SceneLoaderTest, BuildsObjectsFieldsForwardReferencesCopiesAndBindings) {
+  std::string error;
+  ASSERT_TRUE(Load(kWhole, error)) << error;
+  LoaderProbe* a = ProbeAt("A");
+  LoaderProbe* b = ProbeAt("B");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->count, 7);
+  EXPECT_EQ(a->countAtAwake, 7) << "fields are in place before the creation step";
+  EXPECT_TRUE(a->peerAtAwake) << "a reference to a later object is set before the creation step";
+  EXPECT_EQ(a->peer.Get(), b);
+  EXPECT_EQ(a->other.Get(), scene->Find("B/Child"));
+  ASSERT_EQ(a->list.size(), 2u);
+  EXPECT_EQ(a->list[0].Get(), scene->Find("A"));
+  EXPECT_EQ(a->list[1].Get(), scene->FindTemplate("Seed/Core"));
+  EXPECT_EQ(a->values, (std::vector<float>{1.f, 2.5f}));
+  EXPECT_EQ(a->inner.a, 4.f);
+  EXPECT_EQ(a->speed, 2.f) << "what the file leaves out keeps its default";
+  EXPECT_EQ(scene->Find("A")->LocalPosition(), Vec3(1.f, 2.f, 3.f));
+  EXPECT_EQ(scene->Find("B")->tag, "Beta");
+  EXPECT_FALSE(b->Enabled());
+  EXPECT_FALSE(scene->Find("B/Child")->ActiveSelf());
+  EXPECT_LT(Angle(scene->Find("B/Child")->LocalRotation(), Euler(0.f, 90.f, 0.f)), 1e-3f);
+
+  Object* copy = scene->Find("Copy");
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->GetComponent<LoaderProbe>(), nullptr);
+  EXPECT_EQ(copy->GetComponent<LoaderProbe>()->label, "seed");
+  EXPECT_NE(copy->Find("Core"), nullptr);
+  EXPECT_EQ(copy->LocalPosition().x, 5.f);
+
+  a->Fired.Invoke();
+  a->Moved.Invoke(0.5f);
+  EXPECT_EQ(b->calls, (std::vector<std::string>{"Ping", "Scale 3.000000", "Scale 0.500000"}));
+}
+
+// Each kind of fault gives one message naming where it is, and the scene keeps nothing of the file.
+TEST_F(SceneLoaderTest, EachFaultNamesItsPathAndLeavesNothingBehind) {
+  const std::string probe = R"({"name": "A", "components": [{"type": "LoaderProbe", "fields": )";
+  struct Case {
+    std::string file;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"[]", "(top): must be an object, got []"},
+      {R"({"objects": [{"name": "A"}], "object": []})", "object: unknown entry"},
+      {R"({"objects": [{"tag": "x"}]})", "objects[0].name: missing"},
+      {R"({"objects": [{"name": "A", "children": [{"name": "B", "localPosition": [1, 2]}]}]})",
+       "objects[0].children[0].localPosition: must be a list of 3 numbers, got [1,2]"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbee"}]}]})",
+       "objects[0].components[0].type: unknown component type \"LoaderProbee\""},
+      {R"({"objects": [)" + probe + R"({"count": "x"}}]}]})",
+       "objects[0].components[0].fields.count: must be a number, got \"x\""},
+      {R"({"objects": [)" + probe + R"({"count": 1.5}}]}]})",
+       "objects[0].components[0].fields.count: must be a whole number, got 1.5"},
+      {R"({"objects": [)" + probe + R"({"cuont": 1}}]}]})", "objects[0].components[0].fields.cuont: unknown field"},
+      {R"({"objects": [)" + probe + R"({"inner": {"b": 1}}}]}]})",
+       "objects[0].components[0].fields.inner.b: unknown field"},
+      {R"({"objects": [)" + probe + R"({"values": [1, "x"]}}]}]})",
+       "objects[0].components[0].fields.values[1]: must be a number, got \"x\""},
+      {R"({"objects": [)" + probe + R"({"offset": [1, 2, 1e300]}}]}]})",
+       "objects[0].components[0].fields.offset[2]: out of range, got 1e+300"},
+      {R"({"objects": [)" + probe + R"({"peer": "Nobody"}}]}]})",
+       "objects[0].components[0].fields.peer: no object or asset \"Nobody\""},
+      {R"({"objects": [)" + probe + R"({"peer": "C"}}]}, {"name": "C"}]})",
+       "objects[0].components[0].fields.peer: \"C\" has nothing of the kind this reference holds"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "bindings": {"Fire": []}}]}]})",
+       "objects[0].components[0].bindings.Fire: no hook \"Fire\" on LoaderProbe"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "bindings": {"Fired": [
+          {"target": "A", "type": "LoaderProbe", "operation": "Pong"}]}}]}]})",
+       "objects[0].components[0].bindings.Fired[0].operation: no operation \"Pong\" of LoaderProbe"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "bindings": {"Fired": [
+          {"target": "A", "type": "LoaderProbe", "operation": "Scale"}]}}]}]})",
+       "objects[0].components[0].bindings.Fired[0]: LoaderProbe.Scale needs an argument that this hook does not give"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "bindings": {"Fired": [
+          {"target": "Z", "type": "LoaderProbe", "operation": "Ping"}]}}]}]})",
+       "objects[0].components[0].bindings.Fired[0].target: no object \"Z\""},
+      {R"({"objects": [{"build": "Menus"}]})", "objects[0].build: no part of the scene is built by the name \"Menus\""},
+      {R"({"objects": [{"instance": "Nope"}]})",
+       "objects[0].instance: no template \"Nope\" (templates come before it in the file)"},
+      {R"({"objects": [{"name": "A"}, {"name": "B"}], "keys": {"play": [
+          {"button": "A", "key": "space"}, {"button": "B", "key": "Space"}]}})",
+       "keys.play[1].key: \"space\" is bound twice in this group (also keys.play[0].key)"},
+      {R"({"objects": [{"name": "A"}, {"name": "B"}], "keys": {"play": [
+          {"button": "A", "pad": "a"}, {"button": "B", "key": "x", "pad": "a"}]}})",
+       "keys.play[1].pad: \"a\" is bound twice in this group (also keys.play[0].pad)"},
+      {R"({"objects": [{"name": "A"}], "keys": {"play": [{"button": "A", "key": "Spcae"}]}})",
+       "keys.play[0].key: unknown key \"Spcae\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string error;
+    EXPECT_FALSE(Load(c.file, error));
+    EXPECT_EQ(error, c.message);
+    EXPECT_TRUE(scene->Roots().empty());
+    EXPECT_TRUE(scene->Templates().empty());
+  }
+}
+
+TEST_F(SceneLoaderTest, OneKeyMayServeTwoGroupsAndCaptionsComeFromTheSameEntry) {
+  std::string error;
+  ASSERT_TRUE(Load(R"({"objects": [
+      {"name": "Fire", "components": [{"type": "Button"}], "children": [{"name": "Fire Text", "components": [{"type": "Text"}]}]},
+      {"name": "OK", "components": [{"type": "Button"}], "children": [{"name": "OK Text", "components": [{"type": "Text"}]}]}],
+    "keys": {"play": [{"button": "Fire", "key": "space", "pad": "a", "caption": "Fire"}],
+             "dialog": [{"button": "OK", "key": "return", "alternate": "space", "caption": "OK"}]}})",
+                   error))
+      << error;
+  EXPECT_EQ(scene->Find("Fire/Fire Text")->GetComponent<Text>()->text, "[Space]  Fire");
+  EXPECT_EQ(scene->Find("OK/OK Text")->GetComponent<Text>()->text, "[Enter]  OK");
+  json shortcut = SceneDump::ObjectToJson(*scene->Find("OK"))["components"][1];
+  EXPECT_EQ(shortcut["type"], "ButtonShortcut");
+  EXPECT_EQ(shortcut["fields"]["key"], static_cast<int>(KeyCode::Return));
+  EXPECT_EQ(shortcut["fields"]["alternateKey"], static_cast<int>(KeyCode::Space));
+
+  const std::pair<const char*, const char*> captions[] = {
+      {"space", "Space"}, {"enter", "Enter"}, {"esc", "Esc"},   {"tab", "Tab"}, {"plus", "+"},
+      {"-", "-"},         {"page up", "PgUp"}, {"f5", "F5"},     {"c", "C"},     {"0", "0"}};
+  for (const auto& [key, caption] : captions) EXPECT_EQ(SceneLoader::KeyCaption(key), caption) << key;
+}
+
+// A dump is a scene file: loaded back it dumps the same, entries the engine derives included.
+TEST_F(SceneLoaderTest, ADumpLoadedBackDumpsTheSame) {
+  std::string error;
+  ASSERT_TRUE(Load(kWhole, error)) << error;
+  const json first = SceneDump::ToJson(*scene);
+  scene = std::make_unique<Scene>();
+  ASSERT_TRUE(SceneLoader::Load(*scene, first, {}, error)) << error;
+  EXPECT_EQ(SceneDump::ToJson(*scene).dump(1), first.dump(1));
+}
+
+TEST_F(SceneLoaderTest, BuildersRunInFileOrderAmongTheObjects) {
+  SceneLoader::Options options;
+  options.builders["Middle"] = [](Scene& s) {
+    s.CreateObject("Built");
+    return std::string();
+  };
+  options.builders["Picky"] = [](Scene&) { return std::string("needs \"Universe\""); };
+  std::string error;
+  ASSERT_TRUE(SceneLoader::Load(*scene, json::parse(R"({"objects": [{"name": "First"}, {"build": "Middle"}, {"name": "Last"}]})"),
+                                options, error))
+      << error;
+  ASSERT_EQ(scene->Roots().size(), 3u);
+  EXPECT_EQ(scene->Roots()[1]->name, "Built");
+  EXPECT_EQ(scene->Roots()[2]->name, "Last");
+
+  Scene other;
+  EXPECT_FALSE(SceneLoader::Load(other, json::parse(R"({"objects": [{"build": "Middle"}, {"build": "Picky"}]})"), options,
+                                 error));
+  EXPECT_EQ(error, "objects[1].build: needs \"Universe\"");
+  EXPECT_TRUE(other.Roots().empty()) << "what a builder made goes too";
+}
+
+}  // namespace
+}  // namespace sky
