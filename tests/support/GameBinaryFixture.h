@@ -53,10 +53,7 @@ class GameBinaryFixture : public ::testing::Test {
     std::ofstream(dir / "script.txt") << script;
     std::vector<std::string> argv{binary};
     for (std::string& word : ChildProcess::SplitWords(options)) argv.push_back(std::move(word));
-    for (const char* option : {"--data", "--cache", "--script"}) argv.push_back(option);
-    argv.insert(argv.end() - 2, File("data"));
-    argv.insert(argv.end() - 1, File("cache"));
-    argv.push_back(File("script.txt"));
+    argv.insert(argv.end(), {"--data", File("data"), "--cache", File("cache"), "--script", File("script.txt")});
     return Launch(argv, ChildProcess::SplitEnvironment(env));
   }
   // The binary with exactly these arguments (argv[0] included).

@@ -34,8 +34,8 @@ void AttachParentConsole() {
 std::vector<std::string> ProcessStart::Arguments(int argc, char** argv) {
   AttachParentConsole();
   // Lines end in \n as on every other system: logs and dumps compare byte for byte.
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
+  for (std::FILE* stream : {stdout, stderr})
+    if (_fileno(stream) >= 0) _setmode(_fileno(stream), _O_BINARY);  // none when started from Explorer
   // The wide command line: argv is in the narrow code page, which need not be UTF-8.
   int count = 0;
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
