@@ -15,6 +15,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/capture/ShareSheet.h"
+#include "platform/ui/Text.h"
 
 namespace sky {
 
@@ -60,74 +61,151 @@ void CaptureScreen::SaveToFile(const std::string& fd, const std::string& fn) {
       fullPath = screenCaptureFilePath;
     }
   }
-  // An earlier path is written again when this call named none.
+  // An earlier path is used again (its next free name) when this call named none.
   if (screenCaptureFilePath.empty()) return;
+  lastCapture = nextCapture++;
   PlaySounds();
   Time::SetTimeScale(1.f);
+  HideMessagesForTheCapture();
   CaptureSafely();
 }
 
+struct CaptureScreen::Writing {
+  std::uint64_t id;
+  std::string path;
+  bool settled = false;    // announced, one way or the other
+  bool abandoned = false;  // given up on: a late file is not announced
+  float waited = 0.f;      // real seconds since the request
+};
+
 Routine CaptureScreen::CaptureSafely() {
-  co_await WaitEndOfFrame{};
-  Time::SetTimeScale(0.f);
+  // Taken now: a second request in this frame must not change what this one writes.
+  const std::uint64_t id = lastCapture;
   // On the phone the engine takes the path relative to the persistent data folder.
   const std::string target = Application::Platform() == RuntimePlatform::Android
                                  ? Files::Join(Application::PersistentDataPath(), screenCaptureFilePath)
                                  : screenCaptureFilePath;
-  ScreenCapture::CaptureScreenshot(target, nullptr, ScreenCapture::Naming::FirstFree);
-  PhotoTaken.Invoke();
+  co_await WaitEndOfFrame{};
+  Time::SetTimeScale(0.f);
+  std::shared_ptr<Writing> w = StartWriting(id, target);
+  co_await NextFrame{};
+  ShowMessagesAgain();
+  while (!Settled(*w)) co_await NextFrame{};
   co_await NextFrame{};
 }
 
 void CaptureScreen::SaveToTemporaryFile() {
   const std::string cache = Application::TemporaryCachePath();
+  lastCapture = nextCapture++;
   if (cache.empty()) {
     DevLog::Write("Screenshot: there is no cache folder to write it in");
-    Tell("Screenshot failed: it could not be saved");
-    CaptureFailed.Invoke();
+    Announce(lastCapture, false, {});
     return;
   }
   fullPath = Files::Join(cache, filePrefix + "_" + TimeStamp(Clock::LocalNow()) + ".png");
   PlaySounds();
   Time::SetTimeScale(1.f);
+  HideMessagesForTheCapture();
   CaptureSafelyToTemporaryFile();
 }
 
 Routine CaptureScreen::CaptureSafelyToTemporaryFile() {
+  const std::uint64_t id = lastCapture;
+  const std::string path = fullPath;
   co_await WaitEndOfFrame{};
   Time::SetTimeScale(0.f);
-  const std::string path = fullPath;
   // A fresh profile may have no cache folder yet.
   const std::string folder = Utf8Path::Parent(path);
   if (!Files::CreateDirectories(folder)) {
-    CaptureWritten(false, path);
+    ShowMessagesAgain();
+    Announce(id, false, path);
     co_return;
   }
   // Read back at the end of this very frame; the PNG is encoded and written on the engine's
   // worker, and the result arrives at the start of a later frame.
-  Ref<CaptureScreen> self = this;
-  if (!ScreenCapture::CaptureScreenshot(
-          path,
-          [self](bool ok, const std::string& written) {
-            if (CaptureScreen* c = self.Get()) c->CaptureWritten(ok, written);
-          },
-          ScreenCapture::Naming::FirstFree)) {
-    CaptureWritten(false, path);
-    co_return;
-  }
+  std::shared_ptr<Writing> w = StartWriting(id, path);
+  // The read-back is taken after this point of the frame; the messages come back with the next.
+  co_await NextFrame{};
+  ShowMessagesAgain();
+  while (!Settled(*w)) co_await NextFrame{};
   co_await NextFrame{};
 }
 
-void CaptureScreen::CaptureWritten(bool ok, const std::string& path) {
+std::shared_ptr<CaptureScreen::Writing> CaptureScreen::StartWriting(std::uint64_t id, const std::string& path) {
+  auto w = std::make_shared<Writing>();
+  w->id = id;
+  w->path = path;
+  Ref<CaptureScreen> self = this;
+  const bool requested = ScreenCapture::CaptureScreenshot(
+      path,
+      [self, w](bool ok, const std::string& written) {
+        if (w->abandoned) {
+          DevLog::Write("Screenshot: " + DevLog::Quoted(written) + (ok ? " came" : " failed") +
+                        " after the capture was given up");
+          return;
+        }
+        w->settled = true;
+        if (CaptureScreen* c = self.Get()) c->Announce(w->id, ok, written);
+      },
+      ScreenCapture::Naming::FirstFree);
+  if (!requested) {
+    w->settled = true;
+    Announce(id, false, path);
+  }
+  return w;
+}
+
+bool CaptureScreen::Settled(Writing& w) {
+  if (w.settled) return true;
+  w.waited += Time::UnscaledDeltaTime();
+  if (w.waited < shareWaitLimit) return false;
+  // A file system that stalls must not hold the game paused with its menus away.
+  w.abandoned = w.settled = true;
+  DevLog::Write("Screenshot: " + DevLog::Quoted(w.path) + " was not written within " +
+                TextFormat::General(shareWaitLimit) + " s; given up");
+  Announce(w.id, false, w.path);
+  return true;
+}
+
+void CaptureScreen::Announce(std::uint64_t id, bool ok, const std::string& path) {
+  const std::uint64_t outer = announcedCapture;
+  announcedCapture = id;
   if (ok) {
     // A second picture in the same second took the next free name.
     fullPath = path;
     PhotoTaken.Invoke();
-    return;
+  } else {
+    if (!path.empty()) DevLog::Write("Screenshot: the capture " + DevLog::Quoted(path) + " could not be written");
+    Tell("Screenshot failed: it could not be saved");
+    CaptureFailed.Invoke();
   }
-  DevLog::Write("Screenshot: the capture " + DevLog::Quoted(path) + " could not be written");
-  Tell("Screenshot failed: it could not be saved");
-  CaptureFailed.Invoke();
+  announcedCapture = outer;
+}
+
+void CaptureScreen::HideMessagesForTheCapture() {
+  TimedMessageController* t = timedMessage.Get();
+  Text* text = t ? t->messageText.Get() : nullptr;
+  if (!text) return;
+  ++messagesHidden;
+  text->GetObject()->SetActive(false);
+}
+
+void CaptureScreen::ShowMessagesAgain() {
+  if (messagesHidden == 0) return;
+  if (--messagesHidden > 0) return;  // another capture of this frame still reads back
+  TimedMessageController* t = timedMessage.Get();
+  Text* text = t ? t->messageText.Get() : nullptr;
+  // Only a message that is still due comes back.
+  if (text && t->messageCount > 0) text->GetObject()->SetActive(true);
+}
+
+std::string CaptureScreen::ShownPath(const std::string& path) {
+  std::string home = Application::HomeFolder();
+  while (home.size() > 1 && (home.back() == '/' || home.back() == '\\')) home.pop_back();
+  if (home.empty() || path.size() <= home.size() || path.compare(0, home.size(), home) != 0) return path;
+  const char next = path[home.size()];
+  if (next != '/' && next != '\\') return path;
+  return "~" + path.substr(home.size());
 }
 
 void CaptureScreen::ShareImage(const std::string& imgFilePath, bool wait, const std::string& subject,
@@ -192,7 +270,7 @@ void CaptureScreen::KeepOnDesktop(const std::string& path, const std::string& te
     }
   }
   // The path on a line of its own: it has no spaces to wrap at.
-  Tell("Screenshot saved to\n" + kept);
+  Tell("Screenshot saved to\n" + ShownPath(kept));
 }
 
 void CaptureScreen::Tell(const std::string& message) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/Component.h"
@@ -51,17 +53,40 @@ class CaptureScreen : public Component {
   std::string LinkToTempHTML(const std::string& htmldata);
 
   static std::string TimeStamp(const DateTime& t);
+  // "~/..." for a path in the home folder, as the note on screen shows it.
+  static std::string ShownPath(const std::string& path);
+
+  // Each capture has a number: LastCapture is the one the latest SaveToFile or SaveToTemporaryFile
+  // started, AnnouncedCapture the one PhotoTaken or CaptureFailed is running for (0 otherwise), so
+  // a listener can tell its own picture from another taken meanwhile. While the hook runs,
+  // fullPath is that capture's file.
+  std::uint64_t LastCapture() const { return lastCapture; }
+  std::uint64_t AnnouncedCapture() const { return announcedCapture; }
 
  private:
+  struct Writing;  // one capture's file on its way to the disk
+
   void PlaySounds();
   Routine CaptureSafely();
   Routine CaptureSafelyToTemporaryFile();
+  // Hands the frame's pixels to the writer; the result is announced when the file is in, or as
+  // a failure once shareWaitLimit real seconds went by without it.
+  std::shared_ptr<Writing> StartWriting(std::uint64_t id, const std::string& path);
+  bool Settled(Writing& w);  // called once a frame until it says so
+  void Announce(std::uint64_t id, bool ok, const std::string& path);
+  // Timed messages stay out of the picture, as the menus do.
+  void HideMessagesForTheCapture();
+  void ShowMessagesAgain();
   Routine ShareFile(std::string subject, std::string textdata, std::string link, bool wait, std::string imgFilePath);
-  void CaptureWritten(bool ok, const std::string& path);
   // The desktop has no share sheet: the picture goes to the pictures folder and the text to
   // the clipboard.
   void KeepOnDesktop(const std::string& path, const std::string& text);
   void Tell(const std::string& message);
+
+  std::uint64_t nextCapture = 1;       // the number the next capture gets
+  std::uint64_t lastCapture = 0;       // see LastCapture
+  std::uint64_t announcedCapture = 0;  // see AnnouncedCapture
+  int messagesHidden = 0;              // captures between their request and their read-back
 };
 
 }  // namespace sky

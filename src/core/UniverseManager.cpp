@@ -36,8 +36,21 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "ads/ShowInterstitialAds.h"
+#include "platform/SceneOperations.h"
 
 namespace sky {
+
+SKY_OPERATIONS(UniverseManager) {
+  ops.Add("Quit", &UniverseManager::Quit);
+  ops.Add("ShowMenuPause", &UniverseManager::ShowMenuPause);
+  ops.Add("ToggleMenuGameControl", &UniverseManager::ToggleMenuGameControl);
+  ops.Add("SelfDestructChildren", &UniverseManager::SelfDestructChildren);
+  ops.Add("SetCameraSideway", &UniverseManager::SetCameraSideway);
+  ops.Add("SetCameraElevation", &UniverseManager::SetCameraElevation);
+  ops.Add("SetCameraFOV", &UniverseManager::SetCameraFOV);
+  ops.Add("SetCameraFOVIncremental", &UniverseManager::SetCameraFOVIncremental);
+  ops.Add("ShareScreen", &UniverseManager::ShareScreen);
+}
 
 void UniverseManager::Fields(FieldVisitor& v) {
   v("menuGalaxySelection", menuGalaxySelection);
@@ -387,6 +400,7 @@ void UniverseManager::ShareScreen() {
     ShareRecord record;
     Hook<>::Token photoToken = 0;
     Hook<>::Token failToken = 0;
+    std::uint64_t capture = 0;  // the capture this share asked for; 0: whichever comes first
     bool done = false;
   };
   auto pending = std::make_shared<Pending>();
@@ -412,6 +426,9 @@ void UniverseManager::ShareScreen() {
   Ref<CaptureScreen> captureRef = capture;
   auto restore = [self, captureRef, pending] {
     if (pending->done) return;
+    // An F12 picture still being written when the share began is not this share's.
+    if (CaptureScreen* c = captureRef.Get(); c && pending->capture != 0 && c->AnnouncedCapture() != pending->capture)
+      return;
     pending->done = true;
     if (CaptureScreen* c = captureRef.Get()) {
       c->PhotoTaken.Remove(pending->photoToken);
@@ -423,7 +440,9 @@ void UniverseManager::ShareScreen() {
   // A picture that could not be written restores just the same, so the game never stays paused.
   pending->failToken = capture->CaptureFailed.Add(restore);
   Time::SetTimeScale(0.f);
+  const std::uint64_t before = capture->LastCapture();
   screenShotShare->SetupAndShareScreen();
+  if (capture->LastCapture() != before) pending->capture = capture->LastCapture();
 }
 
 void UniverseManager::RestoreAfterShare(const ShareRecord& record) {

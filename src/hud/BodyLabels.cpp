@@ -155,6 +155,11 @@ void BodyLabels::PlaceLabels() {
     const Vec2 size = LabelSize(body->name, scale);
     LabelPlacer::Label label;
     label.rect = {sx + radius + gap * scale, sy - size.y * 0.5f, size.x, size.y};
+    // On the screen whole: left of the disc where the right edge is near, and never past the
+    // top or the bottom.
+    if (label.rect.xMax() > width) label.rect.x = sx - radius - gap * scale - size.x;
+    label.rect.x = std::clamp(label.rect.x, 0.f, std::max(0.f, width - size.x));
+    label.rect.y = std::clamp(label.rect.y, 0.f, std::max(0.f, height - size.y));
     // Larger on screen wins; at equal size the nearer one.
     label.priority = co == focus ? 1e30f : radius + 1e-6f / p.z;
     candidates.push_back(label);

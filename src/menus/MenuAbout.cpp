@@ -1,9 +1,12 @@
 #include "menus/MenuAbout.h"
 
 #include "platform/Object.h"
+#include "platform/SceneOperations.h"
 #include "platform/ui/Text.h"
 
 namespace sky {
+
+SKY_OPERATIONS(MenuAbout) { ops.Add("ShowMenu", &MenuAbout::ShowMenu); }
 
 void MenuAbout::Fields(FieldVisitor& v) {
   v("title", title);

@@ -5,10 +5,18 @@
 
 #include "common/TextFormat.h"
 #include "platform/Object.h"
+#include "platform/SceneOperations.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace sky {
+
+SKY_OPERATIONS(MenuChaosParameters) {
+  ops.Add("ShowMenu", &MenuChaosParameters::ShowMenu);
+  ops.Add("SetPlanetMax", &MenuChaosParameters::SetPlanetMax);
+  ops.Add("SetMoonPerPlanetMax", &MenuChaosParameters::SetMoonPerPlanetMax);
+  ops.Add("SetEnergyMax", &MenuChaosParameters::SetEnergyMax);
+}
 
 namespace {
 // Toward zero, kept inside the 32-bit range (NaN reads 0) so no slider value is undefined.

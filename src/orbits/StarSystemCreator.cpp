@@ -8,6 +8,7 @@
 #include "core/GalaxyManager.h"
 #include "damage/ItemContactDamager.h"
 #include "damage/ItemHealth.h"
+#include "orbits/BodyRecipe.h"
 #include "orbits/CelestialObject.h"
 #include "orbits/EllipticSpinController.h"
 #include "orbits/NameList.h"
@@ -245,29 +246,8 @@ Object* StarSystemCreator::CreateCelestialObjectSet(const std::string& coName, f
   components->SetLocalPosition(Vec3(0.f));
   components->SetLocalRotation(QuatIdentity());
 
-  Object* sphere = Primitives::CreateSphere(*scene, "Body", components);
-  sphere->SetLocalPosition(Vec3(0.f));
-  sphere->SetLocalRotation(QuatIdentity());
-  SetMaterial(sphere, coMaterial);
+  Object* sphere = BodyRecipe::CreateSphere(*scene, *components, mass, coMaterial);
   co->SetBody(sphere);
-  sphere->tag = "Celestial Body";
-
-  if (auto* rb = sphere->AddComponent<Rigidbody>()) {
-    rb->mass = mass;
-    rb->useGravity = false;
-    rb->isKinematic = true;
-    if (auto* audio = sphere->AddComponent<AudioSource>()) {
-      audio->volume = 0.5f;
-      audio->spatialBlend = 0.6f;
-      if (auto* health = sphere->AddComponent<ItemHealth>()) {
-        health->immortal = true;
-        if (auto* damager = sphere->AddComponent<ItemContactDamager>()) {
-          damager->damage = 100.f;
-          damager->SetDamagableObjects({"Celestial Body"});
-        }
-      }
-    }
-  }
 
   if (lightSource && lightSource->GetObject()) {
     Object* lightObject = lightSource->GetObject();

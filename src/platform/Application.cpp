@@ -76,10 +76,14 @@ std::string AbsoluteEnv(const char* name) {
   std::string v = Env(name);
   return !v.empty() && fs::u8path(v).is_absolute() ? v : std::string();
 }
+#endif
 
-// The account's home folder: $HOME, else the one the system's account database names. Never a
-// shared folder such as /tmp, where another user could have put links in the game's way.
-std::string HomeFolder() {
+}  // namespace
+
+std::string Application::HomeFolder() {
+#ifdef _WIN32
+  return Env("USERPROFILE");
+#else
   std::string home = AbsoluteEnv("HOME");
   if (!home.empty()) return home;
 #if defined(__linux__) || defined(__APPLE__)
@@ -91,12 +95,16 @@ std::string HomeFolder() {
     return found->pw_dir;
 #endif
   return {};
+#endif
 }
 
+namespace {
+
+#ifndef _WIN32
 std::string UserFolder(const char* xdgVar, const char* homeFallback) {
   std::string base = AbsoluteEnv(xdgVar);
   if (base.empty()) {
-    std::string home = HomeFolder();
+    std::string home = Application::HomeFolder();
     if (home.empty()) {
       static bool told = false;
       if (!told) DevLog::Write("No home folder for this account: nothing is kept (set HOME, or --data and --cache)");

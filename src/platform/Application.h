@@ -49,6 +49,9 @@ class Application {
   // ignored. With no home at all the data and cache folders are empty and nothing is written.
   // On Windows the exe's folder comes from the system, and the others are %APPDATA%\\Skyloom and
   // %LOCALAPPDATA%\\Skyloom\\cache.
+  // The account's home folder: $HOME when absolute, else the one the account database names
+  // (%USERPROFILE% on Windows); empty when there is none. Never a shared folder such as /tmp.
+  static std::string HomeFolder();
   static std::string AssetFolder();
   static std::string PersistentDataPath();
   static std::string TemporaryCachePath();

@@ -8,7 +8,8 @@ namespace sky {
 
 using nlohmann::json;
 
-JsonFieldReader::JsonFieldReader(const json& fields, std::string path, std::vector<PendingRef>& refs) : refs(refs) {
+JsonFieldReader::JsonFieldReader(const json& fields, std::string path, std::vector<PendingRef>& refs, Object* holder)
+    : refs(refs), holder(holder) {
   if (!fields.is_object()) Fail(path, "must be an object, got " + Shown(fields));
   levels.push_back({&fields, std::move(path), 0, {}});
 }
@@ -105,7 +106,7 @@ void JsonFieldReader::Visit(std::string_view n, RefBase& ref, RefKind kind) {
     return;
   }
   if (!j->is_string()) Fail(path, "must be an object path, an asset name or null, got " + Shown(*j));
-  refs.push_back({&ref, kind, j->get<std::string>(), path});
+  refs.push_back({&ref, kind, j->get<std::string>(), holder, path});
 }
 
 void JsonFieldReader::BeginList(std::string_view n) {

@@ -8,6 +8,8 @@
 
 namespace sky {
 
+class Object;
+
 // Sets a component's fields from the JSON object a scene file gives for them. Fields the object
 // leaves out keep their defaults; a field of the wrong kind, or a name the component does not
 // have, is an error that names its path ("objects[3].components[1].fields.keySeparation").
@@ -17,15 +19,17 @@ class JsonFieldReader final : public FieldVisitor {
   struct PendingRef {
     RefBase* ref = nullptr;
     RefKind kind;
-    std::string target;  // object path or asset name
-    std::string path;    // where the file gives it, for errors
+    std::string target;  // object path ("./" from the holder's object), or an asset name
+    Object* holder = nullptr;
+    std::string path;  // where the file gives it, for errors
   };
   struct Failed {
     std::string message;  // "path: reason"
   };
 
   // Throws Failed on the first fault.
-  JsonFieldReader(const nlohmann::json& fields, std::string path, std::vector<PendingRef>& refs);
+  JsonFieldReader(const nlohmann::json& fields, std::string path, std::vector<PendingRef>& refs,
+                  Object* holder = nullptr);
   // Reports names that no visit asked for; call after Fields().
   void Finish();
 
@@ -64,6 +68,7 @@ class JsonFieldReader final : public FieldVisitor {
 
   std::vector<Level> levels;
   std::vector<PendingRef>& refs;
+  Object* holder;
 };
 
 }  // namespace sky

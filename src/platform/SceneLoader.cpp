@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <vector>
 
 #include "platform/AssetReader.h"
@@ -81,6 +82,7 @@ class Loading {
   void Run(const json& file) {
     if (!file.is_object()) Fail("(top)", "must be an object, got " + Shown(file));
     OnlyKeys(file, "", {"objects", "templates", "keys", "timeScale", "frame", "screen"});
+    if (const json* k = Member(file, "keys")) ReadKeys(*k);
     // Templates first: the scene's objects may be copies of them.
     if (const json* t = Member(file, "templates")) List(*t, "templates", nullptr, true);
     if (const json* o = Member(file, "objects")) List(*o, "objects", nullptr, false);
@@ -89,7 +91,7 @@ class Loading {
       Time::SetTimeScale(ts->get<float>());
     }
     ResolveRefs(true);
-    if (const json* k = Member(file, "keys")) Keys(*k);
+    ApplyKeys(true);
     Bind();
   }
 
@@ -97,7 +99,7 @@ class Loading {
   struct PendingBinding {
     Component* source;
     std::string hook;
-    const json* calls;
+    json calls;  // a copy: a generated object's JSON is gone by the time the file is bound
     std::string path;
   };
 
@@ -113,10 +115,31 @@ class Loading {
       const std::string name = String(*build, Dot(path, "build"));
       auto it = options.builders.find(name);
       if (it == options.builders.end()) Fail(Dot(path, "build"), "no part of the scene is built by the name \"" + name + "\"");
-      if (parent || asTemplate) Fail(Dot(path, "build"), "builds stand among the scene's top objects only");
-      // Code sees the file's references above it set, as it would had it built them itself.
+      if (asTemplate) Fail(Dot(path, "build"), "a template cannot hold a build");
+      // Code sees the file's references and keys above it set, as it would had it built them itself.
       ResolveRefs(false);
+      ApplyKeys(false);
       if (std::string missing = it->second(scene); !missing.empty()) Fail(Dot(path, "build"), missing);
+      return;
+    }
+    if (Member(entry, "generate")) {
+      // A generated object: what the generator makes, then the entry's own components, children
+      // and activity after it.
+      json settings = json::object();
+      for (const auto& [key, value] : entry.items())
+        if (key != "components" && key != "children" && key != "active" && key != "comment") settings[key] = value;
+      json made = Expand(settings, path);
+      if (!made.is_object()) Fail(Dot(path, "generate"), "the generator made no object");
+      for (const char* key : {"components", "children"}) {
+        if (const json* extra = Member(entry, key)) {
+          if (!extra->is_array()) Fail(Dot(path, key), "must be a list, got " + Shown(*extra));
+          json& list = made[key];
+          if (list.is_null()) list = json::array();
+          for (const json& item : *extra) list.push_back(item);
+        }
+      }
+      if (const json* active = Member(entry, "active")) made["active"] = *active;
+      Entry(made, path, parent, asTemplate);
       return;
     }
     Object* o = nullptr;
@@ -200,14 +223,14 @@ class Loading {
       }
       if (const json* fields = Member(c, "fields")) {
         json expanded = Expand(*fields, Dot(cp, "fields"));
-        JsonFieldReader reader(expanded, Dot(cp, "fields"), refs);
+        JsonFieldReader reader(expanded, Dot(cp, "fields"), refs, &o);
         component->Fields(reader);
         reader.Finish();
       }
       if (const json* b = Member(c, "bindings")) {
         if (!b->is_object()) Fail(Dot(cp, "bindings"), "must be an object of hooks, got " + Shown(*b));
         for (const auto& [hook, calls] : b->items())
-          bindings.push_back({component, hook, &calls, Dot(Dot(cp, "bindings"), hook)});
+          bindings.push_back({component, hook, calls, Dot(Dot(cp, "bindings"), hook)});
       }
     }
   }
@@ -224,10 +247,13 @@ class Loading {
       const std::string name = String(*g, Dot(path, "generate"));
       auto it = Generators().find(name);
       if (it == Generators().end()) Fail(Dot(path, "generate"), "no generator \"" + name + "\"");
+      // Settings may be generated themselves: {"generate": "Text", "text": {"generate": "Setting", ...}}.
+      json settings = json::object();
+      for (const auto& [key, item] : value.items()) settings[key] = key == "generate" ? item : Expand(item, Dot(path, key));
       json out;
       std::string error;
       // Generators say which of their settings is at fault: "color: missing".
-      if (!it->second(value, out, error)) throw Failed{Dot(path, error)};
+      if (!it->second(settings, out, error)) throw Failed{Dot(path, error)};
       return out;
     }
     json out = json::object();
@@ -239,8 +265,17 @@ class Loading {
   // and `final` says no more objects are to come.
   Tracked* Target(const JsonFieldReader::PendingRef& r, bool final) {
     const std::string& p = r.target;
-    Object* o = scene.Find(p);
-    if (!o) o = scene.FindTemplate(p);
+    Object* o = nullptr;
+    if (p == ".") {
+      o = r.holder;
+    } else if (p.rfind("./", 0) == 0) {
+      o = r.holder ? r.holder->Find(p.substr(2)) : nullptr;
+      if (!o && final) Fail(r.path, "nothing at \"" + p + "\" below this object");
+      if (!o) return nullptr;
+    } else {
+      o = scene.Find(p);
+      if (!o) o = scene.FindTemplate(p);
+    }
     if (o) {
       if (r.kind.accepts(o)) return o;
       for (const auto& c : o->Components())
@@ -298,8 +333,8 @@ class Loading {
       b.source->Fields(finder);
       if (!finder.plain && !finder.number && !finder.vector)
         Fail(b.path, "no hook \"" + b.hook + "\" on " + std::string(b.source->TypeName()));
-      if (!b.calls->is_array()) Fail(b.path, "must be a list of calls, got " + Shown(*b.calls));
-      for (std::size_t i = 0; i < b.calls->size(); ++i) BindOne(finder, (*b.calls)[i], At(b.path, i));
+      if (!b.calls.is_array()) Fail(b.path, "must be a list of calls, got " + Shown(b.calls));
+      for (std::size_t i = 0; i < b.calls.size(); ++i) BindOne(finder, b.calls[i], At(b.path, i));
     }
     bindings.clear();
   }
@@ -359,66 +394,91 @@ class Loading {
   }
 
   // {"group": [{"button", "key", "alternate", "pad", "caption"}]}: a key or pad button twice in one
-  // group (the controls that can answer at the same time) is a fault.
-  void Keys(const json& groups) {
+  // group (the controls that can answer at the same time) is a fault. Checked before the objects
+  // are made; each entry is applied once its button exists.
+  void ReadKeys(const json& groups) {
     if (!groups.is_object()) Fail("keys", "must be an object of groups, got " + Shown(groups));
     for (const auto& [group, entries] : groups.items()) {
       const std::string gp = Dot("keys", group);
       if (group == "comment") continue;
       if (!entries.is_array()) Fail(gp, "must be a list, got " + Shown(entries));
       std::map<std::string, std::string> taken;  // key or pad name -> where it was bound first
-      for (std::size_t i = 0; i < entries.size(); ++i) KeyEntry(entries[i], At(gp, i), taken);
+      for (std::size_t i = 0; i < entries.size(); ++i) ReadKey(entries[i], At(gp, i), taken);
     }
   }
 
-  void KeyEntry(const json& e, const std::string& path, std::map<std::string, std::string>& taken) {
+  struct PendingKey {
+    std::string path;
+    std::string button;
+    json fields;  // of the button's ButtonShortcut
+    std::string keyName;
+    std::optional<std::string> caption;
+  };
+
+  void ReadKey(const json& e, const std::string& path, std::map<std::string, std::string>& taken) {
     if (!e.is_object()) Fail(path, "must be an object, got " + Shown(e));
     OnlyKeys(e, path, {"button", "key", "alternate", "pad", "caption"});
     const json* b = Member(e, "button");
     if (!b) Fail(Dot(path, "button"), "missing");
-    const std::string buttonPath = String(*b, Dot(path, "button"));
-    Object* button = scene.Find(buttonPath);
-    if (!button) Fail(Dot(path, "button"), "no object \"" + buttonPath + "\"");
-    json fields = json::object();
-    std::string keyName;
+    PendingKey k{path, String(*b, Dot(path, "button")), json::object(), {}, {}};
     auto claim = [&](const std::string& what, const std::string& where) {
       auto [it, fresh] = taken.try_emplace(what, where);
-      if (!fresh) Fail(where, "\"" + what.substr(what.find(':') + 1) + "\" is bound twice in this group (also " + it->second + ")");
+      if (!fresh)
+        Fail(where, "\"" + what.substr(what.find(':') + 1) + "\" is bound twice in this group (also " + it->second + ")");
     };
     for (const char* slot : {"key", "alternate"}) {
-      const json* k = Member(e, slot);
-      if (!k) continue;
-      const std::string name = String(*k, Dot(path, slot));
+      const json* j = Member(e, slot);
+      if (!j) continue;
+      const std::string name = String(*j, Dot(path, slot));
       const KeyCode code = KeyCodeFromName(name);
       if (code == KeyCode::None) Fail(Dot(path, slot), "unknown key \"" + name + "\"");
       claim("key:" + std::string(KeyName(code)), Dot(path, slot));
-      fields[std::string(slot) == "key" ? "key" : "alternateKey"] = static_cast<int>(code);
-      if (keyName.empty()) keyName = name;
+      k.fields[std::string(slot) == "key" ? "key" : "alternateKey"] = static_cast<int>(code);
+      if (k.keyName.empty()) k.keyName = name;
     }
     if (const json* p = Member(e, "pad")) {
       const std::string name = String(*p, Dot(path, "pad"));
       const GamepadButton pad = GamepadButtonFromName(name);
       if (pad == GamepadButton::Count) Fail(Dot(path, "pad"), "unknown controller button \"" + name + "\"");
       claim("pad:" + name, Dot(path, "pad"));
-      fields["useGamepad"] = true;
-      fields["gamepadButton"] = static_cast<int>(pad);
+      k.fields["useGamepad"] = true;
+      k.fields["gamepadButton"] = static_cast<int>(pad);
     }
-    Component* shortcut = button->AddComponent("ButtonShortcut");
-    if (!shortcut) Fail(path, "this program has no ButtonShortcut component");
-    JsonFieldReader reader(fields, path, refs);
-    shortcut->Fields(reader);
-    if (const json* c = Member(e, "caption")) {
-      const std::string caption = String(*c, Dot(path, "caption"));
-      Text* text = button->GetComponentInChildren<Text>(true);
-      if (!text) Fail(Dot(path, "caption"), "\"" + buttonPath + "\" has no caption text");
-      text->text = keyName.empty() ? caption : "[" + SceneLoader::KeyCaption(keyName) + "]  " + caption;
+    if (const json* c = Member(e, "caption")) k.caption = String(*c, Dot(path, "caption"));
+    keys.push_back(std::move(k));
+  }
+
+  void ApplyKeys(bool final) {
+    std::vector<PendingKey> waiting;
+    for (PendingKey& k : keys) {
+      Object* button = scene.Find(k.button);
+      if (!button && !final) {
+        waiting.push_back(std::move(k));
+        continue;
+      }
+      if (!button) Fail(Dot(k.path, "button"), "no object \"" + k.button + "\"");
+      // A button has one shortcut: the entry sets the one it has, or gives it one.
+      Component* shortcut = nullptr;
+      for (const auto& c : button->Components())
+        if (c->TypeName() == "ButtonShortcut") shortcut = c.get();
+      if (!shortcut) shortcut = button->AddComponent("ButtonShortcut");
+      if (!shortcut) Fail(k.path, "this program has no ButtonShortcut component");
+      JsonFieldReader reader(k.fields, k.path, refs);
+      shortcut->Fields(reader);
+      if (k.caption) {
+        Text* text = button->GetComponentInChildren<Text>(true);
+        if (!text) Fail(Dot(k.path, "caption"), "\"" + k.button + "\" has no caption text");
+        text->text = k.keyName.empty() ? *k.caption : "[" + SceneLoader::KeyCaption(k.keyName) + "]  " + *k.caption;
+      }
     }
+    keys = std::move(waiting);
   }
 
   Scene& scene;
   const SceneLoader::Options& options;
   std::vector<JsonFieldReader::PendingRef> refs;
   std::vector<PendingBinding> bindings;
+  std::vector<PendingKey> keys;
 };
 
 }  // namespace

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -9,7 +11,9 @@ class RectTransform;
 
 // Where the house banner sits while the screen this dock belongs to is shown: one house banner
 // serves every banner placement, and each screen has its own free spot for it, in portrait and
-// in landscape. Anchors are fractions of the screen.
+// in landscape. Anchors are fractions of the screen. Where the screen has no room left (a full
+// page of systems on a phone held upright), the banner steps aside rather than cover a widget
+// of `keepClearOf`: it is shrunk to nothing until the room is back.
 class AdBannerDock : public Component {
   SKY_COMPONENT(AdBannerDock)
  public:
@@ -18,6 +22,7 @@ class AdBannerDock : public Component {
   Vec2 landscapePivot{0.5f, 0.f};
   Vec2 portraitAnchor{0.5f, 0.095f};
   Vec2 portraitPivot{0.5f, 0.f};
+  std::vector<Ref<RectTransform>> keepClearOf;
 
   void Fields(FieldVisitor& v) override;
   void Update() override;

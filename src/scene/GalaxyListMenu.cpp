@@ -13,8 +13,17 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/SceneOperations.h"
 
 namespace sky {
+
+SKY_OPERATIONS(GalaxyListMenu) {
+  ops.Add("PickRandom", &GalaxyListMenu::PickRandom);
+  ops.Add("NextPage", &GalaxyListMenu::NextPage);
+  ops.Add("PreviousPage", &GalaxyListMenu::PreviousPage);
+  ops.Add("Reload", &GalaxyListMenu::Reload);
+  ops.Add("KeepSystem", &GalaxyListMenu::KeepSystem);
+}
 
 namespace {
 constexpr std::size_t kCaptionChars = 28;  // what a button of the list shows of a name

@@ -4,6 +4,7 @@
 #include "core/LookAtController.h"
 #include "damage/ItemContactDamager.h"
 #include "damage/ItemHealth.h"
+#include "orbits/BodyRecipe.h"
 #include "orbits/CelestialObject.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
@@ -78,22 +79,8 @@ Object* GalaxyTemplates::Build(Scene& scene, const GalaxyDesign& design) {
     co->orbitalInclination = b.inclination;
 
     Object* components = scene.CreateObject("Components", go);
-    Object* sphere = Primitives::CreateSphere(scene, "Body", components);
-    sphere->tag = "Celestial Body";
-    if (auto* r = sphere->GetComponent<Renderer>()) r->material = MaterialFor(b.look, b.color);
-    co->body = sphere;
-    auto* rb = sphere->AddComponent<Rigidbody>();
-    rb->mass = b.mass;
-    rb->useGravity = false;
-    rb->isKinematic = true;
-    auto* audio = sphere->AddComponent<AudioSource>();
-    audio->volume = 0.5f;
-    audio->spatialBlend = 0.6f;
-    audio->minDistance = 4000.f;  // full loudness at the follow camera's usual distance
-    sphere->AddComponent<ItemHealth>()->immortal = true;
-    auto* damager = sphere->AddComponent<ItemContactDamager>();
-    damager->damage = 100.f;
-    damager->SetDamagableObjects({"Celestial Body"});
+    const Material material = MaterialFor(b.look, b.color);
+    co->body = BodyRecipe::CreateSphere(scene, *components, b.mass, &material);
     if (i == 0) lightObject->SetParent(components, false);
 
     if (b.parent >= 0 && b.parent < static_cast<int>(made.size())) made[b.parent]->AddSibling(co);

@@ -184,74 +184,8 @@ struct Parts {
   MenuChaosParameters* menuChaos = nullptr;
   MenuAbout* menuAbout = nullptr;
   UniverseManager* um = nullptr;
+  bool cameraSlidersInCode = false;
 };
-
-// A follow rig on an anchor that roams the vista and later tracks the body in focus.
-void BuildCamera(Scene& scene, Parts& parts) {
-  Object* cameraObject = scene.CreateObject("Main Camera");
-  cameraObject->tag = "MainCamera";
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->nearClipPlane = 1.f;
-  camera->farClipPlane = 400000.f;
-  camera->fieldOfView = 40.f;
-  cameraObject->AddComponent<AudioSource>();
-
-  parts.anchor = scene.CreateObject("Camera Anchor");
-  Object* rigObject = scene.CreateObject("Follow Camera", parts.anchor);
-  parts.rig = rigObject->AddComponent<VirtualCamera>();
-  parts.rig->follow = parts.anchor;
-  parts.rig->followOffset = {0.f, 0.f, -6000.f};
-  parts.rig->fieldOfView = 40.f;
-}
-
-// Something to look at before a galaxy is picked, and the camera anchor's roaming over it.
-void BuildVista(Scene& scene, Parts& parts) {
-  Object* vista = scene.CreateObject("Start Vista");
-  Object* vistaLight = scene.CreateObject("Vista Light", vista);
-  vistaLight->AddComponent<Light>()->intensity = 1.2f;
-  vistaLight->SetRotation(Euler(20.f, -40.f, 0.f));
-  Object* giant = Sphere(scene, "Vista Giant", vista, {0.f, 0.f, 0.f}, 1800.f,
-                         Look(GalaxyTemplates::Look::Gas, {0.9f, 0.72f, 0.55f, 1.f}));
-  Object* moonA = Sphere(scene, "Vista Moon", vista, {2600.f, 500.f, -1400.f}, 320.f,
-                         Look(GalaxyTemplates::Look::Rocky, {0.8f, 0.78f, 0.75f, 1.f}));
-  Object* moonB = Sphere(scene, "Vista Ice Moon", vista, {-3200.f, -700.f, 900.f}, 240.f,
-                         Look(GalaxyTemplates::Look::Icy, {0.8f, 0.9f, 1.f, 1.f}));
-  Sphere(scene, "Vista Star", vista, {-26000.f, 6000.f, 60000.f}, 5000.f,
-         Look(GalaxyTemplates::Look::Star, {1.f, 0.85f, 0.6f, 1.f}));
-  parts.vista = vista;
-  // The giant drifts through a few looks on real time, so the start screen never stands still.
-  auto* looks = giant->AddComponent<RandomizedMaterial>();
-  looks->materialList = {Look(GalaxyTemplates::Look::Gas, {0.9f, 0.72f, 0.55f, 1.f}),
-                         Look(GalaxyTemplates::Look::Gas, {0.62f, 0.74f, 0.95f, 1.f}),
-                         Look(GalaxyTemplates::Look::Gas, {0.95f, 0.86f, 0.62f, 1.f})};
-  looks->sequential = true;
-  looks->period = 9.f;
-
-  auto* roamer = parts.anchor->AddComponent<RandomCopyPosition>();
-  roamer->targetPositions = {giant, moonA, moonB};
-  roamer->updatePeriod = 7.f;
-  roamer->forcedIniialUpdate = true;
-  auto* tracker = parts.anchor->AddComponent<PeriodicCopyPosition>();
-  tracker->updatePeriod = 0.f;  // every frame: the camera stays on the moving body
-  tracker->offset = {0.f, 0.f, 0.f};
-  parts.roamer = roamer;
-  parts.tracker = tracker;
-}
-
-StarSystemCreator* BuildStarSystemCreator(Scene& scene) {
-  auto* creator = scene.CreateObject("Star System Creator")->AddComponent<StarSystemCreator>();
-  creator->hostMaterialList = {Look(GalaxyTemplates::Look::Star, {1.f, 0.85f, 0.55f, 1.f}),
-                               Look(GalaxyTemplates::Look::Star, {1.f, 0.55f, 0.35f, 1.f}),
-                               Look(GalaxyTemplates::Look::Star, {0.75f, 0.85f, 1.f, 1.f})};
-  creator->planetMaterialList = {Look(GalaxyTemplates::Look::Rocky, {0.85f, 0.6f, 0.45f, 1.f}),
-                                 Look(GalaxyTemplates::Look::Gas, {0.9f, 0.8f, 0.6f, 1.f}),
-                                 Look(GalaxyTemplates::Look::Gas, {0.55f, 0.7f, 0.95f, 1.f}),
-                                 Look(GalaxyTemplates::Look::Rocky, {0.5f, 0.7f, 0.5f, 1.f}),
-                                 Look(GalaxyTemplates::Look::Icy, {0.75f, 0.9f, 0.95f, 1.f})};
-  creator->moonMaterialList = {Look(GalaxyTemplates::Look::Rocky, {0.75f, 0.73f, 0.7f, 1.f}),
-                               Look(GalaxyTemplates::Look::Icy, {0.9f, 0.93f, 1.f, 1.f})};
-  return creator;
-}
 
 SatellitePlacer* BuildSatellitePlacer(Scene& scene) {
   Object* placerObject = scene.CreateObject("Satellite Placer");
@@ -273,17 +207,6 @@ SatellitePlacer* BuildSatellitePlacer(Scene& scene) {
   return placer;
 }
 
-// The universe controller's object and its collaborators (the controller itself comes last).
-void BuildCollaborators(Scene& scene, Parts& parts) {
-  parts.universe = scene.CreateObject("Universe");
-  parts.universe->AddComponent<AudioSource>();
-  parts.galaxyAnchor = scene.CreateObject("Galaxy Anchor");
-  parts.creator = BuildStarSystemCreator(scene);
-  parts.placer = BuildSatellitePlacer(scene);
-  parts.vcam = parts.universe->AddComponent<VirtualCameraManager>();
-  parts.vcam->virtualCamera = parts.rig;
-}
-
 GalaxyManager* GalaxyTemplate(Scene& scene, const GalaxyTemplates::GalaxyDesign& design) {
   auto* gm = GalaxyTemplates::Build(scene, design)->GetComponent<GalaxyManager>();
   SKY_ASSERT(gm, "GalaxyTemplates::Build gives every template its GalaxyManager");
@@ -294,159 +217,6 @@ GalaxyManager* GalaxyTemplate(Scene& scene, const GalaxyTemplates::GalaxyDesign&
 // empty galaxy is a template of the scene.
 void BuildGalaxyTemplates(Scene& scene, Parts& parts) {
   parts.uncharted = GalaxyTemplate(scene, GalaxyTemplates::Uncharted());
-}
-
-// Heads-up texts and the log live outside the menus so they stay while menus change.
-void BuildHud(Scene& scene, Parts& parts) {
-  parts.canvas = UI::CreateCanvas(scene, "Interface", 0);
-  Object* hud = UI::CreateRect(scene, "HUD", parts.canvas, UI::Stretch());
-  Text* logText = UI::CreateText(scene, "Message Log Text", hud, UI::At({0.5f, 0.f}, {0.f, 24.f}, {880.f, 56.f}), "",
-                                 30, TextAnchor::MiddleCenter, UiBuilder::AccentColor);
-  auto* log = hud->AddComponent<ScrollingMessageController>();
-  log->messageText = logText;
-  log->messageMaxCount = 12;
-  log->displayDuration = 2.5f;
-  log->removalPeriod = 8.f;
-  parts.log = log;
-}
-
-// The start screen; its buttons come with the bindings.
-void BuildGalaxySelectionMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
-  Object* selection = UI::CreateRect(scene, "Galaxy Selection Menu", parts.canvas, UI::Stretch());
-  auto* menu = selection->AddComponent<MenuGalaxySelection>();
-  UI::CreateText(scene, "Title Text", selection, UI::At({0.5f, 1.f}, {0.f, -56.f}, {1200.f, 140.f}), settings.title,
-                 110, TextAnchor::MiddleCenter, UiBuilder::AccentColor)
-      ->fontStyle = FontStyle::Bold;
-  UI::CreateText(scene, "Subtitle Text", selection, UI::At({0.5f, 1.f}, {0.f, -200.f}, {1200.f, 60.f}),
-                 "Pick a star system, or let one form at random", 36);
-  menu->txtVersion = UI::CreateText(scene, "Version Text", selection, UI::At({1.f, 0.f}, {-24.f, 20.f}, {400.f, 40.f}),
-                                    "", 24, TextAnchor::LowerRight);
-  Image* panel = UI::CreatePanel(scene, "Galaxy Buttons", selection,
-                                 UI::At({0.5f, 0.5f}, {330.f, 270.f}, {560.f, 372.f}, {0.5f, 1.f}));
-  parts.menuSelection = menu;
-  parts.galaxyButtons = panel->GetObject();
-}
-
-// In play: the galaxy and body names, the clock, the camera sliders and the action column.
-void BuildGameControlMenu(Scene& scene, Parts& parts) {
-  Object* control = UI::CreateRect(scene, "Game Control Menu", parts.canvas, UI::Stretch());
-  parts.menuControl = control->AddComponent<MenuGameControl>();
-  parts.galaxyText = UI::CreateText(scene, "Galaxy Text", control, UI::At({0.f, 1.f}, {30.f, -20.f}, {900.f, 56.f}), "",
-                                    44, TextAnchor::UpperLeft, UiBuilder::AccentColor);
-  parts.galaxyText->fontStyle = FontStyle::Bold;
-  parts.bodyText = UI::CreateText(scene, "Body Text", control, UI::At({0.f, 1.f}, {30.f, -80.f}, {1100.f, 48.f}), "",
-                                  34, TextAnchor::UpperLeft);
-  parts.timeText = UI::CreateText(scene, "Clock Text", control, UI::At({1.f, 1.f}, {-30.f, -20.f}, {300.f, 48.f}), "",
-                                  34, TextAnchor::UpperRight);
-
-  Image* cameraPanel = UI::CreatePanel(scene, "Camera Panel", control,
-                                       UI::At({0.f, 0.5f}, {20.f, 0.f}, {420.f, 370.f}));
-  Object* cam = cameraPanel->GetObject();
-  UI::CreateText(scene, "Camera Title", cam, UI::At({0.5f, 1.f}, {0.f, -10.f}, {400.f, 44.f}), "Camera", 32,
-                 TextAnchor::UpperCenter, UiBuilder::AccentColor);
-  const char* sliderNames[] = {"Sideway", "Elevation", "Field of View"};
-  for (int i = 0; i < 3; ++i) {
-    float y = -70.f - 100.f * static_cast<float>(i);
-    UI::CreateText(scene, std::string(sliderNames[i]) + " Label", cam, UI::At({0.5f, 1.f}, {0.f, y}, {380.f, 36.f}),
-                   sliderNames[i], 26, TextAnchor::UpperLeft);
-    parts.cameraSliders[i] = UI::CreateSlider(scene, std::string(sliderNames[i]) + " Slider", cam,
-                                              UI::At({0.5f, 1.f}, {0.f, y - 40.f}, {380.f, 44.f}));
-  }
-
-  Image* actionPanel = UI::CreatePanel(scene, "Action Panel", control,
-                                       UI::At({1.f, 0.5f}, {-20.f, -10.f}, {470.f, 850.f}));
-  parts.actions = actionPanel->GetObject();
-}
-
-// Shown while the control menu is hidden and during captures.
-void BuildSnapshotOverlay(Scene& scene, Parts& parts) {
-  Object* snapshot = UI::CreateRect(scene, "Snapshot Overlay", parts.canvas, UI::Stretch());
-  auto* menu = snapshot->AddComponent<MenuSnapshot>();
-  menu->txtDateTime = UI::CreateText(scene, "Snapshot Date Text", snapshot,
-                                     UI::At({0.f, 0.f}, {30.f, 180.f}, {1000.f, 44.f}), "", 32, TextAnchor::LowerLeft);
-  menu->txtCelestialObject = UI::CreateText(scene, "Snapshot Body Text", snapshot,
-                                            UI::At({0.f, 0.f}, {30.f, 134.f}, {1400.f, 44.f}), "", 32,
-                                            TextAnchor::LowerLeft, UiBuilder::AccentColor);
-  parts.menuSnapshot = menu;
-}
-
-// Modal; its buttons and codes come with the bindings.
-void BuildPauseMenu(Scene& scene, Parts& parts) {
-  Object* pause = UI::CreateRect(scene, "Pause Menu", parts.canvas, UI::Stretch());
-  parts.menuPause = pause->AddComponent<MenuPause>();
-  UI::CreatePanel(scene, "Pause Shade", pause, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  parts.pausePanel = UI::CreatePanel(scene, "Pause Panel", pause, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 470.f}),
-                                     UiBuilder::ModalPanelColor)
-                         ->GetObject();
-  UI::CreateText(scene, "Pause Title", parts.pausePanel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 80.f}), "PAUSED", 64,
-                 TextAnchor::UpperCenter, UiBuilder::AccentColor)
-      ->fontStyle = FontStyle::Bold;
-}
-
-// Modal: three sliders for the limits of a random system; raised, clear of the banner.
-void BuildChaosParametersMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
-  Object* chaos = UI::CreateRect(scene, "Chaos Parameters Menu", parts.canvas, UI::Stretch());
-  auto* menu = chaos->AddComponent<MenuChaosParameters>();
-  UI::CreatePanel(scene, "Chaos Shade", chaos, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* panel = UI::CreatePanel(scene, "Chaos Panel", chaos, UI::At({0.5f, 0.5f}, {0.f, 100.f}, {900.f, 640.f}),
-                                  UiBuilder::ModalPanelColor)
-                      ->GetObject();
-  menu->title = settings.chaosTitle;
-  menu->buttonText = "[Enter]  " + settings.chaosButton;  // every button shows its key
-  menu->txtTitle = UI::CreateText(scene, "Chaos Title", panel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {800.f, 70.f}), "", 52,
-                                  TextAnchor::UpperCenter, UiBuilder::AccentColor);
-  const char* labels[] = {"Planets at most", "Moons per planet at most", "Energy of the system"};
-  Slider* sliders[3];
-  Text* readouts[3];
-  for (int i = 0; i < 3; ++i) {
-    float y = -120.f - 130.f * static_cast<float>(i);
-    UI::CreateText(scene, std::string(labels[i]) + " Label", panel, UI::At({0.5f, 1.f}, {-80.f, y}, {640.f, 40.f}),
-                   labels[i], 30, TextAnchor::UpperLeft);
-    readouts[i] = UI::CreateText(scene, std::string(labels[i]) + " Value", panel,
-                                 UI::At({0.5f, 1.f}, {330.f, y}, {160.f, 40.f}), "", 30, TextAnchor::UpperRight,
-                                 UiBuilder::AccentColor);
-    sliders[i] = UI::CreateSlider(scene, std::string(labels[i]) + " Slider", panel,
-                                  UI::At({0.5f, 1.f}, {0.f, y - 50.f}, {800.f, 48.f}));
-  }
-  menu->sldPlanetMax = sliders[0];
-  menu->sldMoonPerPlanetMax = sliders[1];
-  menu->sldEnergyMax = sliders[2];
-  menu->txtPlanetMax = readouts[0];
-  menu->txtMoonPerPlanetMax = readouts[1];
-  menu->txtEnergyMax = readouts[2];
-  sliders[0]->onValueChanged.Add([menu](float v) { menu->SetPlanetMax(v); });
-  sliders[1]->onValueChanged.Add([menu](float v) { menu->SetMoonPerPlanetMax(v); });
-  sliders[2]->onValueChanged.Add([menu](float v) { menu->SetEnergyMax(v); });
-  UiBuilder::ButtonParts ok = AddButton(scene, "Chaos OK Button", panel,
-                                        UI::At({0.5f, 0.f}, {0.f, 30.f}, {300.f, 76.f}, {0.5f, 0.f}), "",
-                                        KeyCode::Return, [menu] { menu->ShowMenu(false); });
-  Pad(ok, GamepadButton::A);
-  menu->txtButton = ok.caption;
-  parts.menuChaos = menu;
-}
-
-// Modal; the controller does not manage this one: it opens from its button.
-void BuildAboutMenu(Scene& scene, const SceneSettings& settings, Parts& parts) {
-  Object* about = UI::CreateRect(scene, "About Menu", parts.canvas, UI::Stretch());
-  auto* menu = about->AddComponent<MenuAbout>();
-  UI::CreatePanel(scene, "About Shade", about, UI::Stretch(), {0.f, 0.f, 0.f, 0.55f});
-  Object* panel = UI::CreatePanel(scene, "About Panel", about, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1200.f, 860.f}),
-                                  UiBuilder::ModalPanelColor)
-                      ->GetObject();
-  menu->title = settings.aboutTitle;
-  menu->buttonText = "[Enter]  " + settings.aboutButton;
-  menu->multilineContent = settings.aboutText;
-  menu->txtTitle = UI::CreateText(scene, "About Title", panel, UI::At({0.5f, 1.f}, {0.f, -20.f}, {1100.f, 70.f}), "",
-                                  52, TextAnchor::UpperCenter, UiBuilder::AccentColor);
-  menu->txtContent = UI::CreateText(scene, "About Content", panel, UI::Stretch({50.f, 130.f}, {50.f, 110.f}), "", 30,
-                                    TextAnchor::UpperLeft);
-  UiBuilder::ButtonParts ok = AddButton(scene, "About OK Button", panel,
-                                        UI::At({0.5f, 0.f}, {0.f, 30.f}, {300.f, 76.f}, {0.5f, 0.f}), "",
-                                        KeyCode::Return, [menu] { menu->ShowMenu(false); });
-  Pad(ok, GamepadButton::A);
-  menu->txtButton = ok.caption;
-  about->SetActive(false);
-  parts.menuAbout = menu;
 }
 
 // The controller comes into being after the menus, so their first frames run before it hides
@@ -677,6 +447,41 @@ void Gather(Scene& scene, Parts& parts) {
     if (Object* o = find("Star System Creator")) parts.creator = o->GetComponent<StarSystemCreator>();
   }
   if (!parts.vcam && parts.universe) parts.vcam = parts.universe->GetComponent<VirtualCameraManager>();
+  if (!parts.canvas) parts.canvas = find("Interface");
+  if (!parts.menuChaos) {
+    if (Object* o = find("Interface/Chaos Parameters Menu")) parts.menuChaos = o->GetComponent<MenuChaosParameters>();
+  }
+  if (!parts.menuAbout) {
+    if (Object* o = find("Interface/About Menu")) parts.menuAbout = o->GetComponent<MenuAbout>();
+  }
+  if (!parts.log) {
+    if (Object* o = find("Interface/HUD")) parts.log = o->GetComponent<ScrollingMessageController>();
+  }
+  if (!parts.menuSnapshot) {
+    if (Object* o = find("Interface/Snapshot Overlay")) parts.menuSnapshot = o->GetComponent<MenuSnapshot>();
+  }
+  if (!parts.menuPause) {
+    if (Object* o = find("Interface/Pause Menu")) parts.menuPause = o->GetComponent<MenuPause>();
+  }
+  if (!parts.pausePanel) parts.pausePanel = find("Interface/Pause Menu/Pause Panel");
+  auto text = [&find](const char* path) -> Text* {
+    Object* o = find(path);
+    return o ? o->GetComponent<Text>() : nullptr;
+  };
+  if (Object* o = find("Interface/Galaxy Selection Menu")) parts.menuSelection = o->GetComponent<MenuGalaxySelection>();
+  parts.galaxyButtons = find("Interface/Galaxy Selection Menu/Galaxy Buttons");
+  if (Object* o = find("Interface/Game Control Menu")) parts.menuControl = o->GetComponent<MenuGameControl>();
+  parts.galaxyText = text("Interface/Game Control Menu/Galaxy Text");
+  parts.bodyText = text("Interface/Game Control Menu/Body Text");
+  parts.timeText = text("Interface/Game Control Menu/Clock Text");
+  const char* sliders[] = {"Interface/Game Control Menu/Camera Panel/Sideway Slider",
+                           "Interface/Game Control Menu/Camera Panel/Elevation Slider",
+                           "Interface/Game Control Menu/Camera Panel/Field of View Slider"};
+  for (int i = 0; i < 3; ++i) {
+    Object* o = find(sliders[i]);
+    parts.cameraSliders[i] = o ? o->GetComponent<Slider>() : nullptr;
+  }
+  parts.actions = find("Interface/Game Control Menu/Action Panel");
 }
 
 // What the interface needs the scene file to have made before it.
@@ -690,24 +495,29 @@ std::string InterfaceMisses(const Parts& parts) {
       {parts.creator != nullptr, "\"Star System Creator\" with a StarSystemCreator"},
       {parts.placer != nullptr, "{\"build\": \"Satellite Placer\"} before it"},
       {parts.uncharted != nullptr, "{\"build\": \"Uncharted Galaxy\"} before it"},
+      {parts.canvas != nullptr, "the \"Interface\" canvas"},
+      {parts.log != nullptr, "\"Interface/HUD\" with a ScrollingMessageController"},
+      {parts.menuSelection && parts.galaxyButtons,
+       "\"Interface/Galaxy Selection Menu\" with a MenuGalaxySelection and its \"Galaxy Buttons\""},
+      {parts.menuControl && parts.galaxyText && parts.bodyText && parts.timeText && parts.actions &&
+           parts.cameraSliders[0] && parts.cameraSliders[1] && parts.cameraSliders[2],
+       "\"Interface/Game Control Menu\" with a MenuGameControl, its texts, its camera sliders and its \"Action Panel\""},
+      {parts.menuSnapshot != nullptr, "\"Interface/Snapshot Overlay\" with a MenuSnapshot"},
+      {parts.menuPause && parts.pausePanel, "\"Interface/Pause Menu\" with a MenuPause and its \"Pause Panel\""},
+      {parts.menuChaos != nullptr, "\"Interface/Chaos Parameters Menu\" with a MenuChaosParameters"},
+      {parts.menuAbout != nullptr, "\"Interface/About Menu\" with a MenuAbout"},
   };
   for (const auto& [present, what] : needs)
     if (!present) return std::string("needs ") + what;
   return {};
 }
 
-void BuildInterface(Scene& scene, const SceneSettings& settings, Parts& parts) {
-  BuildHud(scene, parts);
-  BuildGalaxySelectionMenu(scene, settings, parts);
-  BuildGameControlMenu(scene, parts);
-  BuildSnapshotOverlay(scene, parts);
-  BuildPauseMenu(scene, parts);
-  BuildChaosParametersMenu(scene, settings, parts);
-  BuildAboutMenu(scene, settings, parts);
+// The controller, which refers to every menu, and everything bound to it.
+void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Parts& parts) {
   BuildController(scene, parts);
   const ShareBuilder::Built share = ShareBuilder::Build(scene, settings, *parts.log->GetObject(),
                                                         *parts.menuControl->GetObject(), *parts.pausePanel, *parts.um);
-  BindCameraSliders(parts);
+  if (parts.cameraSlidersInCode) BindCameraSliders(parts);
   CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
   const AdPlacementsBuilder::Placements ads = AdPlacementsBuilder::Build(
       scene, settings,
@@ -747,24 +557,13 @@ UniverseManager* MainScene::Build(Scene& scene, const SceneSettings& settings) {
 
 MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& settings, const std::string& file) {
   AudioClips::SynthesizeAll();
-  SceneGenerators::RegisterAll();
+  SceneGenerators::RegisterAll(settings);
   // Night sides stay readable: a body seen against its star is never a black disc.
   RenderSettings::SetAmbientLight({0.16f, 0.17f, 0.2f});
 
   // The sections still composed in code, called by name where the file stands them.
   Parts parts;
   SceneLoader::Options options;
-  options.builders["Camera And Vista In Code"] = [&parts](Scene& s) {
-    BuildCamera(s, parts);
-    BuildVista(s, parts);
-    return std::string();
-  };
-  options.builders["Collaborators In Code"] = [&parts](Scene& s) {
-    Gather(s, parts);
-    if (!parts.rig) return std::string("needs the camera rig before it");
-    BuildCollaborators(s, parts);
-    return std::string();
-  };
   options.builders["Satellite Placer"] = [&parts](Scene& s) {
     parts.placer = BuildSatellitePlacer(s);
     return std::string();
@@ -773,10 +572,14 @@ MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& setting
     BuildGalaxyTemplates(s, parts);
     return std::string();
   };
-  options.builders["Interface"] = [&parts, &settings](Scene& s) {
+  options.builders["Controller And Bindings"] = [&parts, &settings](Scene& s) {
     Gather(s, parts);
     if (std::string missing = InterfaceMisses(parts); !missing.empty()) return missing;
-    BuildInterface(s, settings, parts);
+    BuildControllerAndBindings(s, settings, parts);
+    return std::string();
+  };
+  options.builders["Camera Sliders In Code"] = [&parts](Scene&) {
+    parts.cameraSlidersInCode = true;
     return std::string();
   };
   Built built;

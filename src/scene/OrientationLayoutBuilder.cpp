@@ -264,9 +264,10 @@ void GameControl(const Layouts& l) {
   landscape.maxHeight = 900.f;  // below the clock line
   // Shorter buttons before a second column: one would reach over the middle of the view.
   landscape.minCellHeight = 40.f;
-  Arrangement portrait = Column({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 20.f}, 2, {510.f, ThumbHeight}, {12.f, 12.f}, 12.f);
-  portrait.maxHeight = 690.f;  // below the banner's place
-  portrait.minCellHeight = ThumbHeight;
+  // Thumb-sized cells (96 units), six rows at most below the banner's place.
+  Arrangement portrait = Column({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 20.f}, 2, {510.f, 96.f}, {12.f, 12.f}, 12.f);
+  portrait.maxHeight = 668.f;
+  portrait.minCellHeight = 96.f;
   portrait.maxWidth = 1056.f;
   l.Stack("Action Panel", landscape, portrait);
   l.Rect("Pulsing Clock Text", UI::At({1.f, 1.f}, {-150.f, -20.f}, {260.f, 48.f}, {1.f, 1.f}));
@@ -281,7 +282,7 @@ void GameControl(const Layouts& l) {
   l.Font("Labels Button Text", 22);
   l.Rect("Message Log Text", UI::At({0.5f, 1.f}, {0.f, -760.f}, {1040.f, 56.f}, {0.5f, 1.f}));
   // In play the banner stands on the action buttons (their column stops below it).
-  l.BannerDock("Game Playing Banner", {0.5f, 0.375f}, {0.5f, 0.f});
+  l.BannerDock("Game Playing Banner", {0.5f, 0.36f}, {0.5f, 0.f});
   l.Font("Message Log Text", 28);
 }
 

@@ -11,10 +11,14 @@
 #include "hud/FocusMarker.h"
 #include "hud/MessageHistory.h"
 #include "hud/ScrollingMessageController.h"
+#include "hud/TextPlate.h"
 #include "menus/MenuHistory.h"
 #include "platform/DevLog.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "scene/AdBannerDock.h"
+#include "scene/AdLayerOrder.h"
 #include "scene/ButtonShortcut.h"
 #include "scene/HiddenControlKeys.h"
 #include "scene/UiBuilder.h"
@@ -175,6 +179,77 @@ void History(Scene& scene, Object& canvas, const Finder& find, UniverseManager& 
                       "[Y] History", KeyCode::Y, [menu] { menu->ShowMenu(true); });
 }
 
+// Banners below every dialog; the full-screen ads over everything.
+void AdLayer(Scene& scene, const Finder& find) {
+  Object* adsCanvas = nullptr;
+  for (const auto& root : scene.Roots())
+    if (root->name == "Ads" && root->GetComponent<Canvas>()) adsCanvas = root.get();
+  if (!adsCanvas) return;  // no house ads in this build of the scene
+  auto* order = scene.CreateObject("Ad Layer Order")->AddComponent<AdLayerOrder>();
+  order->ads = adsCanvas->GetComponent<Canvas>();
+  order->overOrder = order->ads->sortingOrder;
+  for (const char* dialog : {"Pause Menu", "About Menu", "Chaos Parameters Menu", "History Menu"})
+    if (Object* o = find(dialog)) order->dialogs.emplace_back(o);
+  for (const char* ad : {"Ad Interstitial", "Ad Rewarded"})
+    if (Object* o = FindBelow(*adsCanvas, ad)) order->fullScreenAds.emplace_back(o);
+}
+
+// Dark plates under the timed messages and the start screen's skipped-file line.
+void Plates(Scene& scene, const Finder& find) {
+  for (const char* name : {"Timed Message Text", "Galaxy Problems Text"}) {
+    Object* o = find(name);
+    auto* text = o ? o->GetComponent<Text>() : nullptr;
+    if (!text) continue;
+    Image* image = UI::CreatePanel(scene, std::string(name) + " Plate", o->Parent(), UI::At({0.5f, 0.5f}, {0.f, 0.f},
+                                   {10.f, 10.f}), {0.02f, 0.03f, 0.06f, 0.78f});
+    image->raycastTarget = false;
+    image->SetEnabled(false);
+    image->GetObject()->SetSiblingIndex(o->SiblingIndex());  // drawn before the text
+    image->GetObject()->AddComponent<TextPlate>()->text = text;
+  }
+  // Low in the middle: clear of the start screen's title and lists, and in play between the
+  // side panels, above the banner and below the body in focus.
+  if (Object* o = find("Timed Message Text"))
+    if (auto* rt = o->GetComponent<RectTransform>()) {
+      rt->anchorMin = rt->anchorMax = {0.5f, 0.f};
+      rt->pivot = {0.5f, 0.f};
+      rt->anchoredPosition = {0.f, 300.f};
+      rt->sizeDelta = {940.f, 64.f};
+    }
+}
+
+// Icons keep off their buttons' captions: the caption is centred in the room the icon leaves.
+void Icons(const Finder& find) {
+  const std::pair<const char*, const char*> buttons[] = {{"Next Satellite Button", "[N]  Next Satellite"},
+                                                         {"Next Missile Button", "[J]  Next Missile"}};
+  for (const auto& [button, caption] : buttons) {
+    Object* b = find(button);
+    if (!b) continue;
+    for (const auto& child : b->Children()) {
+      auto* rt = child->GetComponent<RectTransform>();
+      if (!rt) continue;
+      if (auto* text = child->GetComponent<Text>()) {
+        text->text = caption;
+        rt->anchorMin = {0.f, 0.f};
+        rt->anchorMax = {1.f, 1.f};
+        rt->SetOffsetMin({8.f, 2.f});
+        rt->SetOffsetMax({-60.f, -2.f});
+      } else if (child->GetComponent<Image>()) {
+        rt->sizeDelta = {40.f, 40.f};  // within the shortest button
+      }
+    }
+  }
+}
+
+// The start screen's banner gives way to a full page of systems on a phone held upright.
+void BannerRoom(const Finder& find) {
+  Object* dock = find("Level Transit Banner");
+  auto* d = dock ? dock->GetComponent<AdBannerDock>() : nullptr;
+  if (!d) return;
+  for (const char* name : {"Galaxy List", "Galaxy Buttons"})
+    if (Object* o = find(name)) d->keepClearOf.emplace_back(o->GetComponent<RectTransform>());
+}
+
 void HiddenKeys(Scene& scene, const Finder& find) {
   auto* keys = scene.CreateObject("Hidden Control Keys")->AddComponent<HiddenControlKeys>();
   keys->controls = find("Game Control Menu");
@@ -195,6 +270,10 @@ void PlayViewBuilder::Build(Scene& scene, Object& canvas, UniverseManager& um) {
   Marker(scene, find, um);
   Card(scene, find, um);
   History(scene, canvas, find, um);
+  AdLayer(scene, find);
+  Plates(scene, find);
+  Icons(find);
+  BannerRoom(find);
   HiddenKeys(scene, find);
 }
 

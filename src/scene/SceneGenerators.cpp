@@ -4,64 +4,239 @@
 
 #include "platform/SceneDump.h"
 #include "platform/SceneLoader.h"
+#include "platform/ui/Text.h"
 #include "scene/GalaxyTemplates.h"
+#include "scene/UiBuilder.h"
 
 namespace sky {
 
 namespace {
 
 using nlohmann::json;
+using Place = UiBuilder::Place;
 
-bool Color(const json& settings, Vec4& out, std::string& error) {
-  auto it = settings.find("color");
-  if (it == settings.end()) {
-    error = "color: missing";
-    return false;
-  }
-  if (!it->is_array() || it->size() != 4) {
-    error = "color: must be a list of 4 numbers, got " + it->dump();
-    return false;
-  }
-  for (int i = 0; i < 4; ++i) {
-    if (!(*it)[i].is_number()) {
-      error = "color[" + std::to_string(i) + "]: must be a number, got " + (*it)[i].dump();
-      return false;
+// A generator's fault: the setting's name, then what is wrong with it.
+struct Refused {
+  std::string message;
+};
+[[noreturn]] void Refuse(const std::string& key, const std::string& what) { throw Refused{key + ": " + what}; }
+
+// Reads the settings a generator takes; any other name is a fault.
+class Settings {
+ public:
+  Settings(const json& node, const std::vector<const char*>& allowed) : node(node) {
+    for (const auto& [key, value] : node.items()) {
+      bool known = key == "generate";
+      for (const char* a : allowed) known = known || key == a;
+      if (!known) Refuse(key, "unknown setting of " + node.value("generate", std::string()));
     }
-    out[i] = (*it)[i].get<float>();
   }
-  return true;
+  const json* Find(const char* key) const {
+    auto it = node.find(key);
+    return it == node.end() ? nullptr : &*it;
+  }
+  float Number(const json& j, const std::string& key) const {
+    if (!j.is_number()) Refuse(key, "must be a number, got " + j.dump());
+    return j.get<float>();
+  }
+  template <int N>
+  glm::vec<N, float> Floats(const char* key, glm::vec<N, float> fallback) const {
+    const json* j = Find(key);
+    if (!j) return fallback;
+    if (!j->is_array() || j->size() != N) Refuse(key, "must be a list of " + std::to_string(N) + " numbers, got " + j->dump());
+    glm::vec<N, float> v;
+    for (int i = 0; i < N; ++i) v[i] = Number((*j)[i], std::string(key) + "[" + std::to_string(i) + "]");
+    return v;
+  }
+  std::string String(const char* key, const std::string& fallback) const {
+    const json* j = Find(key);
+    if (!j) return fallback;
+    if (!j->is_string()) Refuse(key, "must be a string, got " + j->dump());
+    return j->get<std::string>();
+  }
+  std::string Need(const char* key) const {
+    if (!Find(key)) Refuse(key, "missing");
+    return String(key, "");
+  }
+  int Whole(const char* key, int fallback) const {
+    const json* j = Find(key);
+    if (!j) return fallback;
+    if (!j->is_number_integer()) Refuse(key, "must be a whole number, got " + j->dump());
+    return j->get<int>();
+  }
+  // {"anchor": [x, y], "position": [x, y], "size": [w, h], "pivot": [x, y]} (the pivot defaults to
+  // the anchor), or {"stretch": [left, bottom, right, top]} insets over the parent.
+  Place PlaceOf() const {
+    const json* p = Find("place");
+    if (!p) Refuse("place", "missing");
+    if (!p->is_object()) Refuse("place", "must be an object, got " + p->dump());
+    Settings place(*p, {"anchor", "position", "size", "pivot", "stretch"});
+    if (place.Find("stretch")) {
+      const Vec4 insets = place.Floats<4>("stretch", Vec4(0.f));
+      return UiBuilder::Stretch({insets.x, insets.y}, {insets.z, insets.w});
+    }
+    return UiBuilder::At(place.Floats<2>("anchor", {0.5f, 0.5f}), place.Floats<2>("position", {0.f, 0.f}),
+                         place.Floats<2>("size", {100.f, 100.f}), place.Floats<2>("pivot", {-1.f, -1.f}));
+  }
+
+ private:
+  const json& node;
+};
+
+json Vec(Vec2 v) { return json::array({v.x, v.y}); }
+json Vec(Vec4 v) { return json::array({v.x, v.y, v.z, v.w}); }
+
+json RectComponent(const Place& p) {
+  return {{"type", "RectTransform"},
+          {"fields",
+           {{"anchorMin", Vec(p.anchorMin)},
+            {"anchorMax", Vec(p.anchorMax)},
+            {"pivot", Vec(p.pivot)},
+            {"anchoredPosition", Vec(p.position)},
+            {"sizeDelta", Vec(p.size)}}}};
 }
 
-bool BodyMaterial(const json& settings, json& out, std::string& error) {
-  for (const auto& [key, value] : settings.items()) {
-    if (key != "generate" && key != "look" && key != "color") {
-      error = key + ": unknown setting of BodyMaterial";
-      return false;
-    }
-  }
+json ImageComponent(Vec4 color, bool raycastTarget = true) {
+  json fields = {{"color", Vec(color)}};
+  if (!raycastTarget) fields["raycastTarget"] = false;
+  return {{"type", "Image"}, {"fields", fields}};
+}
+
+int Alignment(const Settings& s) {
+  static const char* const names[] = {"UpperLeft",  "UpperCenter",  "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                      "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+  const std::string name = s.String("alignment", "MiddleCenter");
+  for (int i = 0; i < 9; ++i)
+    if (name == names[i]) return static_cast<int>(TextAnchor::UpperLeft) + i;
+  Refuse("alignment", "must be UpperLeft, UpperCenter, ... or LowerRight, got \"" + name + "\"");
+}
+
+json TextComponent(const std::string& text, int fontSize, int alignment, Vec4 color, bool bold) {
+  json fields = {{"text", text}, {"fontSize", fontSize}, {"alignment", alignment}, {"color", Vec(color)}};
+  if (bold) fields["fontStyle"] = static_cast<int>(FontStyle::Bold);
+  return {{"type", "Text"}, {"fields", fields}};
+}
+
+json ObjectEntry(const std::string& name, json components, json children = json::array()) {
+  return {{"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
+}
+
+// The widgets of UiBuilder, as objects of a scene file.
+json RectWidget(const Settings& s) { return ObjectEntry(s.Need("name"), json::array({RectComponent(s.PlaceOf())})); }
+
+json PanelWidget(const Settings& s) {
+  return ObjectEntry(s.Need("name"),
+                json::array({RectComponent(s.PlaceOf()), ImageComponent(s.Floats<4>("color", UiBuilder::PanelColor))}));
+}
+
+json TextWidget(const Settings& s) {
+  return ObjectEntry(s.Need("name"), json::array({RectComponent(s.PlaceOf()),
+                                             TextComponent(s.String("text", ""), s.Whole("fontSize", 30), Alignment(s),
+                                                           s.Floats<4>("color", UiBuilder::TextColor),
+                                                           s.String("fontStyle", "Normal") == "Bold")}));
+}
+
+json ButtonWidget(const Settings& s) {
+  const std::string name = s.Need("name");
+  json button = {{"type", "Button"},
+                 {"fields", {{"targetGraphic", "."},
+                             {"highlightedColor", Vec(Vec4{1.15f, 1.15f, 1.2f, 1.f})},
+                             {"pressedColor", Vec(Vec4{0.7f, 0.7f, 0.75f, 1.f})}}}};
+  json caption = ObjectEntry(name + " Text", json::array({RectComponent(UiBuilder::Stretch({8.f, 4.f}, {8.f, 4.f})),
+                                                     TextComponent(s.String("caption", ""), s.Whole("fontSize", 30),
+                                                                   static_cast<int>(TextAnchor::MiddleCenter),
+                                                                   UiBuilder::TextColor, false)}));
+  if (const json* b = s.Find("bindings")) button["bindings"] = *b;
+  return ObjectEntry(name,
+                     json::array({RectComponent(s.PlaceOf()),
+                                  ImageComponent(s.Floats<4>("color", UiBuilder::ButtonColor)), button}),
+                     json::array({caption}));
+}
+
+// A horizontal slider from left to right, laid out as UiBuilder::CreateSlider lays it out; its
+// creation step places the fill and the handle for its value.
+json SliderWidget(const Settings& s) {
+  const std::string name = s.Need("name");
+  const Place place = s.PlaceOf();
+  Place track = UiBuilder::Stretch();
+  track.size = {0.f, -place.size.y * 0.6f};
+  Place knob = UiBuilder::Stretch();
+  knob.size = {place.size.y, 0.f};
+  json fill = ObjectEntry(name + " Fill",
+                     json::array({RectComponent(UiBuilder::Stretch()), ImageComponent({0.35f, 0.62f, 0.95f, 1.f}, false)}));
+  json handle = ObjectEntry(name + " Handle", json::array({RectComponent(knob), ImageComponent({0.95f, 0.97f, 1.f, 1.f})}));
+  json children = json::array(
+      {ObjectEntry(name + " Background", json::array({RectComponent(track), ImageComponent({0.2f, 0.24f, 0.32f, 0.9f})})),
+       ObjectEntry(name + " Fill Area", json::array({RectComponent(track)}), json::array({fill})),
+       ObjectEntry(name + " Handle Area", json::array({RectComponent(UiBuilder::Stretch())}), json::array({handle}))});
+  json slider = {{"type", "Slider"},
+                 {"fields",
+                  {{"targetGraphic", "./" + name + " Handle Area/" + name + " Handle"},
+                   {"fillRect", "./" + name + " Fill Area/" + name + " Fill"},
+                   {"handleRect", "./" + name + " Handle Area/" + name + " Handle"}}}};
+  for (const char* range : {"minValue", "maxValue", "value"})
+    if (const json* v = s.Find(range)) slider["fields"][range] = s.Number(*v, range);
+  if (const json* b = s.Find("bindings")) slider["bindings"] = *b;
+  return ObjectEntry(name, json::array({RectComponent(place), slider}), children);
+}
+
+json BodyMaterial(const Settings& s) {
   static const std::pair<const char*, GalaxyTemplates::Look> looks[] = {{"Star", GalaxyTemplates::Look::Star},
                                                                         {"Rocky", GalaxyTemplates::Look::Rocky},
                                                                         {"Gas", GalaxyTemplates::Look::Gas},
                                                                         {"Icy", GalaxyTemplates::Look::Icy}};
-  auto look = settings.find("look");
-  const GalaxyTemplates::Look* chosen = nullptr;
-  if (look != settings.end() && look->is_string())
-    for (const auto& [name, value] : looks)
-      if (*look == name) chosen = &value;
-  if (!chosen) {
-    error = "look: must be \"Star\", \"Rocky\", \"Gas\" or \"Icy\", got " +
-            (look == settings.end() ? std::string("nothing") : look->dump());
-    return false;
+  const std::string name = s.Need("look");
+  for (const auto& [lookName, look] : looks) {
+    if (name != lookName) continue;
+    if (!s.Find("color")) Refuse("color", "missing");
+    Material m = GalaxyTemplates::MaterialFor(look, s.Floats<4>("color", Vec4(1.f)));
+    return SceneDump::FieldsToJson([&m](FieldVisitor& v) { m.Fields(v); });
   }
-  Vec4 color;
-  if (!Color(settings, color, error)) return false;
-  Material m = GalaxyTemplates::MaterialFor(*chosen, color);
-  out = SceneDump::FieldsToJson([&m](FieldVisitor& v) { m.Fields(v); });
-  return true;
+  Refuse("look", "must be \"Star\", \"Rocky\", \"Gas\" or \"Icy\", got \"" + name + "\"");
 }
 
 }  // namespace
 
-void SceneGenerators::RegisterAll() { SceneLoader::RegisterGenerator("BodyMaterial", BodyMaterial); }
+void SceneGenerators::RegisterAll(const SceneSettings& settings) {
+  auto add = [](const char* name, json (*make)(const Settings&), std::vector<const char*> allowed) {
+    SceneLoader::RegisterGenerator(name, [make, allowed](const json& in, json& out, std::string& error) {
+      try {
+        out = make(Settings(in, allowed));
+        return true;
+      } catch (const Refused& r) {
+        error = r.message;
+        return false;
+      }
+    });
+  };
+  add("BodyMaterial", BodyMaterial, {"look", "color"});
+  add("Rect", RectWidget, {"name", "place"});
+  add("Panel", PanelWidget, {"name", "place", "color"});
+  add("Text", TextWidget, {"name", "place", "text", "fontSize", "alignment", "color", "fontStyle"});
+  add("Button", ButtonWidget, {"name", "place", "caption", "fontSize", "color", "bindings"});
+  add("Slider", SliderWidget, {"name", "place", "minValue", "maxValue", "value", "bindings"});
+  // The packager's texts of scene.json, by name; with a key, as its button's caption "[Enter]  OK".
+  SceneLoader::RegisterGenerator("Setting", [settings](const json& in, json& out, std::string& error) {
+    for (const auto& [key, value] : in.items()) {
+      if (key != "generate" && key != "name" && key != "key") {
+        error = key + ": unknown setting of Setting";
+        return false;
+      }
+    }
+    const std::string name = in.value("name", std::string());
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"title", &settings.title},           {"aboutTitle", &settings.aboutTitle},
+        {"aboutButton", &settings.aboutButton}, {"aboutText", &settings.aboutText},
+        {"chaosTitle", &settings.chaosTitle},   {"chaosButton", &settings.chaosButton}};
+    for (const auto& [n, text] : texts) {
+      if (name != n) continue;
+      const std::string key = in.value("key", std::string());
+      out = key.empty() ? *text : "[" + SceneLoader::KeyCaption(key) + "]  " + *text;
+      return true;
+    }
+    error = "name: no scene setting \"" + name + "\"";
+    return false;
+  });
+}
 
 }  // namespace sky

@@ -1,13 +1,19 @@
 #pragma once
+#include "scene/SceneSettings.h"
 
 namespace sky {
 
-// The procedural assets a scene file may call by name, as {"generate": "<name>", ...settings}.
-//   BodyMaterial {look: "Star" | "Rocky" | "Gas" | "Icy", color: [r, g, b, a]}: a body's material.
+// What a scene file may call by name, as {"generate": "<name>", ...settings}: procedural assets
+// for a field's value, and the interface's widgets for an object.
+//   BodyMaterial {look: "Star" | "Rocky" | "Gas" | "Icy", color}: a body's material.
+//   Setting {name, key?}: a text of scene.json; with a key, "[Enter]  " before it.
+//   Rect, Panel {color}, Text {text, fontSize, alignment, color, fontStyle}, Button {caption,
+//   fontSize, color}, Slider {minValue, maxValue, value}: widgets {name, place, bindings}, laid
+//   out as UiBuilder lays them out.
 class SceneGenerators {
  public:
-  // Enters every generator with the loader; safe to call again.
-  static void RegisterAll();
+  // Enters every generator with the loader (again: the settings of this build win).
+  static void RegisterAll(const SceneSettings& settings);
 
  private:
   SceneGenerators() = delete;

@@ -1,6 +1,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -11,9 +12,10 @@
 #include "platform/Time.h"
 #include "platform/capture/PngCodec.h"
 #include "platform/ui/Text.h"
+#include "support/Env.h"
 #include "support/FullDisk.h"
-#include "support/ShareFixture.h"
 #include "support/Paths.h"
+#include "support/ShareFixture.h"
 
 namespace sky {
 namespace {
@@ -173,6 +175,78 @@ TEST_F(CaptureScreenTest, PersistentCaptureWithAMissingPartDoesNothingAtAll) {
   fs::remove(path);
   capture->SaveToFile("", "");
   EXPECT_TRUE(FramesUntil([&] { return photos == 2 && fs::exists(path); }));
+}
+
+// The persistent capture announces its picture once the file is written, and a failure as one.
+TEST_F(CaptureScreenTest, PersistentCaptureAnnouncesOnlyAWrittenFile) {
+  bool complete = false;
+  capture->PhotoTaken.Add([&] {
+    RgbImage image;
+    complete = DecodeFile(capture->fullPath, image);
+  });
+  ScreenCapture::HoldWritesForTests(true);
+  capture->SaveToFile("shots", "x");
+  Frames(3);
+  EXPECT_EQ(photos, 0) << "the file is not written yet";
+  ScreenCapture::HoldWritesForTests(false);
+  ASSERT_TRUE(FramesUntil([&] { return photos == 1; }));
+  EXPECT_TRUE(complete);
+  EXPECT_EQ(failures, 0);
+#ifdef SKY_TEST_FULL_DISK
+  {
+    test::FullDisk full;
+    capture->SaveToFile("shots", "x");
+    ASSERT_TRUE(FramesUntil([&] { return failures == 1; }));
+  }
+  EXPECT_EQ(photos, 1) << "a picture that could not be written is no photo";
+#endif
+}
+
+// The "saved" note of an earlier picture is not in the next one, and comes back after it.
+TEST_F(CaptureScreenTest, TimedMessagesStayOutOfThePicture) {
+  struct Watching : NullCaptureBackend {
+    Object* watched = nullptr;
+    std::vector<bool> shownAtRead;
+    std::uint32_t StartRead(int x, int y, int w, int h) override {
+      shownAtRead.push_back(watched->ActiveSelf());
+      return NullCaptureBackend::StartRead(x, y, w, h);
+    }
+  } backend;
+  Text* message = AddMessages();
+  backend.watched = message->GetObject();
+  ScreenCapture::SetBackend(&backend);
+  capture->timedMessage->ShowTimedMessage("Screenshot saved to\nsomewhere", 5.f);
+  Frames(1);
+  ASSERT_TRUE(message->GetObject()->ActiveSelf());
+  capture->SaveToTemporaryFile();
+  ASSERT_TRUE(FramesUntil([&] { return photos == 1; }));
+  EXPECT_EQ(backend.shownAtRead, (std::vector<bool>{false}));
+  EXPECT_TRUE(message->GetObject()->ActiveSelf()) << "a message still due is back";
+  ScreenCapture::SetBackend(&captureBackend);
+}
+
+TEST(CaptureScreenPath, TheHomeFolderShowsAsATilde) {
+#ifdef _WIN32
+  const char* variable = "USERPROFILE";  // the home folder Windows names
+#else
+  const char* variable = "HOME";
+#endif
+  const char* old = std::getenv(variable);
+  const std::string saved = old ? old : "";
+  const std::pair<const char*, const char*> cases[] = {
+      {"/home/p/Pictures/Skyloom/a.png", "~/Pictures/Skyloom/a.png"},
+      {"/home/pq/a.png", "/home/pq/a.png"},
+      {"/home/p", "/home/p"},
+      {"/tmp/a.png", "/tmp/a.png"},
+  };
+  for (const char* home : {"/home/p", "/home/p/"}) {
+    test::SetEnv(variable, home);
+    for (const auto& [path, shown] : cases) EXPECT_EQ(CaptureScreen::ShownPath(path), shown) << home << " " << path;
+  }
+  if (old)
+    test::SetEnv(variable, saved.c_str());
+  else
+    test::UnsetEnv(variable);
 }
 
 TEST_F(CaptureScreenTest, ShareImageIsDroppedWithoutAPathAndWhileAShareRuns) {

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "ads/AdSystem.h"
 #include "ads/SelfAdBanner.h"
@@ -156,6 +157,64 @@ TEST_F(ShareButton, AFailedPictureRestoresTheGameAndTellsThePlayer) {
   Application::SetTemporaryCachePath((dir / "cache").string());
   ShareAndWait();
   EXPECT_EQ(photos, 1);
+}
+
+// F12, then P while the F12 picture is still on its way to the disk: each picture reaches its
+// own listeners, and the share's restore waits for the share's own picture.
+TEST_F(ShareButton, AnF12PictureStillBeingWrittenIsNotTheShares) {
+  ScreenCapture::HoldWritesForTests(true);
+  share->SetupAndShareScreen();  // what F12 does
+  Frames(1);
+  const std::uint64_t f12 = capture->LastCapture();
+  um->ShareScreen();
+  const std::uint64_t p = capture->LastCapture();
+  struct Seen {
+    std::uint64_t capture;
+    std::string file;
+    bool controlShown;
+  };
+  std::vector<Seen> seen;
+  capture->PhotoTaken.Add([&] { seen.push_back({capture->AnnouncedCapture(), capture->fullPath, Shown().control}); });
+  Frames(1);
+  ScreenCapture::HoldWritesForTests(false);
+  ASSERT_TRUE(FramesUntil([&] { return !um->isProcessingScreenShare; }));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].capture, f12);
+  EXPECT_EQ(seen[0].file, CachePng());
+  EXPECT_FALSE(seen[0].controlShown) << "the F12 picture must not end the share";
+  EXPECT_EQ(seen[1].capture, p);
+  EXPECT_EQ(seen[1].file, CachePng("20240102134501_2"));
+  EXPECT_TRUE(seen[1].controlShown);
+  ASSERT_EQ(sheet.requests.size(), 2u);
+  EXPECT_EQ(sheet.requests[0].filePath, CachePng());
+  EXPECT_EQ(sheet.requests[1].filePath, CachePng("20240102134501_2"));
+  EXPECT_EQ(capture->PhotoTaken.Count(), baseListeners + 1) << "only this test's listener is left";
+}
+
+// A writer stuck on a stalled disk: at the wait limit the share gives up on its picture and puts
+// the menus, the banner and the time back, as after a failed picture.
+TEST_F(ShareButton, AStalledPictureRestoresTheGameAtTheWaitLimit) {
+  um->menuPause->ShowMenu(true);  // pauses: time scale 0 until the menu closes
+  const Menus before = Shown();
+  const float timeBefore = Time::TimeScale();
+  DevLog::Clear();
+  ScreenCapture::HoldWritesForTests(true);
+  um->ShareScreen();
+  Frames(19, 0.5f);
+  EXPECT_TRUE(um->isProcessingScreenShare) << "9.5 s";
+  EXPECT_EQ(Shown(), (Menus{false, true, false}));
+  Frames(2, 0.5f);
+  EXPECT_FALSE(um->isProcessingScreenShare) << "10 s";
+  EXPECT_EQ(Shown(), before);
+  EXPECT_EQ(Time::TimeScale(), timeBefore);
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(photos, 0);
+  EXPECT_TRUE(DevLog::Contains("was not written within 10 s; given up"));
+  ScreenCapture::HoldWritesForTests(false);
+  ScreenCapture::Flush();
+  Frames(2);
+  EXPECT_EQ(photos, 0) << "a picture given up on is not announced when it comes";
+  EXPECT_TRUE(DevLog::Contains("came after the capture was given up"));
 }
 
 TEST_F(ShareButton, MissingShareReferencesMakeItDoNothing) {

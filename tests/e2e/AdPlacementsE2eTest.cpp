@@ -193,3 +193,44 @@ TEST_F(AdPlacementsE2e, OnTheDesktopTheRefillComesAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// With --platform android in a desktop window the display reports no orientation: the window's
+// shape decides for the ads as for the layout, so a wide window gets the landscape banner, clear
+// of the pause menu's buttons, and a tall one the portrait banner.
+TEST_F(AdPlacementsE2e, OnAndroidWithoutADisplayOrientationTheAdsFollowTheWindowsShape) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+  const struct {
+    const char* size;
+    bool portrait;
+  } cases[] = {{"1280x720", false}, {"720x1280", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    const sky::test::GameRun r = GameBinaryFixture::Play(
+        "10 tap Sol Button\n220 button Cancel down\n221 button Cancel up\n240 dump " + File("paused.json") +
+            "\n241 quit\n",
+        std::string("--seed 5 --dt 0.016667 --platform android --size ") + c.size);
+    if (r.out.find("No window") != std::string::npos) GTEST_SKIP() << "no window could be made";
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("dev: Layout: portrait") != std::string::npos, c.portrait);
+    const json d = Dump("paused.json");
+    const json* banner = Find(d["objects"], "Ads/Ad Banner");
+    ASSERT_NE(banner, nullptr);
+    ASSERT_EQ((*banner)["active"], true) << "the game's banner is up";
+    const double w = d["screen"][0].get<double>();
+    const double bannerWidth = (*banner)["rect"][2].get<double>() - (*banner)["rect"][0].get<double>();
+    if (c.portrait) {
+      EXPECT_GT(bannerWidth, 0.9 * w) << "the portrait banner spans the screen";
+    } else {
+      EXPECT_LT(bannerWidth, 0.4 * w) << "the landscape banner takes a third of the width";
+    }
+    // Under the pause menu in either case, its buttons free to press.
+    const json* ads = Find(d["objects"], "Ads");
+    const json* ui = Find(d["objects"], "Interface");
+    EXPECT_LT((*Component(*ads, "Canvas"))["fields"]["sortingOrder"].get<int>(),
+              (*Component(*ui, "Canvas"))["fields"]["sortingOrder"].get<int>());
+  }
+}
+
+}  // namespace

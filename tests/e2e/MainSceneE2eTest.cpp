@@ -229,6 +229,12 @@ TEST_F(MainSceneE2e, KeysBehindADialogDoNothingAndTheDialogsKeysActOnTheTopmost)
        {{"1", 1.0, {"Game Control Menu"}},
         {"escape", 0.0, {"Game Control Menu", "Pause Menu"}},
         {"escape", 1.0, {"Game Control Menu"}}}},
+      {"Y opens the history, Escape closes it without pausing, Y opens and closes it again",
+       {{"1", 1.0, {"Game Control Menu"}},
+        {"y", 0.0, {"Game Control Menu", "History Menu"}},
+        {"escape", 1.0, {"Game Control Menu"}},
+        {"y", 0.0, {"Game Control Menu", "History Menu"}},
+        {"y", 1.0, {"Game Control Menu"}}}},
       {"Alt+Enter in the pause menu toggles full screen only",
        {{"1", 1.0, {"Game Control Menu"}},
         {"escape", 0.0, {"Game Control Menu", "Pause Menu"}},
@@ -420,10 +426,13 @@ TEST_F(MainSceneE2e, MeterShowsTheFocusVelocityInTheControllerFrameAndStepsStyle
   const json c = Dump("c.json");
   const json& rot = (*Find(c["objects"], "Universe"))["rotation"];
   const sky::Quat q(rot[3].get<float>(), rot[0].get<float>(), rot[1].get<float>(), rot[2].get<float>());
-  const sky::Vec3 v = (earth(Dump("b.json")) - earth(Dump("a.json"))) / dt;
-  const sky::Vec3 expected = sky::UniverseManager::MeterVelocity(v, q * sky::Vec3(0, 0, 1), q * sky::Vec3(1, 0, 0),
-                                                                 q * sky::Vec3(0, 1, 0));
+  // The controller's object is not turned, so the meter shows the velocity's own x, y and z
+  // (the expectation comes from the dumps alone, not from the code that feeds the meter).
+  ASSERT_NEAR(std::abs(q.w), 1.f, 1e-6f) << "the universe object is turned; the expectation below no longer holds";
+  const sky::Vec3 expected = (earth(Dump("b.json")) - earth(Dump("a.json"))) / dt;
   ASSERT_GT(glm::length(expected), 100.f);  // Earth does move
+  ASSERT_GT(std::abs(expected.x), 10.f);
+  ASSERT_GT(std::abs(expected.z), 10.f);  // two axes that a swap would tell apart
 
   const std::string area = "Interface/Game Control Menu/Meter Panel/Meter Area/";
   const std::pair<const char*, const char*> styles[] = {{"Bar Meter", "BarMeterXYZ"},

@@ -13,63 +13,15 @@
 #include <vector>
 
 #include "support/GameBinaryFixture.h"
+#include "support/LayoutRules.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Box {
-  float x0, y0, x1, y1;
-  float Height() const { return y1 - y0; }
-};
-
-struct Widget {
-  std::string path;   // "Interface/Pause Menu/Pause Panel/..."
-  std::string group;  // the screen it belongs to: the canvas' child
-  Box box;
-  bool button = false;
-};
-
-bool HasComponent(const json& o, const char* type) {
-  for (const json& c : o["components"])
-    if (c["type"] == type && c["enabled"] == true) return true;
-  return false;
-}
-
-Box ToBox(const json& a) { return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>(), a[3].get<float>()}; }
-
-// What a player sees: every shown button and slider, every text's lines, and the panels that
-// hold them (the widgets right below a screen's root).
-void Collect(const json& o, const std::string& path, const std::string& group, int depth, std::vector<Widget>& out) {
-  if (o["active"] != true) return;
-  const std::string here = path.empty() ? o["name"].get<std::string>() : path + "/" + o["name"].get<std::string>();
-  const std::string myGroup = depth == 1 ? o["name"].get<std::string>() : group;
-  if (o.contains("rect") && depth >= 2) {
-    Widget w{here, myGroup, ToBox(o["rect"])};
-    w.button = HasComponent(o, "Button");
-    const bool selectable = w.button || HasComponent(o, "Slider");
-    if (HasComponent(o, "Text")) {
-      if (o.contains("ink") && !o["ink"].is_null()) {
-        w.box = ToBox(o["ink"]);
-        out.push_back(w);
-      }
-    } else if (selectable || (depth == 2 && (HasComponent(o, "Image") || HasComponent(o, "RawImage")))) {
-      out.push_back(w);
-    }
-  }
-  for (const json& c : o["children"]) Collect(c, here, myGroup, depth + 1, out);
-}
-
-bool Related(const Widget& a, const Widget& b) {
-  auto under = [](const std::string& child, const std::string& parent) { return child.rfind(parent + "/", 0) == 0; };
-  return under(a.path, b.path) || under(b.path, a.path);
-}
-
-bool Overlap(const Box& a, const Box& b) {
-  const float slack = 0.5f;  // pixels: touching edges are not an overlap
-  return a.x0 < b.x1 - slack && b.x0 < a.x1 - slack && a.y0 < b.y1 - slack && b.y0 < a.y1 - slack;
-}
+using sky::test::LayoutRules;
+using sky::test::LayoutWidget;
 
 class OrientationLayoutE2e : public sky::test::GameBinaryFixture {
  protected:
@@ -82,55 +34,14 @@ class OrientationLayoutE2e : public sky::test::GameBinaryFixture {
   json Dump(const std::string& name) const { return GameBinaryFixture::Dump(name + ".json"); }
 
   // Every rule of a finished screen, on one dump; returns the widgets it checked.
-  std::vector<Widget> CheckScreen(const std::string& name, bool portrait) {
+  std::vector<LayoutWidget> CheckScreen(const std::string& name, bool portrait) {
     SCOPED_TRACE(name);
     json d = Dump(name);
-    const float w = d["screen"][0].get<float>(), h = d["screen"][1].get<float>();
-    EXPECT_EQ(h > w, portrait);
-    std::vector<Widget> widgets;
-    const json* canvas = Find(d["objects"], "Interface");
-    if (!canvas) {
-      ADD_FAILURE() << "no interface";
-      return widgets;
-    }
-    Collect(*canvas, "", "", 0, widgets);
-    // The house ads draw over the interface on a canvas of their own.
-    if (const json* ads = Find(d["objects"], "Ads"); ads && (*ads)["active"] == true)
-      for (const json& c : (*ads)["children"]) Collect(c, "Ads", "Ads", 2, widgets);
-    // A screen with a backdrop over the whole window (a dialog's shade) hides what is behind it.
-    std::vector<std::string> modal;
-    for (const Widget& x : widgets)
-      if (x.box.x0 <= 0.5f && x.box.y0 <= 0.5f && x.box.x1 >= w - 0.5f && x.box.y1 >= h - 0.5f)
-        modal.push_back(x.group);
-    auto isModal = [&](const std::string& g) { return std::find(modal.begin(), modal.end(), g) != modal.end(); };
-    auto isBackdrop = [&](const Widget& x) {
-      return x.box.x0 <= 0.5f && x.box.y0 <= 0.5f && x.box.x1 >= w - 0.5f && x.box.y1 >= h - 0.5f;
-    };
-    const bool anyModal = !modal.empty();
-    std::vector<const Widget*> seen;
-    for (const Widget& x : widgets) {
-      if (isBackdrop(x)) continue;
-      // Under the dialog, unless it is drawn over every screen: the house banner, which the
-      // portrait dialogs keep clear of (in landscape the About dialog is the banner's to share).
-      if (anyModal && !isModal(x.group) && !(portrait && x.group == "Ads")) continue;
-      seen.push_back(&x);
-    }
-    const float scale = portrait ? h / 1920.f : 1.f;  // pixels of one canvas unit in a 9:16 window
-    for (const Widget* x : seen) {
-      EXPECT_GE(x->box.x0, -1.f) << x->path << " is cut off on the left";
-      EXPECT_GE(x->box.y0, -1.f) << x->path << " is cut off at the bottom";
-      EXPECT_LE(x->box.x1, w + 1.f) << x->path << " is cut off on the right";
-      EXPECT_LE(x->box.y1, h + 1.f) << x->path << " is cut off at the top";
-      if (portrait && x->button) {
-        EXPECT_GE(x->box.Height(), 96.f * scale - 0.5f) << x->path << " is smaller than a thumb";
-      }
-    }
-    for (std::size_t i = 0; i < seen.size(); ++i)
-      for (std::size_t j = i + 1; j < seen.size(); ++j)
-        if (!Related(*seen[i], *seen[j])) {
-          EXPECT_FALSE(Overlap(seen[i]->box, seen[j]->box)) << seen[i]->path << " overlaps " << seen[j]->path;
-        }
-    return widgets;
+    EXPECT_EQ(d["screen"][1].get<float>() > d["screen"][0].get<float>(), portrait);
+    // In play the body in focus is drawn in the middle of the view.
+    const bool inPlay = name.rfind("play", 0) == 0 || name.rfind("snapshot", 0) == 0 || name == "back";
+    for (const std::string& fault : LayoutRules::Check(d, inPlay)) ADD_FAILURE() << fault;
+    return LayoutRules::Seen(d);
   }
 };
 

@@ -22,23 +22,9 @@ class SceneFileE2e : public test::GameBinaryFixture {
     std::ifstream in(std::string(assets ? assets : "data") + "/scenes/main.json");
     return json::parse(in);
   }
-  // The shipped file with the entries named `names` (in a row) replaced by one {"build": builder}.
-  static json Swapped(json file, const std::vector<std::string>& names, const std::string& builder) {
-    json& objects = file["objects"];
-    auto key = [](const json& o) { return o.contains("name") ? o["name"].get<std::string>() : o["build"].get<std::string>(); };
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-      if (key(objects[i]) != names.front()) continue;
-      for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(key(objects[i + k]), names[k]);
-      objects.erase(objects.begin() + static_cast<long>(i), objects.begin() + static_cast<long>(i + names.size()));
-      objects.insert(objects.begin() + static_cast<long>(i), json{{"build", builder}});
-      return file;
-    }
-    ADD_FAILURE() << names.front() << " is not in the scene file";
-    return file;
-  }
-
-  // A session with satellites, a missile, a change of focus and a kept random system, dumped at
-  // frame 0, mid-way and at the end; returns the three dumps as written.
+  // A session with satellites, a missile, a change of focus, a zoom, a kept random system and the two
+  // dialogs opened and closed by their keys, dumped at frame 0, mid-way, with the about dialog open
+  // and at the end; returns the dumps as written.
   std::vector<std::string> Session(const json& file, const std::string& tag) {
     std::ofstream(File(tag + ".json")) << file.dump(1);
     std::filesystem::remove_all(File("data"));
@@ -49,41 +35,101 @@ class SceneFileE2e : public test::GameBinaryFixture {
         "60 key space down\n120 key space up\n"
         "130 key f down\n131 key f up\n"
         "200 key tab down\n201 key tab up\n"
+        "210 key equals down\n211 key equals up\n"
         "300 dump " +
         File(tag + "-1.json") +
         "\n"
         "320 key b down\n321 key b up\n"
         "360 key 0 down\n361 key 0 up\n"
         "420 key s down\n421 key s up\n"
-        "480 dump " +
-        File(tag + "-2.json") + "\n";
-    const test::GameRun run = Play(script, "--headless --seed 7 --frames 490 --scene '" + File(tag + ".json") + "'");
+        "440 key b down\n441 key b up\n"
+        "450 key c down\n451 key c up\n"
+        "460 key enter down\n461 key enter up\n"
+        "470 key a down\n471 key a up\n"
+        "475 dump " +
+        File(tag + "-2.json") +
+        "\n"
+        "480 key enter down\n481 key enter up\n"
+        "490 dump " +
+        File(tag + "-3.json") + "\n";
+    const test::GameRun run = Play(script, "--headless --seed 7 --frames 500 --scene '" + File(tag + ".json") + "'");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_GT(Count(run.log, "Deployed satellite"), 5);
     EXPECT_EQ(Count(run.log, "Kept as "), 1);
-    return {Slurp(File(tag + "-0.json")), Slurp(File(tag + "-1.json")), Slurp(File(tag + "-2.json"))};
+    // The about dialog is open at the third dump and closed again by its key at the fourth.
+    const json open = json::parse(Slurp(File(tag + "-2.json"))), closed = json::parse(Slurp(File(tag + "-3.json")));
+    const json* aboutOpen = Find(open["objects"], "Interface/About Menu");
+    const json* aboutClosed = Find(closed["objects"], "Interface/About Menu");
+    EXPECT_TRUE(aboutOpen && (*aboutOpen)["active"] == true);
+    EXPECT_TRUE(aboutClosed && (*aboutClosed)["active"] == false);
+    return {Slurp(File(tag + "-0.json")), Slurp(File(tag + "-1.json")), Slurp(File(tag + "-2.json")),
+            Slurp(File(tag + "-3.json"))};
   }
 };
 
-// The sections that moved from code to the scene file build the very scene the code built: the
-// dumps agree byte for byte at frame 0 and through a session, and one changed value shows.
-TEST_F(SceneFileE2e, DataSectionsBuildTheSceneTheirCodeBuilt) {
-  json code = Swapped(Shipped(), {"Main Camera", "Camera Anchor", "Start Vista"}, "Camera And Vista In Code");
-  code = Swapped(code, {"Universe", "Galaxy Anchor", "Star System Creator", "Satellite Placer"}, "Collaborators In Code");
-  const std::vector<std::string> fromData = Session(Shipped(), "data");
-  const std::vector<std::string> fromCode = Session(code, "code");
-  for (std::size_t i = 0; i < fromData.size(); ++i) {
-    SCOPED_TRACE(i);
-    ASSERT_GT(fromData[i].size(), 1000u);
-    EXPECT_TRUE(fromData[i] == fromCode[i]) << "dumps differ: diff " << File("data-" + std::to_string(i) + ".json")
-                                            << " " << File("code-" + std::to_string(i) + ".json");
-  }
+// The scene is what the file says: one changed value shows in the dump at frame 0 and after a
+// session with satellites, a missile and a kept system.
+TEST_F(SceneFileE2e, OneChangedValueInTheFileShowsInTheDump) {
+  const std::vector<std::string> fromShipped = Session(Shipped(), "shipped");
   json changed = Shipped();
   for (json& o : changed["objects"])
     if (o.value("name", "") == "Start Vista") o["children"][0]["components"][0]["fields"]["intensity"] = 1.25;
   const std::vector<std::string> fromChanged = Session(changed, "changed");
-  EXPECT_NE(fromChanged[0], fromData[0]);
-  EXPECT_NE(fromChanged[2], fromData[2]);
+  for (std::size_t i = 0; i < fromShipped.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_GT(fromShipped[i].size(), 1000u);
+    EXPECT_NE(fromChanged[i], fromShipped[i]);
+  }
+}
+
+// The sections moving from code to the scene file build the very scene their code built: the
+// dumps agree byte for byte at frame 0 and through a session. Now moving: the camera sliders'
+// ranges and bindings.
+TEST_F(SceneFileE2e, DataSectionsBuildTheSceneTheirCodeBuilt) {
+  json code = Shipped();
+  for (json& o : code["objects"]) {
+    if (o.value("name", "") != "Interface") continue;
+    for (json& menu : o["children"])
+      if (menu.value("name", "") == "Game Control Menu")
+        for (json& panel : menu["children"])
+          if (panel.value("name", "") == "Camera Panel")
+            for (json& w : panel["children"])
+              for (const char* key : {"minValue", "maxValue", "value", "bindings"}) w.erase(key);
+  }
+  code["objects"].insert(code["objects"].begin(), json{{"build", "Camera Sliders In Code"}});
+  const std::vector<std::string> fromData = Session(Shipped(), "data");
+  const std::vector<std::string> fromCode = Session(code, "code");
+  ASSERT_NE(code.dump(), Shipped().dump());
+  for (std::size_t i = 0; i < fromData.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_GT(fromData[i].size(), 1000u);
+    EXPECT_TRUE(fromData[i] == fromCode[i]) << "the dumps differ at dump " << i;
+  }
+}
+
+// A new widget with a key is one block and one entry of the key table: its caption shows the key,
+// and the key presses it.
+TEST_F(SceneFileE2e, AWidgetWithAKeyIsOneBlockAndOneKeyEntry) {
+  json file = Shipped();
+  for (json& o : file["objects"]) {
+    if (o.value("name", "") != "Interface") continue;
+    o["children"].push_back(json::parse(R"({"generate": "Button", "name": "About Again Button",
+        "place": {"anchor": [1, 0], "position": [-30, 170], "size": [340, 70], "pivot": [1, 0]},
+        "bindings": {"onClick": [{"target": "Interface/About Menu", "type": "MenuAbout", "operation": "ShowMenu",
+                                  "argument": true}]}})"));
+  }
+  file["keys"]["start"] = json::parse(R"([{"button": "Interface/About Again Button", "key": "t", "caption": "About"}])");
+  std::ofstream(File("widget.json")) << file.dump(1);
+  const test::GameRun run = Play("20 key t down\n21 key t up\n30 dump " + File("after.json") + "\n",
+                                 "--headless --frames 32 --scene '" + File("widget.json") + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json after = Dump("after.json");
+  const json* caption = Find(after["objects"], "Interface/About Again Button/About Again Button Text");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ((*Component(*caption, "Text"))["fields"]["text"], "[T]  About");
+  const json* about = Find(after["objects"], "Interface/About Menu");
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ((*about)["active"], true) << "the key pressed the new button, whose binding opened the dialog";
 }
 
 // A scene file at fault ends the run before its first frame with status 2 and the one message.
@@ -99,7 +145,7 @@ TEST_F(SceneFileE2e, AFaultyFileEndsTheRunWithItsMessage) {
        "objects[0].components[0].fields.fieldOfView: must be a number, got \"wide\""},
       {R"({"objects": [{"name": "Rig", "components": [{"type": "VirtualCamera", "fields": {"follow": "Nowhere"}}]}]})",
        "objects[0].components[0].fields.follow: no object or asset \"Nowhere\""},
-      {R"({"objects": [{"build": "Interface"}]})",
+      {R"({"objects": [{"build": "Controller And Bindings"}]})",
        "objects[0].build: needs \"Camera Anchor\" with a RandomCopyPosition, a PeriodicCopyPosition and a VirtualCamera below it"},
       {"{\"objects\": [", "parse error at line 1, column 14: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
   };

@@ -187,6 +187,17 @@ TEST_F(SwipeTest, NothingWhileOverAWidgetOrPaused) {
        {}},
       {[](InputState& s) { s.SetMouseButton(0, false); }, {}},
   });
+  // A drag begun over empty space stands still while the finger is over the panel, and goes on
+  // from where it left off (a jump larger than the fast-swipe limit is dropped as usual).
+  const Vec2 nearPanel = kOnPanel + Vec2(0, 120);
+  Play({
+      {[&](InputState& s) { s.TouchDown(2, nearPanel); }, {}},
+      {[&](InputState& s) { s.TouchMove(2, nearPanel + Vec2(10, 0)); }, {"Swipen 0.00926 0.00000", "+X 0.00926"}},
+      {[&](InputState& s) { s.TouchMove(2, kOnPanel); }, {}},
+      {[&](InputState& s) { s.TouchMove(2, kOnPanel + Vec2(10, 0)); }, {}},
+      {[&](InputState& s) { s.TouchMove(2, nearPanel + Vec2(20, 0)); }, {"Swipen 0.00926 0.00000", "+X 0.00926"}},
+      {[&](InputState& s) { s.TouchUp(2, nearPanel + Vec2(20, 0)); }, {}},
+  });
   swipe->Pause();
   EXPECT_TRUE(swipe->IsPaused());
   Play({

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,10 @@
 #include "platform/InputSystem.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
+#include "platform/Screen.h"
 #include "platform/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/SceneFixture.h"
 
@@ -161,6 +165,49 @@ TEST_F(MessageHistoryTest, ThePanelShowsRowsNewestFirstAndScrollsWithinTheEnds) 
   EXPECT_EQ(rows(), (std::vector<std::string>{"m9", "m8", "m7"})) << "shown the moment it is added";
   menu->ShowMenu(false);
   EXPECT_EQ(Time::TimeScale(), 1.f);
+}
+
+// A drag that starts over the list moves it a row per row's height; one that starts elsewhere
+// does not.
+TEST_F(MessageHistoryTest, ADragOverTheListScrollsItRowByRow) {
+  Screen::SetSize(1280, 720);
+  Object* canvas = scene->CreateObject("Canvas");
+  canvas->AddComponent<Canvas>()->uiScaleMode = Canvas::ScaleMode::ConstantPixelSize;
+  Object* panel = scene->CreateObject("History Menu", canvas);
+  auto* whole = panel->AddComponent<RectTransform>();  // over the whole screen
+  whole->anchorMin = {0.f, 0.f};
+  whole->anchorMax = {1.f, 1.f};
+  whole->sizeDelta = {0.f, 0.f};
+  auto* menu = panel->AddComponent<MenuHistory>();
+  menu->history = history;
+  menu->rows = 3;
+  auto* area = scene->CreateObject("List", panel)->AddComponent<RectTransform>();
+  area->anchorMin = area->anchorMax = area->pivot = Vec2(0.f);
+  area->anchoredPosition = {0.f, 0.f};  // the list is at 0..400, 0..300
+  area->sizeDelta = {400.f, 300.f};
+  menu->listArea = area;
+  for (int i = 1; i <= 8; ++i) history->Record("m" + std::to_string(i));
+  panel->SetActive(false);
+  menu->ShowMenu(true);
+  Frames(1);
+  auto drag = [&](Vec2 from, float up) {
+    Input::State().SetMousePosition(from);
+    Input::State().SetMouseButton(0, true);
+    Frames(1);
+    for (int i = 1; i <= 4; ++i) {
+      Input::State().SetMousePosition(from + Vec2(0.f, up * static_cast<float>(i) / 4.f));
+      Frames(1);
+    }
+    Input::State().SetMouseButton(0, false);
+    Frames(1);
+  };
+  drag({200.f, 50.f}, 210.f);  // rows of 100 pixels: two rows and a bit
+  EXPECT_EQ(menu->firstRow, 2) << "up shows older entries";
+  drag({200.f, 250.f}, -100.f);
+  EXPECT_EQ(menu->firstRow, 1);
+  drag({900.f, 50.f}, 300.f);  // beside the list
+  EXPECT_EQ(menu->firstRow, 1);
+  Screen::Reset();
 }
 
 }  // namespace

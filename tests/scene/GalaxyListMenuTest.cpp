@@ -189,7 +189,8 @@ TEST_F(GalaxyListMenuTest, TheSkippedFileLineCoversNoControlOfTheStartScreen) {
     EXPECT_LE(problems->PreferredHeight(), problems->GetObject()->GetComponent<RectTransform>()->Height())
         << "the line is cut off";
     std::vector<Object*> others;
-    for (Image* image : start->GetComponentsInChildren<Image>()) others.push_back(image->GetObject());
+    for (Image* image : start->GetComponentsInChildren<Image>())
+      if (image->GetObject()->name != "Galaxy Problems Text Plate") others.push_back(image->GetObject());  // its own
     others.push_back(scene->Find("Interface/Galaxy Selection Menu/Version Text"));
     for (Object* other : others) {
       ASSERT_NE(other, nullptr);

@@ -2,6 +2,9 @@
 
 #include "core/GalaxyManager.h"
 #include "orbits/CelestialObject.h"
+#include "orbits/StarSystemCreator.h"
+#include "platform/Object.h"
+#include "platform/Scene.h"
 #include "platform/AssetReader.h"
 #include "platform/SceneDump.h"
 #include "scene/GalaxyCatalog.h"
@@ -79,6 +82,35 @@ TEST_F(GalaxyTemplatesTest, ShippedFilesReadBackAsTheyAreWritten) {
               SceneDump::ObjectToJson(
                   *GalaxyTemplates::Build(*scene, *GalaxyFile::Parse(GalaxyFile::Write(*r.design)).design)));
   }
+}
+
+// A body from a system file and one the generator forms share one recipe: their spheres carry
+// the same components with the same settings, but for the mass and the look they are given.
+TEST_F(GalaxyTemplatesTest, AuthoredAndGeneratedBodiesShareTheirSphereRecipe) {
+  GalaxyTemplates::BodyDesign authored;
+  authored.name = "Pebble";
+  authored.mass = 120.f;
+  Object* galaxy = scene->Instantiate(*GalaxyTemplates::Build(*scene, {"Tiny", "Tiny", {authored}}));
+  const nlohmann::json fromFile = SceneDump::ObjectToJson(*galaxy->Find("Pebble/Components/Body"));
+
+  auto* creator = scene->CreateObject("Creator")->AddComponent<StarSystemCreator>();
+  const Material look = GalaxyTemplates::MaterialFor(authored.look, authored.color);
+  Object* formed = creator->CreateCelestialObjectSet("Pebble", 120.f, 100.f, Vec3(0.f), Vec3(0.f), 2.f,
+                                                     SpinController::Axis::Y, 0.f, 0.f, 0.f, Vec3(0.f), &look, true,
+                                                     nullptr);
+  ASSERT_NE(formed, nullptr);
+  const nlohmann::json fromGenerator = SceneDump::ObjectToJson(*formed->Find("Components/Body"));
+  ASSERT_EQ(fromFile["components"].size(), fromGenerator["components"].size());
+  for (std::size_t i = 0; i < fromFile["components"].size(); ++i) {
+    SCOPED_TRACE(fromFile["components"][i]["type"].dump());
+    nlohmann::json a = fromFile["components"][i], b = fromGenerator["components"][i];
+    // Each points at its own body; the recipe is the rest.
+    for (nlohmann::json* c : {&a, &b})
+      if ((*c)["fields"].contains("audsrc")) (*c)["fields"]["audsrc"] = (*c)["fields"]["audsrc"].is_string();
+    EXPECT_EQ(a, b);
+  }
+  EXPECT_EQ(fromFile["tag"], "Celestial Body");
+  EXPECT_EQ(fromGenerator["tag"], "Celestial Body");
 }
 
 }  // namespace

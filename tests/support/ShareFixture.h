@@ -72,6 +72,7 @@ class ShareFixture : public SceneFixture {
     share->URLYoutubeChannel = "https://example.org/videos";
   }
   ~ShareFixture() override {
+    ScreenCapture::HoldWritesForTests(false);
     ScreenCapture::Flush();
     ScreenCapture::DeliverResults();
     scene.reset();

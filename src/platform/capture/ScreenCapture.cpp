@@ -97,6 +97,14 @@ class Worker {
     return busy;
   }
 
+  void Hold(bool on) {
+    {
+      std::lock_guard lock(mutex);
+      held = on;
+    }
+    wake.notify_all();
+  }
+
   // False when the worker was still busy after `seconds`.
   bool WaitIdle(double seconds) {
     std::unique_lock lock(mutex);
@@ -124,7 +132,7 @@ class Worker {
       Job job;
       {
         std::unique_lock lock(mutex);
-        wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+        wake.wait(lock, [this] { return stopping || (!jobs.empty() && !held); });
         if (jobs.empty()) return;  // stopping with nothing left to write
         job = std::move(jobs.front());
         jobs.pop_front();
@@ -154,6 +162,7 @@ class Worker {
   std::vector<std::vector<std::uint8_t>> spare;
   int busy = 0;
   bool stopping = false;
+  bool held = false;
   std::thread thread;
 };
 
@@ -223,6 +232,8 @@ void TakeReadBacks(bool force) {
   }
 }
 }  // namespace
+
+void ScreenCapture::HoldWritesForTests(bool hold) { S().worker->Hold(hold); }
 
 void ScreenCapture::SetBackend(CaptureBackend* backend) {
   if (backend != S().backend) TakeReadBacks(true);  // tickets belong to the backend that gave them

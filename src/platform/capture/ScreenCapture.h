@@ -40,6 +40,9 @@ class ScreenCapture {
   static void ProcessEndOfFrame();
   static void DeliverResults();
 
+  // While held, the worker starts no file, as if the disk had stalled (tests).
+  static void HoldWritesForTests(bool hold);
+
   static void SetBackend(CaptureBackend* backend);  // nullptr: the null backend
   static CaptureBackend& Backend();
 

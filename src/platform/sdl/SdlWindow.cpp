@@ -364,7 +364,12 @@ void SdlWindow::UpdateDeviceOrientation() {
     case SDL_ORIENTATION_LANDSCAPE_FLIPPED: d = DeviceOrientation::LandscapeRight; break;
     default: break;
   }
-  Input::State().SetDeviceOrientation(d);
+  // A display that says nothing (a desktop's, under X11) leaves the window's shape to decide, for
+  // the layout and the ads alike.
+  if (d == DeviceOrientation::Unknown)
+    Input::State().SetDeviceOrientation(std::nullopt);
+  else
+    Input::State().SetDeviceOrientation(d);
 }
 
 void SdlWindow::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window)); }

@@ -153,8 +153,9 @@ bool EventSystem::IsPointerOverGameObject() {
   Scene* scene = Scene::Current();
   if (!scene) return false;
   PointerTrack& t = Track();
-  // A press followed by the event system belongs to whoever it started on, until released.
-  if (t.processedFrame == Time::FrameCount() && (t.pressActive || t.releasedThisFrame)) return t.ownedByUi;
+  // A press that started on a widget stays the widget's until released. One that started over
+  // the world is the world's only while it is not over a widget: gestures stand still over panels.
+  if (t.processedFrame == Time::FrameCount() && (t.pressActive || t.releasedThisFrame) && t.ownedByUi) return true;
   PointerInput::State p = PointerInput::Primary();
   return RaycastTopmost(*scene, p.position) != nullptr;
 }

@@ -9,12 +9,13 @@ class Object;
 
 // Pointer 0 (the mouse, or the first touch while there are touches) against the widgets of the
 // overlay canvases. A press that starts over a widget belongs to the user interface until it is
-// released: pointer-over stays true while it is held, even off the widget; a press that starts
-// over the world stays the world's.
+// released: pointer-over stays true while it is held, even off the widget. A press that starts
+// over the world is over a widget whenever it passes one (its gestures pause there), though it
+// never presses that widget.
 class EventSystem {
  public:
-  // True when pointer 0 is over a widget that takes pointer hits, or holds a press that started
-  // on one.
+  // True when pointer 0 is over a widget that takes pointer hits now, or holds a press that
+  // started on one.
   static bool IsPointerOverGameObject();
   // Topmost widget object under a screen point (pixels, origin bottom-left), or nullptr.
   static Object* RaycastTopmost(Scene& scene, Vec2 screenPoint);

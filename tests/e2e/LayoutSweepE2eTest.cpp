@@ -1,0 +1,146 @@
+// Plays every screen of the real game headless at window sizes from a small landscape window to a
+// 4K portrait phone, and checks each screen's layout from its scene dump: nothing cut off, no
+// two widgets over each other, text and buttons large enough, and in play the middle of the view
+// (where the body in focus is drawn) clear of panels and banners.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/GameBinaryFixture.h"
+#include "support/LayoutRules.h"
+
+namespace {
+
+using nlohmann::json;
+using sky::test::LayoutRules;
+
+struct Screen {
+  const char* name;
+  bool inPlay;
+  const char* shown;  // the widget that tells the screen is on show
+};
+
+const Screen kScreens[] = {
+    {"start", false, "Interface/Galaxy Selection Menu/Galaxy List/Galaxy Pager"},
+    {"chaos", false, "Interface/Chaos Parameters Menu"},
+    {"about", false, "Interface/About Menu"},
+    {"play", true, "Interface/Game Control Menu"},
+    {"pause", false, "Interface/Pause Menu"},
+    {"history", false, "Interface/History Menu"},
+    {"snapshot", true, "Interface/Snapshot Overlay"},
+    {"random", true, "Interface/Game Control Menu/Action Panel/Keep System Button"},
+};
+
+class LayoutSweepE2e : public sky::test::GameBinaryFixture {
+ protected:
+  LayoutSweepE2e() : GameBinaryFixture("skyloom-layout-sweep") {}
+
+  // Ten systems of the player's own besides the shipped three: the start screen pages its list.
+  void SetUp() override {
+    GameBinaryFixture::SetUp();
+    std::filesystem::create_directories(File("data/galaxies"));
+    for (int i = 1; i <= 10; ++i)
+      std::ofstream(File("data/galaxies/own-" + std::to_string(i) + ".json"))
+          << R"({"name": "Own System )" << i
+          << R"(", "bodies": [{"name": "Own Star", "mass": 3000, "diameter": 500, "spin": 0.5,
+             "look": {"kind": "star", "color": [1, 0.9, 0.6]}}]})";
+  }
+
+  // Every screen of kScreens in turn, a dump of each.
+  std::string Script() const {
+    std::string s;
+    int f = 10;
+    auto at = [&](int step, const std::string& command) {
+      f += step;
+      s += std::to_string(f) + " " + command + "\n";
+    };
+    auto press = [&](int step, const std::string& key) {
+      at(step, "key " + key + " down");
+      at(1, "key " + key + " up");
+    };
+    auto dump = [&](const std::string& name) { at(20, "dump " + File(name + ".json")); };
+    dump("start");
+    press(5, "c");
+    dump("chaos");
+    press(5, "escape");
+    press(5, "a");
+    dump("about");
+    press(5, "escape");
+    press(5, "1");
+    at(5, "key space down");
+    at(20, "key space up");
+    dump("play");
+    press(5, "escape");
+    dump("pause");
+    press(5, "escape");
+    press(5, "y");
+    dump("history");
+    press(5, "y");
+    press(5, "h");
+    dump("snapshot");
+    press(5, "h");
+    press(5, "b");
+    press(5, "0");
+    dump("random");
+    at(5, "quit");
+    return s;
+  }
+};
+
+TEST_F(LayoutSweepE2e, EveryScreenKeepsItsLayoutAtEverySizeInBothOrientations) {
+  const char* sizes[] = {"640x480",  "800x800", "1024x768",  "1280x720", "1920x1080",
+                         "3840x2160", "480x854", "1080x1920", "2160x3840"};
+  for (const char* size : sizes) {
+    SCOPED_TRACE(size);
+    sky::test::GameRun r = Play(Script(), std::string("--headless --seed 5 --size ") + size);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const Screen& screen : kScreens) {
+      SCOPED_TRACE(screen.name);
+      const json d = Dump(std::string(screen.name) + ".json");
+      const json* shown = LayoutRules::Find(d["objects"], screen.shown);
+      ASSERT_NE(shown, nullptr) << screen.shown;
+      EXPECT_EQ((*shown)["active"], true) << screen.shown << " is not on show";
+      for (const std::string& fault : LayoutRules::Check(d, screen.inPlay)) ADD_FAILURE() << fault;
+    }
+  }
+}
+
+// The check itself: a panel moved over the middle of the view, or onto a button, is caught.
+TEST_F(LayoutSweepE2e, APanelMovedOverTheMiddleOrAButtonIsCaught) {
+  sky::test::GameRun r = Play(Script(), "--headless --seed 5 --size 1280x720");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json played = Dump("play.json");
+  ASSERT_TRUE(LayoutRules::Check(played, true).empty());
+  const std::string panel = "Interface/Game Control Menu/Camera Panel";
+  const json* fire = LayoutRules::Find(played["objects"], "Interface/Game Control Menu/Action Panel/Fire Button");
+  ASSERT_NE(fire, nullptr);
+  const struct {
+    const char* name;
+    json rect;
+    const char* fault;
+  } cases[] = {
+      {"the middle of a 1280 x 720 view", {560.0, 300.0, 720.0, 420.0}, "Camera Panel covers the middle of the view"},
+      {"half onto the Fire button",
+       {(*fire)["rect"][0].get<double>() - 60.0, (*fire)["rect"][1].get<double>(),
+        (*fire)["rect"][2].get<double>() - 60.0, (*fire)["rect"][3].get<double>()},
+       "Camera Panel overlaps"},
+      {"off the left edge", {-60.0, 300.0, 100.0, 420.0}, "Camera Panel is cut off"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    json d = played;
+    json* moved = LayoutRules::FindMutable(d["objects"], panel);
+    ASSERT_NE(moved, nullptr);
+    (*moved)["rect"] = c.rect;
+    bool caught = false;
+    for (const std::string& f : LayoutRules::Check(d, true)) caught |= f.find(c.fault) != std::string::npos;
+    EXPECT_TRUE(caught) << c.fault;
+  }
+}
+
+}  // namespace
