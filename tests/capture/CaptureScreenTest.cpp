@@ -226,11 +226,7 @@ TEST_F(CaptureScreenTest, TimedMessagesStayOutOfThePicture) {
 }
 
 TEST(CaptureScreenPath, TheHomeFolderShowsAsATilde) {
-#ifdef _WIN32
-  const char* variable = "USERPROFILE";  // the home folder Windows names
-#else
-  const char* variable = "HOME";
-#endif
+  const char* variable = test::kHomeVariable;
   const char* old = std::getenv(variable);
   const std::string saved = old ? old : "";
   const std::pair<const char*, const char*> cases[] = {
@@ -283,6 +279,8 @@ TEST_F(CaptureScreenTest, OnThePhoneTheRequestCarriesTitleFileSubjectAndTextThen
 }
 
 TEST_F(CaptureScreenTest, OnTheDesktopThePictureIsCopiedAndTheTextGoesToTheClipboard) {
+  // A home elsewhere, so the message shows the whole path (Windows keeps its temp in the profile).
+  const test::ScopedEnv home(test::kHomeVariable, "/no-such-home");
   Application::SetPlatformForTests(RuntimePlatform::LinuxPlayer);
   Text* message = AddMessages();
   capture->SaveToTemporaryFile();
@@ -299,6 +297,7 @@ TEST_F(CaptureScreenTest, OnTheDesktopThePictureIsCopiedAndTheTextGoesToTheClipb
 }
 
 TEST_F(CaptureScreenTest, DesktopWithAnUnusablePicturesFolderStillSaysWhereThePictureIs) {
+  const test::ScopedEnv home(test::kHomeVariable, "/no-such-home");
   Application::SetPlatformForTests(RuntimePlatform::LinuxPlayer);
   std::ofstream((dir / "pictures").string()) << "a file, not a folder";
   Text* message = AddMessages();

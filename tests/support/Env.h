@@ -25,4 +25,34 @@ inline void UnsetEnv(const char* name) {
 #endif
 }
 
+// The account's home folder as the game reads it: HOME, or USERPROFILE on Windows.
+#ifdef _WIN32
+inline constexpr const char* kHomeVariable = "USERPROFILE";
+#else
+inline constexpr const char* kHomeVariable = "HOME";
+#endif
+
+// Sets a variable for a scope and puts the old value (or its absence) back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name(name) {
+    const char* old = std::getenv(name);
+    had = old != nullptr;
+    if (had) saved = old;
+    SetEnv(name, value);
+  }
+  ~ScopedEnv() {
+    if (had)
+      SetEnv(name.c_str(), saved.c_str());
+    else
+      UnsetEnv(name.c_str());
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name, saved;
+  bool had = false;
+};
+
 }  // namespace sky::test
