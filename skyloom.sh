@@ -8,6 +8,10 @@
 #                                      with Debian's nsis, its installer into build-windows/
 #   ./skyloom.sh test --windows [--werror]
 #                                      the same build, then the whole test suite under wine
+#   ./skyloom.sh web [--werror]        build the browser page: build-web/skyloom.html
+#   ./skyloom.sh serve [PORT]          serve build-web/ on 127.0.0.1 and print the address
+#   ./skyloom.sh test --web [--werror] the web build's tests: unit tests under node, then the page
+#                                      in headless Chromium (tests/web/)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -33,6 +37,34 @@ install_missing() {
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The web build, its dependency builds (tools/deps/web.sh) and its checks in headless Chromium.
+web_packages=(emscripten binaryen nodejs node-acorn python3 python3-websockets chromium build-essential cmake
+  ninja-build pkg-config libglm-dev libstb-dev xvfb xauth)
+
+install_missing_web() {
+  local missing=()
+  for p in "${web_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build_web() {  # build_web [cmake options...]: the page (and with tests on, the test programs)
+  install_missing_web
+  local prefix
+  prefix=$(tools/deps/web.sh | tail -1)
+  # emscripten's JavaScript optimizer needs acorn from Debian's node modules.
+  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKYLOOM_WEB_PREFIX="$prefix" \
+    -DSKYLOOM_BENCH=OFF "$@" >/dev/null
+  cmake --build build-web -j "$(nproc)"
 }
 
 build() {  # build <dir> [cmake options...]
@@ -89,7 +121,41 @@ case "$mode" in
     build build
     exec ./build/skyloom "$@"
     ;;
+  web)
+    options=(-DSKYLOOM_TESTS=OFF -DSKYLOOM_WERROR=OFF)
+    for flag in "$@"; do
+      case "$flag" in
+        --werror) options+=(-DSKYLOOM_WERROR=ON) ;;
+        *) echo "usage: $0 web [--werror]" >&2; exit 2 ;;
+      esac
+    done
+    build_web "${options[@]}"
+    echo "The page: build-web/skyloom.html (./skyloom.sh serve shows it)"
+    ;;
+  serve)
+    [ -f build-web/skyloom.html ] || { echo "no build-web/skyloom.html: run ./skyloom.sh web first" >&2; exit 1; }
+    port=${1:-8000}
+    echo "Skyloom: http://127.0.0.1:$port/skyloom.html (Ctrl+C stops)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
+    ;;
   test)
+    if [ "${1:-}" = "--web" ]; then
+      shift
+      options=(-DSKYLOOM_TESTS=ON -DSKYLOOM_WERROR=OFF)
+      for flag in "$@"; do
+        case "$flag" in
+          --werror) options+=(-DSKYLOOM_WERROR=ON) ;;
+          *) echo "usage: $0 test --web [--werror]" >&2; exit 2 ;;
+        esac
+      done
+      build_web "${options[@]}"
+      (cd build-web && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+      # The page is held against the Linux build of the same tree.
+      install_missing
+      cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+      cmake --build build -j "$(nproc)" --target skyloom
+      exec /usr/bin/python3 tests/web/page_test.py build-web build/skyloom
+    fi
     install_missing
     dir=build options=(-DSKYLOOM_WERROR=OFF) windows=0
     for flag in "$@"; do
@@ -124,7 +190,7 @@ case "$mode" in
     package_windows
     ;;
   *)
-    echo "usage: $0 play [game options] | test [--sanitize | --windows] [--werror] | windows" >&2
+    echo "usage: $0 play [game options] | test [--sanitize | --windows] [--werror] | test --web [--werror] | windows | web | serve [PORT]" >&2
     exit 2
     ;;
 esac

@@ -1,7 +1,8 @@
 // The real main scene, headless, with N satellites deployed round the host of the Sol galaxy:
-// one full frame (input, physics, updates, visibility, UI) in nanoseconds per satellite, beside
-// the same scene with none. A second benchmark weighs the heap a satellite costs and how much of
-// it, and of the resident set, comes back once every satellite is retired.
+// one full frame (input, physics, updates, visibility, UI) in CPU nanoseconds per satellite,
+// beside the same scene with none and beside the flat-array satellite of FlatReference. A second
+// benchmark weighs the heap a satellite costs and how much of it, and of the resident set, comes
+// back once every satellite is retired.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,21 +12,12 @@
 #include <malloc.h>
 #endif
 
+#include "BenchGame.h"
+#include "FlatReference.h"
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
-#include "damage/SelftDestructionController.h"
-#include "orbits/CelestialObject.h"
-#include "platform/Object.h"
-#include "platform/Random.h"
 #include "platform/Scene.h"
-#include "platform/Time.h"
 #include "platform/Tracked.h"
-#include "platform/WebRequest.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/sdl/EngineBackends.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/UiSystem.h"
-#include "scene/MainScene.h"
 
 namespace {
 
@@ -49,80 +41,52 @@ double ResidentBytes() {
   return static_cast<double>(resident) * 4096.0;
 }
 
-// The game as GameRunner composes it headless, in the Sol galaxy.
-struct Game {
-  Scene scene;
-  EngineBackends backends{scene};
-  UiSystem ui{false};
-  AudioSystem audio;
-  UniverseManager* um = nullptr;
+// CPU time of `frames` frames, nanoseconds a frame.
+double FrameCpuNs(Scene& scene, int frames) {
+  bench::CpuClock clock;
+  scene.RunFrames(frames);
+  return clock.ElapsedNs() / frames;
+}
 
-  Game() {
-    Time::Reset();
-    Random::Seed(7);
-    scene.AddSystem(&WebRequest::FramePoller());
-    scene.AddSystem(&ui);
-    scene.AddSystem(&audio);
-    um = MainScene::Build(scene);
-    scene.RunFrames(2);
-    if (Object* sol = FindNamed("Sol Button"))
-      if (auto* b = sol->GetComponent<Button>()) b->Press();
-    scene.RunFrames(3);
-  }
-  ~Game() {
-    scene.RemoveSystem(&audio);
-    scene.RemoveSystem(&ui);
-    scene.RemoveSystem(&WebRequest::FramePoller());
-  }
-  Object* FindNamed(const std::string& name) {
-    struct Walk {
-      static Object* Do(Object& o, const std::string& n) {
-        if (o.name == n) return &o;
-        for (const auto& c : o.Children())
-          if (Object* f = Do(*c, n)) return f;
-        return nullptr;
-      }
-    };
-    for (const auto& r : scene.Roots())
-      if (Object* f = Walk::Do(*r, name)) return f;
-    return nullptr;
-  }
-  void Deploy(int n) {
-    for (int i = 0; i < n; ++i) um->Fire();
-    scene.RunFrames(3);  // first frames of the new satellites
-  }
-  std::size_t Satellites() {
-    CelestialObject* co = um->GetCurrentCO();
-    return co ? co->GetObject()->GetComponentsInChildren<SelftDestructionController>(false).size() : 0;
-  }
-};
-
+// Counters: cpu_ns_per_satellite is the whole frame over the satellites, and x_reference that over
+// the flat-array satellite at the same count; marginal_ns_per_satellite and x_marginal take off
+// the same scene's frame before they came (measured in this run).
 void BM_GameFrame(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  Game game;
-  game.Deploy(n);
-  const double alive = static_cast<double>(game.Satellites());
+  bench::BenchGame game;
+  if (!bench::Require(state, game.EnterSol() ? 1 : 0, 1, "the Sol galaxy")) return;
+  const double floorNs = FrameCpuNs(game.scene, 120);
+  if (!bench::Require(state, game.Deploy(n), static_cast<std::size_t>(n), "satellites deployed")) return;
+  game.scene.RunFrames(60);  // tails fill up
+  const double reference = n > 0 ? bench::FlatReferenceNs(n) : 0.0;
+  bench::CpuRatio cpu;
   for (auto _ : state) game.scene.RunFrame(1.f / 60.f);
-  state.counters["satellites"] = alive;
-  state.counters["ns_per_satellite"] = benchmark::Counter(
-      static_cast<double>(std::max(n, 1)) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  const double perSatellite = cpu.Stop(state, n, "satellite", 0.0, "");
+  state.counters["satellites"] = static_cast<double>(game.Satellites());
+  state.counters["floor_us"] = floorNs / 1e3;
+  if (n > 0) {
+    const double marginal = perSatellite - floorNs / n;
+    state.counters["marginal_ns_per_satellite"] = marginal;
+    state.counters["reference_ns_per_satellite"] = reference;
+    state.counters["x_reference"] = perSatellite / reference;
+    state.counters["x_marginal"] = marginal / reference;
+  }
 }
 // 0: the scene with no satellite, the floor the per-satellite figures sit on.
-BENCHMARK(BM_GameFrame)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->ArgName("satellites")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame)->Arg(0)->Arg(100)->Arg(1000)->Arg(2000)->Iterations(300)->ArgName("satellites")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame)->Arg(10000)->Iterations(100)->ArgName("satellites")->Unit(benchmark::kMicrosecond);
 
 void BM_SatelliteMemory(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    Game game;
-    // Satellites deployed in one go start out overlapping round their host: the contact record
-    // swells with the square of their number for the first steps, then gives its room back as
-    // they spread. Without physics the figures are the satellites' own.
+    bench::BenchGame game;
+    if (!bench::Require(state, game.EnterSol() ? 1 : 0, 1, "the Sol galaxy")) return;
+    // Without physics the figures are the satellites' own, without the contact record.
     if (state.range(1) == 0) game.scene.RemoveSystem(&game.backends.Physics());
     game.scene.RunFrames(30);
     const double heapBefore = HeapInUse(), rssBefore = ResidentBytes();
     const double liveBefore = Tracked::LiveCount();
-    game.Deploy(n);
+    if (!bench::Require(state, game.Deploy(n), static_cast<std::size_t>(n), "satellites deployed")) return;
     game.scene.RunFrames(60);  // tails fill up
     const double heapPeak = HeapInUse(), rssPeak = ResidentBytes();
     game.um->SelfDestructChildren(true);

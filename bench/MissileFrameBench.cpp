@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "BenchGame.h"
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
 #include "damage/LaunchPad.h"
@@ -30,42 +31,12 @@ namespace {
 
 using namespace sky;
 
-Object* FindNamed(Object& o, const std::string& name) {
-  if (o.name == name) return &o;
-  for (const auto& c : o.Children())
-    if (Object* f = FindNamed(*c, name)) return f;
-  return nullptr;
-}
-
-struct Game {
-  Scene scene;
-  EngineBackends backends{scene};
-  UiSystem ui{false};
-  AudioSystem audio;
-  UniverseManager* um = nullptr;
+struct Game : bench::BenchGame {
   LaunchPad* pad = nullptr;
 
   Game() {
-    Time::Reset();
-    Random::Seed(7);
-    scene.AddSystem(&WebRequest::FramePoller());
-    scene.AddSystem(&ui);
-    scene.AddSystem(&audio);
-    um = MainScene::Build(scene);
-    scene.RunFrames(2);
-    for (const auto& r : scene.Roots()) {
-      if (Object* sol = FindNamed(*r, "Sol Button")) sol->GetComponent<Button>()->Press();
-      if (Object* p = FindNamed(*r, "Launch Pad")) pad = p->GetComponent<LaunchPad>();
-    }
-    scene.RunFrames(3);
-  }
-  ~Game() {
-    scene.RemoveSystem(&audio);
-    scene.RemoveSystem(&ui);
-    scene.RemoveSystem(&WebRequest::FramePoller());
-  }
-  void Deploy(int n) {
-    for (int i = 0; i < n; ++i) um->Fire();
+    EnterSol();
+    if (Object* p = FindNamed("Launch Pad")) pad = p->GetComponent<LaunchPad>();
   }
   // Spread: each from a point of its own 3000-5000 units from the host, slowly. Otherwise from
   // the pad at full speed: within a few seconds they all hover at the host's centre together.
@@ -90,11 +61,13 @@ void BM_MissileFrame(benchmark::State& state) {
   const int satellites = static_cast<int>(state.range(1));
   const bool spread = state.range(2) != 0;
   Game game;
-  game.Deploy(satellites);
+  if (!bench::Require(state, game.pad ? 1 : 0, 1, "the launch pad in the Sol galaxy")) return;
+  if (!bench::Require(state, game.Deploy(satellites), static_cast<std::size_t>(satellites), "satellites deployed"))
+    return;
   game.Launch(missiles, spread);
   game.scene.RunFrames(spread ? 200 : 600);  // exhausts and tails fill up; gathered ones arrive
   std::size_t particles = 0;
-  for (const ParticleSystem* p : ParticleSystem::All()) particles += p->Particles().size();
+  for (const ParticleSystem* p : ParticleSystem::All()) particles += p->ParticleCount();
   for (auto _ : state) game.scene.RunFrame(1.f / 60.f);
   state.counters["particles"] = static_cast<double>(particles);  // exhausts and satellite tails
 }

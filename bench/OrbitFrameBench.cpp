@@ -1,12 +1,13 @@
 // One headless frame of a galaxy whose host carries N bodies on elliptic orbits, beside a bare
-// loop over flat arrays doing the same maths per body: the speed factor, one sincos, the ellipse
-// point, the turn quaternion and one world matrix. Both report nanoseconds per orbiting body.
+// loop over flat arrays doing the same maths per body (FlatReference's BareOrbits). Both report
+// CPU nanoseconds per orbiting body; the frame also its multiple of the bare loop (x_bare).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "FlatReference.h"
 #include "orbits/CelestialObject.h"
 #include "platform/EngineSystem.h"
 #include "platform/Object.h"
@@ -52,10 +53,11 @@ void BM_OrbitFrame(benchmark::State& state) {
   const bool withMatrices = state.range(1) != 0;
   if (withMatrices) scene.AddSystem(&pass);
   scene.RunFrames(2);  // first frames: pivots built, controllers started
+  const double bare = bench::BareOrbitNs(n);
+  bench::CpuRatio cpu;
   for (auto _ : state) scene.RunFrame(1.f / 60.f);
+  cpu.Stop(state, n, "body", bare, "bare");
   benchmark::DoNotOptimize(pass.sink);
-  state.counters["ns_per_body"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   scene.RemoveSystem(&pass);
 }
 // Second argument 1: with one world matrix per body, as the renderer's pass makes them.
@@ -66,42 +68,22 @@ BENCHMARK(BM_OrbitFrame)
 
 // The same per-body maths with nothing around it.
 void BM_OrbitBareLoop(benchmark::State& state) {
-  Random::Seed(1);
-  const std::size_t n = static_cast<std::size_t>(state.range(0));
-  std::vector<float> theta(n, 0.f), rpm(n), a(n), b(n), c(n);
-  std::vector<Quat> turn(n, QuatIdentity());
-  std::vector<Mat4> world(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    a[i] = Random::Range(50.f, 30000.f);
-    c[i] = a[i] * Random::Range(0.f, 0.3f);
-    b[i] = std::sqrt(a[i] * a[i] - c[i] * c[i]);
-    rpm[i] = Random::Range(-30.f, 30.f);
-  }
-  const Mat4 parent = TRS(Vec3(0.f), Euler(10.f, 20.f, 30.f), Vec3(1.f));
-  const float dt = 1.f / 60.f;
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < n; ++i) {
-      const float e = c[i] / a[i];
-      float th = std::fmod(theta[i], 360.f);
-      float d = std::fmod(std::abs(th), 360.f);
-      if (d > 180.f) d -= 360.f;
-      d = std::abs(d);
-      const float f = ((1.f - e) * d - (2.f - (1.f - e)) * (d - 180.f)) / 180.f;
-      float s = rpm[i] * 6.f * dt * f;
-      s = s > 0.f ? std::max(0.1f, s) : std::min(-0.1f, s);
-      th = std::fmod(s + th, 360.f);
-      theta[i] = th;
-      const float rad = th * Deg2Rad;
-      const Vec3 p(a[i] * std::cos(rad) - c[i], 0.f, b[i] * std::sin(rad));
-      turn[i] = glm::normalize(turn[i] * AngleAxis(-s, VecUp));
-      world[i] = parent * TRS(p, turn[i], Vec3(1.f));
-    }
-    benchmark::ClobberMemory();
-  }
-  benchmark::DoNotOptimize(world.data());
-  state.counters["ns_per_body"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  const int n = static_cast<int>(state.range(0));
+  bench::BareOrbits bare(n);
+  bench::CpuRatio cpu;
+  for (auto _ : state) bare.Frame();
+  cpu.Stop(state, n, "body", 0.0, "");
 }
 BENCHMARK(BM_OrbitBareLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The flat-array satellite that the game-frame figures are divided by.
+void BM_FlatReference(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  bench::FlatSatellites flat(n);
+  bench::CpuRatio cpu;
+  for (auto _ : state) flat.Frame();
+  cpu.Stop(state, n, "satellite", 0.0, "");
+}
+BENCHMARK(BM_FlatReference)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

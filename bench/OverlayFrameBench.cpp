@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "BenchGame.h"
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
 #include "hud/BodyLabels.h"
@@ -30,54 +31,19 @@ namespace {
 
 using namespace sky;
 
-Object* FindNamed(Scene& scene, const std::string& name) {
-  struct Walk {
-    static Object* Do(Object& o, const std::string& n) {
-      if (o.name == n) return &o;
-      for (const auto& c : o.Children())
-        if (Object* f = Do(*c, n)) return f;
-      return nullptr;
-    }
-  };
-  for (const auto& r : scene.Roots())
-    if (Object* f = Walk::Do(*r, name)) return f;
-  return nullptr;
-}
-
-EngineBackends::Options Backends(bool window) {
-  EngineBackends::Options o;
-  o.headless = !window;
-  o.width = 1920;
-  o.height = 1080;
-  o.vsync = false;
-  return o;
-}
-
-struct ChaosGame {
-  Scene scene;
-  EngineBackends backends;
-  AudioSystem audio;
-  UniverseManager* um = nullptr;
+struct ChaosGame : bench::BenchGame {
   OrbitPaths* paths = nullptr;
   BodyLabels* labels = nullptr;
 
-  ChaosGame(bool window, int satellites) : backends(scene, Backends(window)) {
-    Time::Reset();
-    Random::Seed(11);
-    scene.AddSystem(&audio);
-    um = MainScene::Build(scene);
-    scene.RunFrames(2);
-    if (Object* menu = FindNamed(scene, "Chaos Parameters Menu"))
+  ChaosGame(bool window, int satellites) : BenchGame(11, window) {
+    if (Object* menu = FindNamed("Chaos Parameters Menu"))
       for (Slider* s : menu->GetComponentsInChildren<Slider>(true)) s->SetValue(s->MaxValue());
-    if (Object* random = FindNamed(scene, "Random System Button"))
-      if (auto* b = random->GetComponent<Button>()) b->Press();
+    Press("Random System Button");
     scene.RunFrames(3);
-    for (int i = 0; i < satellites; ++i) um->Fire();
-    scene.RunFrames(3);
-    if (Object* o = FindNamed(scene, "Orbit Paths")) paths = o->GetComponent<OrbitPaths>();
-    if (Object* o = FindNamed(scene, "Body Labels")) labels = o->GetComponent<BodyLabels>();
+    Deploy(satellites);
+    if (Object* o = FindNamed("Orbit Paths")) paths = o->GetComponent<OrbitPaths>();
+    if (Object* o = FindNamed("Body Labels")) labels = o->GetComponent<BodyLabels>();
   }
-  ~ChaosGame() { scene.RemoveSystem(&audio); }
   // Without writing the player's preferences.
   void Show(bool showPaths, bool showLabels) {
     if (paths) paths->shown = showPaths;
@@ -89,11 +55,13 @@ void BM_OverlayFrame(benchmark::State& state) {
   // shown: 0 neither, 1 both, 2 the paths alone, 3 the labels alone.
   const bool window = state.range(0) != 0;
   const long shown = state.range(1);
-  ChaosGame game(window, static_cast<int>(state.range(2)));
+  const int satellites = static_cast<int>(state.range(2));
+  ChaosGame game(window, satellites);
   if (window && !game.backends.Gl()) {
     state.SkipWithError("no display");
     return;
   }
+  if (!bench::Require(state, game.Satellites(), static_cast<std::size_t>(satellites), "satellites deployed")) return;
   game.Show(shown == 1 || shown == 2, shown == 1 || shown == 3);
   game.scene.RunFrames(10);
   for (auto _ : state) game.scene.RunFrame(1.f / 60.f);

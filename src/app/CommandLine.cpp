@@ -1,7 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
-#include <cmath>
+
+#include "common/NumberParse.h"
 
 namespace sky {
 
@@ -58,8 +59,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     } else if (a == "--dt") {
       if (!value(v)) return false;
       float f = 0.f;
-      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
-      if (ec != std::errc() || p != v.data() + v.size() || !(f > 0.f) || !std::isfinite(f) || f > 1.f) {
+      if (!NumberParse::Float(v, f) || !(f > 0.f) || f > 1.f) {
         error = "--dt needs seconds in (0, 1], not '" + v + "'";
         return false;
       }
@@ -120,8 +120,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       if (v == "android") {
         platform = RuntimePlatform::Android;
       } else if (v == "desktop") {
-#ifdef _WIN32
+#if defined(_WIN32)
         platform = RuntimePlatform::WindowsPlayer;
+#elif defined(__EMSCRIPTEN__)
+        platform = RuntimePlatform::WebPlayer;
 #else
         platform = RuntimePlatform::LinuxPlayer;
 #endif

@@ -11,6 +11,8 @@
 #include "platform/FramePacer.h"
 #include "platform/Input.h"
 #include "platform/KeyCode.h"
+#include "platform/MainLoop.h"
+#include "platform/Persistence.h"
 #include "platform/QuitSignals.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -18,6 +20,7 @@
 #include "platform/StdoutLines.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
+#include "platform/WebPage.h"
 #include "platform/capture/PrintingShareSheet.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/capture/ShareSheet.h"
@@ -45,7 +48,46 @@ Object* FindByName(const Scene& scene, const std::string& name) {
 int MouseButtonIndex(const std::string& name) { return name == "right" ? 1 : name == "middle" ? 2 : 0; }
 }  // namespace
 
+// Played as the phone, a share request is printed as a "share: " line instead of a chooser.
+// It outlives the engine's backends, whose shutdown delivers the screenshots still being written.
+struct GameRunner::Session {
+  struct SheetInUse {
+    PrintingShareSheet sheet;
+    SheetInUse() {
+      if (Application::Platform() == RuntimePlatform::Android) ShareSheet::SetCurrent(&sheet);
+    }
+    ~SheetInUse() {
+      if (ShareSheet::Current() == &sheet) ShareSheet::SetCurrent(nullptr);
+    }
+  } printedShares;
+  Scene scene;
+  std::optional<EngineBackends> backends;
+  FramePacer::SystemTime pacerTime;
+  std::optional<FramePacer> pacer;
+  bool windowed = false;
+  int frames = 0;  // to run; -1 until the player quits
+  bool fixedStep = true;
+  std::chrono::steady_clock::time_point last;
+  int frame = 0;
+  bool quit = false;
+  int status = 0;
+};
+
+GameRunner::GameRunner(CommandLine o) : options(std::move(o)) {}
+GameRunner::~GameRunner() = default;
+
 int GameRunner::Run() {
+  if (std::optional<int> status = Begin()) return *status;
+  if (MainLoop::ReturnsBeforeFrames()) {
+    MainLoop::Run([this] { return Frame(); }, [this] { End(); });
+    return 0;
+  }
+  while (Frame()) {
+  }
+  return End();
+}
+
+std::optional<int> GameRunner::Begin() {
   QuitSignals::Install();
   DevLog::SetEcho(true);
   ScrollingMessageController::SetEcho([](const std::string& message) {
@@ -69,94 +111,95 @@ int GameRunner::Run() {
     std::fprintf(stderr, "skyloom: --screenshot needs a window; it is ignored with --headless\n");
   }
 
-  // Played as the phone, a share request is printed as a "share: " line instead of a chooser.
-  // It outlives the engine's backends, whose shutdown delivers the screenshots still being written.
-  struct SheetInUse {
-    PrintingShareSheet sheet;
-    SheetInUse() {
-      if (Application::Platform() == RuntimePlatform::Android) ShareSheet::SetCurrent(&sheet);
-    }
-    ~SheetInUse() {
-      if (ShareSheet::Current() == &sheet) ShareSheet::SetCurrent(nullptr);
-    }
-  } printedShares;
-
-  Scene scene;
+  session = std::make_unique<Session>();
+  Session& s = *session;
   EngineBackends::Options backendOptions;
   backendOptions.headless = options.headless;
   if (options.size) std::tie(backendOptions.width, backendOptions.height) = *options.size;
-  EngineBackends backends(scene, backendOptions);
-  const bool windowed = backends.Windowed();
+  EngineBackends& backends = s.backends.emplace(s.scene, backendOptions);
+  s.windowed = backends.Windowed();
   window = backends.Window();
-  if (!windowed && options.size) Screen::SetSize(options.size->first, options.size->second);
+  if (!s.windowed && options.size) Screen::SetSize(options.size->first, options.size->second);
   {
     const std::string file = options.sceneFile.empty() ? MainScene::ShippedFile() : options.sceneFile;
     const MainScene::Built built =
-        MainScene::BuildFile(scene, SceneSettings::Load(AssetReader::Locate("scene.json")), file);
+        MainScene::BuildFile(s.scene, SceneSettings::Load(AssetReader::Locate("scene.json")), file);
     if (!built.ok) {
       std::fprintf(stderr, "skyloom: scene file '%s': %s\n", file.c_str(), built.error.c_str());
+      session.reset();
       return 2;
     }
   }
   if (!options.galaxy.empty()) {
     std::string error;
     std::optional<GalaxyCatalog::Entry> entry = GalaxyCatalog::Resolve(options.galaxy, error);
-    Object* listObject = FindByName(scene, "Galaxy List Menu");
+    Object* listObject = FindByName(s.scene, "Galaxy List Menu");
     auto* list = listObject ? listObject->GetComponent<GalaxyListMenu>() : nullptr;
     if (!entry || !list) {
       std::fprintf(stderr, "skyloom: --galaxy: %s\n", entry ? "the scene has no list of systems" : error.c_str());
+      session.reset();
       return 2;
     }
     list->StartIn(std::move(entry->design));
   }
 
   // A window runs at the display's pace (or --fps); headless runs at a fixed step, unpaced.
-  FramePacer::SystemTime pacerTime;
-  std::optional<FramePacer> pacer;
-  if (windowed) {
-    SdlWindow& window = *backends.Window();
-    const int refresh = window.RefreshRate();
+  // A browser paces the frames itself.
+  if (s.windowed && !MainLoop::ReturnsBeforeFrames()) {
+    SdlWindow& w = *backends.Window();
+    const int refresh = w.RefreshRate();
     FramePacer::Settings pacing;
     pacing.capFps = FramePacer::CapFor(options.fps.value_or(-1), refresh);
-    pacing.vsyncClaimed = window.SetVsync(FramePacer::WantsVsync(pacing.capFps, refresh));
-    pacer.emplace(pacerTime, pacing);
+    pacing.vsyncClaimed = w.SetVsync(FramePacer::WantsVsync(pacing.capFps, refresh));
+    s.pacer.emplace(s.pacerTime, pacing);
   }
 
   // Headless runs are bounded; a window runs until the player quits.
-  const int frames = options.frames.value_or(windowed ? -1 : 600);
-  const bool fixedStep = !windowed || options.dt.has_value();
-  auto last = std::chrono::steady_clock::now();
-  bool quit = false;
-  int status = 0;
-  for (int frame = 0; frames < 0 || frame < frames; ++frame) {
-    if (QuitSignals::Pending()) break;
-    if (!ApplyScript(scene, frame, quit)) {
-      status = 2;
-      break;
-    }
-    if (quit) break;
-    float dt = options.FrameLength();
-    if (!fixedStep) {
-      auto now = std::chrono::steady_clock::now();
-      dt = std::chrono::duration<float>(now - last).count();
-      last = now;
-    }
-    scene.RunFrame(dt);
-    Application::ReapChildren();
-    if (Application::QuitRequested() || QuitSignals::Pending()) break;
-    if (pacer) pacer->EndFrame(backends.Window()->Hidden());
+  s.frames = options.frames.value_or(s.windowed ? -1 : 600);
+  s.fixedStep = !s.windowed || options.dt.has_value();
+  s.last = std::chrono::steady_clock::now();
+  return std::nullopt;
+}
+
+bool GameRunner::Frame() {
+  Session& s = *session;
+  if (s.frames >= 0 && s.frame >= s.frames) return false;
+  if (QuitSignals::Pending()) return false;
+  if (!ApplyScript(s.scene, s.frame, s.quit)) {
+    s.status = 2;
+    return false;
   }
-  if (pacer) LogPacing(*pacer);
+  if (s.quit) return false;
+  float dt = options.FrameLength();
+  if (!s.fixedStep) {
+    auto now = std::chrono::steady_clock::now();
+    dt = std::chrono::duration<float>(now - s.last).count();
+    s.last = now;
+  }
+  s.scene.RunFrame(dt);
+  ++s.frame;
+  Application::ReapChildren();
+  if (Application::QuitRequested() || QuitSignals::Pending()) return false;
+  if (s.pacer) s.pacer->EndFrame(s.backends->Window()->Hidden());
+  return true;
+}
+
+int GameRunner::End() {
+  Session& s = *session;
+  int status = s.status;
+  const bool quit = s.quit || Application::QuitRequested();
+  if (s.pacer) LogPacing(*s.pacer);
   // Ended by a signal: nothing more is written, the files open so far are closed on return.
   if (QuitSignals::Pending()) {
     std::fprintf(stderr, "skyloom: stopped by signal %d\n", QuitSignals::Pending());
     ScrollingMessageController::SetEcho(nullptr);
+    session.reset();
     return QuitSignals::ExitStatus();
   }
-  if (status == 0 && !options.screenshot.empty() && windowed) {
+  if (status == 0 && !options.screenshot.empty() && s.windowed) {
     bool ok = false;
     ScreenCapture::CaptureScreenshot(options.screenshot, [&](bool done, const std::string&) { ok = done; });
-    scene.RunFrame(options.FrameLength());  // the capture reads a finished frame
+    s.scene.RunFrame(options.FrameLength());  // the capture reads a finished frame
     ScreenCapture::Flush();
     ScreenCapture::DeliverResults();
     if (QuitSignals::Pending()) {
@@ -166,10 +209,30 @@ int GameRunner::Run() {
       status = 1;
     }
   }
-  if (status == 0 && !options.dumpScene.empty() && !SceneDump::WriteFile(scene, options.dumpScene)) status = 1;
+  if (status == 0 && !options.dumpScene.empty() && !Dump(s.scene, options.dumpScene)) status = 1;
   if (QuitSignals::Pending()) status = QuitSignals::ExitStatus();
   ScrollingMessageController::SetEcho(nullptr);
+  if (WebPage::Available()) {
+    // The page keeps showing the last frame, so the scene and its window stay until the page
+    // goes; only the screenshots still being read back are finished.
+    ScreenCapture::Flush();
+  } else {
+    session.reset();
+  }
+  Persistence::Flush();
+  // A page has no exit status to show: what tools wait for goes into the page instead, and a
+  // player who quit sees that the game has ended rather than its last frame.
+  if (WebPage::Available()) {
+    if (options.frames) WebPage::SetTitle("skyloom: done");
+    if (quit) WebPage::ShowFarewell("Thanks for playing");
+  }
   return status;
+}
+
+bool GameRunner::Dump(Scene& scene, const std::string& file) {
+  if (!WebPage::Available()) return SceneDump::WriteFile(scene, file);
+  std::string text;
+  return SceneDump::ToText(scene, text, file) && WebPage::ShowDump(file, text);
 }
 
 void GameRunner::LogPacing(const FramePacer& pacer) {
@@ -256,7 +319,7 @@ bool GameRunner::ApplyScript(Scene& scene, int frame, bool& quit) {
         if (!Tap(scene, c)) return false;
         break;
       case ScenarioScript::Verb::Dump:
-        if (!SceneDump::WriteFile(scene, c.name)) {
+        if (!Dump(scene, c.name)) {
           std::fprintf(stderr, "skyloom: script line %d: cannot write '%s'\n", c.line, c.name.c_str());
           return false;
         }

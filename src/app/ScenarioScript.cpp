@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/NumberParse.h"
 #include "platform/Files.h"
 #include "platform/RegularFile.h"
 #include "platform/KeyCode.h"
@@ -19,10 +20,7 @@ bool ToInt(const std::string& s, int& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
 }
-bool ToFloat(const std::string& s, float& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
-}
+bool ToFloat(const std::string& s, float& out) { return NumberParse::Float(s, out); }
 // A bad line as the message shows it: at most kQuoteChars, every byte that would not show (NUL,
 // controls, a byte-order mark, anything not ASCII) as \xNN, so the cause is always visible.
 std::string Quote(std::string_view line) {

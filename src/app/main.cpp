@@ -6,6 +6,7 @@
 #include "app/GameRunner.h"
 #include "platform/Application.h"
 #include "platform/ProcessStart.h"
+#include "platform/MainLoop.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args = sky::ProcessStart::Arguments(argc, argv);
@@ -23,5 +24,8 @@ int main(int argc, char** argv) {
     std::printf("skyloom %s\n", sky::Application::Version().c_str());
     return 0;
   }
+  // In a browser the frames run after main has returned: the runner lives on (for the page's
+  // lifetime) instead of going with this frame.
+  if (sky::MainLoop::ReturnsBeforeFrames()) return (new sky::GameRunner(std::move(options)))->Run();
   return sky::GameRunner(std::move(options)).Run();
 }

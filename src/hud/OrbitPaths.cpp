@@ -56,22 +56,27 @@ void OrbitPaths::Refresh() {
   batch->loops.clear();  // keeps its room: no allocation once the largest system has been seen
   if (!shown) return;
 
+  // Each orbit's tag is compared once a frame: the answer serves the count and the loops.
   const auto& orbits = EllipticSpinController::All();
+  satelliteOrbit.resize(orbits.size());
   int satellites = 0;
-  for (const EllipticSpinController* orbit : orbits) {
-    const Object* item = orbit->spinningItemXform.Get();
-    if (item && item->tag == satelliteTag) ++satellites;
+  for (std::size_t i = 0; i < orbits.size(); ++i) {
+    const Object* item = orbits[i]->spinningItemXform.Get();
+    const bool satellite = item && item->tag == satelliteTag;
+    satelliteOrbit[i] = satellite;
+    satellites += satellite;
   }
   const bool withSatellites = satellites < satellitePathLimit;
   const CelestialObject* focus = universe ? universe->GetCurrentCO() : nullptr;
   const Object* focusObject = focus ? focus->GetObject() : nullptr;
 
-  for (EllipticSpinController* orbit : orbits) {
+  for (std::size_t i = 0; i < orbits.size(); ++i) {
+    const bool satellite = satelliteOrbit[i];
+    if (satellite && !withSatellites) continue;
+    EllipticSpinController* orbit = orbits[i];
     // Before its first frame the controller has not picked its item; a destroyed body leaves it none.
     Object* item = orbit->spinningItemXform.Get();
     if (!item || orbit->GetScene() != GetScene() || !orbit->IsActiveAndEnabled()) continue;
-    const bool satellite = item->tag == satelliteTag;
-    if (satellite && !withSatellites) continue;
     // A body that died takes its path along at once.
     if (const auto* co = item->GetComponent<CelestialObject>(); co && co->IsDestroyed()) continue;
     LineBatch::Loop loop;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Hook.h"
@@ -52,6 +54,7 @@ class OrbitPaths : public Component {
     Listener(const Listener&) {}
     Listener& operator=(const Listener&) { return *this; }
   } beforeDraw;
+  std::vector<std::uint8_t> satelliteOrbit;  // per orbit controller this frame: its body is a satellite
 };
 
 }  // namespace sky

@@ -11,6 +11,7 @@
 #include "platform/LinkFlood.h"
 #include "platform/RegularFile.h"
 #include "platform/Utf8Path.h"
+#include "platform/WebPage.h"
 
 #if defined(__linux__) || defined(__APPLE__)
 #include <ifaddrs.h>
@@ -101,7 +102,7 @@ std::string Application::HomeFolder() {
 namespace {
 
 #ifndef _WIN32
-std::string UserFolder(const char* xdgVar, const char* homeFallback) {
+[[maybe_unused]] std::string UserFolder(const char* xdgVar, const char* homeFallback) {
   std::string base = AbsoluteEnv(xdgVar);
   if (base.empty()) {
     std::string home = Application::HomeFolder();
@@ -118,7 +119,9 @@ std::string UserFolder(const char* xdgVar, const char* homeFallback) {
 #endif
 
 bool LaunchOpener(const std::string& url) {
-#ifdef _WIN32
+#if defined(__EMSCRIPTEN__)
+  return WebPage::OpenLink(url);
+#elif defined(_WIN32)
   return WindowsShell::OpenLink(url);
 #elif defined(__linux__) || defined(__APPLE__)
 #ifdef __APPLE__
@@ -144,6 +147,8 @@ RuntimePlatform Application::Platform() {
   if (S().platformOverride) return *S().platformOverride;
 #if defined(__ANDROID__)
   return RuntimePlatform::Android;
+#elif defined(__EMSCRIPTEN__)
+  return RuntimePlatform::WebPlayer;
 #elif defined(_WIN32)
   return RuntimePlatform::WindowsPlayer;
 #else
@@ -250,6 +255,8 @@ NetworkReachability Application::InternetReachability() {
   }
   freeifaddrs(list);
   return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+#elif defined(__EMSCRIPTEN__)
+  return WebPage::Online() ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 #else
   return NetworkReachability::ReachableViaLocalAreaNetwork;
 #endif
@@ -271,7 +278,9 @@ std::string Application::AssetFolder() {
 
 std::string Application::PersistentDataPath() {
   if (!S().persistent.empty()) return S().persistent;
-#ifdef _WIN32
+#ifdef __EMSCRIPTEN__
+  return "/skyloom/data";  // the page mounts its lasting storage there (web/page.js)
+#elif defined(_WIN32)
   return UserFolder(false);
 #else
   return UserFolder("XDG_DATA_HOME", ".local/share");
@@ -280,7 +289,9 @@ std::string Application::PersistentDataPath() {
 
 std::string Application::TemporaryCachePath() {
   if (!S().cache.empty()) return S().cache;
-#ifdef _WIN32
+#ifdef __EMSCRIPTEN__
+  return "/skyloom/cache";
+#elif defined(_WIN32)
   return UserFolder(true);
 #else
   return UserFolder("XDG_CACHE_HOME", ".cache");
@@ -325,7 +336,9 @@ std::string Application::PicturesFromUserDirs(std::string_view text, std::string
 
 std::string Application::PicturesFolder() {
   if (!S().pictures.empty()) return S().pictures;
-#ifdef _WIN32
+#if defined(__EMSCRIPTEN__)
+  return Files::Join(PersistentDataPath(), "Pictures");
+#elif defined(_WIN32)
   return WindowsShell::Pictures();
 #else
   std::string home = HomeFolder();

@@ -7,7 +7,7 @@
 
 namespace sky {
 
-enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, Android };
+enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, WebPlayer, Android };
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 // The application's identity, folders and outside actions.
@@ -15,7 +15,7 @@ class Application {
  public:
   static RuntimePlatform Platform();
   static void SetPlatformForTests(std::optional<RuntimePlatform> platform);
-  // Windows or Linux: the desktop player branch of the game.
+  // Windows, Linux or a browser page: the desktop player branch of the game.
   static bool IsDesktopPlayer();
   static std::string Version();
 
@@ -24,8 +24,9 @@ class Application {
   static void ClearQuit();
 
   // Opens http, https and (on the phone) store links with the platform's opener, passing the link
-  // as one argument (never through a shell). Anything else is refused and logged. At most one
-  // opener starts a second and one a link at a time (LinkFlood); presses beyond are dropped.
+  // as one argument (never through a shell); in a browser, in a new tab without a way back into
+  // the game's page. Anything else is refused and logged. At most one opener starts a second and
+  // one a link at a time (LinkFlood); presses beyond are dropped.
   static bool OpenURL(std::string_view url);
   // The clock the link flood counts seconds on (also forgets the links opened so far); empty: the
   // steady clock.
@@ -51,6 +52,8 @@ class Application {
   // %LOCALAPPDATA%\\Skyloom\\cache.
   // The account's home folder: $HOME when absolute, else the one the account database names
   // (%USERPROFILE% on Windows); empty when there is none. Never a shared folder such as /tmp.
+  // In a browser page: the preloaded /data, /skyloom/data (kept in the page's storage) and
+  // /skyloom/cache (memory) are the three folders.
   static std::string HomeFolder();
   static std::string AssetFolder();
   static std::string PersistentDataPath();
@@ -59,7 +62,8 @@ class Application {
   static void SetPersistentDataPath(std::string path);
   static void SetTemporaryCachePath(std::string path);
   // The user's pictures folder: the XDG pictures directory (user-dirs.dirs), else ~/Pictures;
-  // the Pictures Known Folder on Windows. Empty when there is no home to put it in.
+  // the Pictures Known Folder on Windows; in a browser, Pictures in the persistent data folder.
+  // Empty when there is no home to put it in.
   static std::string PicturesFolder();
   static void SetPicturesFolder(std::string path);  // empty: look it up again
   // The XDG_PICTURES_DIR entry of a user-dirs.dirs text with $HOME replaced; empty when the

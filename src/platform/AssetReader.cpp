@@ -71,6 +71,11 @@ bool AssetReader::ReadNow(const std::string& location, std::size_t maxBytes, std
   text.clear();
   error.clear();
   if (auto path = LocalPath(location)) return RegularFile::Read(*path, maxBytes, text, error);
+#ifdef __EMSCRIPTEN__
+  // A page cannot wait for a web server; only the requests of timed routines (Fetch) go there.
+  error = "a web asset folder is read only by requests whose answer comes in a later frame";
+  return false;
+#endif
   std::shared_ptr<WebRequest> request = WebRequest::Get(location, maxBytes);
   if (!request->WaitFinished(kBlockingSeconds)) {
     error = "no answer within " + std::to_string(static_cast<int>(kBlockingSeconds)) + " seconds";

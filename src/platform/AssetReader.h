@@ -29,7 +29,7 @@ class AssetReader {
   static std::optional<std::string> LocalPath(std::string_view location);
 
   // Reads a whole asset before returning: local files at once, web URLs by a request that waits
-  // at most kBlockingSeconds. On failure `text` is empty and `error` says why ("not found",
+  // at most kBlockingSeconds (in a browser page not at all: web URLs fail). On failure `text` is empty and `error` says why ("not found",
   // "larger than the limit of N bytes", ...); the caller writes the developer-log line.
   static bool ReadNow(const std::string& location, std::size_t maxBytes, std::string& text, std::string& error);
   // Starts a web request for a URL location whose text arrives in a later frame.

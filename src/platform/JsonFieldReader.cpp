@@ -16,8 +16,35 @@ JsonFieldReader::JsonFieldReader(const json& fields, std::string path, std::vect
 
 void JsonFieldReader::Fail(const std::string& path, const std::string& what) { throw Failed{path + ": " + what}; }
 
+namespace {
+// Compact JSON of a value, but only its first levels and first items: a value in an error message
+// may be anything a file holds, nested as deep as it likes.
+void ShowInto(const json& value, int depth, std::string& out) {
+  if (out.size() > 64) return;
+  if (!value.is_structured()) {
+    out += value.dump(-1, ' ', false, json::error_handler_t::replace);
+    return;
+  }
+  const bool list = value.is_array();
+  out += list ? '[' : '{';
+  if (depth >= 3 && !value.empty()) {
+    out += "...";
+  } else {
+    bool first = true;
+    for (auto it = value.begin(); it != value.end() && out.size() <= 64; ++it) {
+      if (!first) out += ',';
+      first = false;
+      if (!list) out += json(it.key()).dump(-1, ' ', false, json::error_handler_t::replace) + ":";
+      ShowInto(*it, depth + 1, out);
+    }
+  }
+  out += list ? ']' : '}';
+}
+}  // namespace
+
 std::string JsonFieldReader::Shown(const json& value) {
-  std::string s = value.dump(-1, ' ', false, json::error_handler_t::replace);
+  std::string s;
+  ShowInto(value, 0, s);
   if (s.size() > 60) s = s.substr(0, 57) + "...";
   return s;
 }

@@ -65,6 +65,7 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
 
   std::unique_ptr<Object> self = DetachFromOwner();
   if (!self) return;
+  ++parentChanges;
   parent = newParent;
   MarkWorldDirty();
   if (newParent) {

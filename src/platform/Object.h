@@ -48,6 +48,9 @@ class Object final : public Tracked {
   // Descendant by a path of child names separated by '/'; nullptr when absent.
   Object* Find(std::string_view path) const;
   bool IsChildOf(const Object* ancestor) const;  // true for itself too
+  // Counts every change of parent anywhere, so that what was found by walking up a parent
+  // chain can be kept until the chains change.
+  static std::uint64_t ParentChanges() { return parentChanges; }
   std::string Path() const;                      // names from the root, '/' separated
 
   // Transform, local.
@@ -167,6 +170,8 @@ class Object final : public Tracked {
     Quat rotation = QuatIdentity();
     Vec3 scale{1.f};
   };
+
+  static inline std::uint64_t parentChanges = 0;
 
   Scene* scene = nullptr;
   Object* parent = nullptr;

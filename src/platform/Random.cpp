@@ -24,8 +24,20 @@ float Random::Range(float min, float max) { return min + (max - min) * Value(); 
 
 int Random::Range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;
-  std::uniform_int_distribution<int> d(min, maxExclusive - 1);
-  return d(Engine());
+  // Lemire's nearly divisionless method on 32 bits, written out because the standard libraries'
+  // uniform_int_distribution differ (a seed would form other systems in a browser than on
+  // Linux); this is the one GCC's library uses, so a seed's draws stay what they were there.
+  const auto range = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - min);
+  std::uint64_t product = static_cast<std::uint64_t>(Bits()) * range;
+  auto low = static_cast<std::uint32_t>(product);
+  if (low < range) {
+    const std::uint32_t threshold = (0u - range) % range;
+    while (low < threshold) {
+      product = static_cast<std::uint64_t>(Bits()) * range;
+      low = static_cast<std::uint32_t>(product);
+    }
+  }
+  return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(product >> 32));
 }
 
 int Random::Index(int n) { return Range(0, n); }

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 
-#if defined(__unix__) || defined(__APPLE__)
+// Emscripten's in-memory file systems have neither hard links nor FIFOs: the standard-library
+// way below serves there.
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,8 @@
 #include <fstream>
 #include <system_error>
 #endif
+
+#include "platform/Persistence.h"
 
 namespace sky {
 
@@ -310,7 +314,10 @@ bool RegularFile::Replace(const std::string& path, std::string_view bytes, std::
   }
   std::string temp;
   if (!WriteTemporary(path, bytes, temp, error)) return false;
-  if (MoveOver(temp, path, error)) return true;
+  if (MoveOver(temp, path, error)) {
+    Persistence::Changed();
+    return true;
+  }
   RemoveFile(temp);
   return false;
 }
@@ -325,6 +332,7 @@ RegularFile::Created RegularFile::CreateNew(const std::string& path, std::string
   std::string temp;
   if (!WriteTemporary(path, bytes, temp, error)) return Created::Failed;
   Created c = MoveNew(temp, path, error);
+  if (c == Created::Written) Persistence::Changed();
   if (c != Created::Written) RemoveFile(temp);
   return c;
 }

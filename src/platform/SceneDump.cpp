@@ -6,6 +6,7 @@
 #include "platform/DevLog.h"
 #include "platform/Files.h"
 #include "platform/Scene.h"
+#include "platform/SceneBindings.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/ui/RectTransform.h"
@@ -117,7 +118,9 @@ json SceneDump::ObjectToJson(const Object& o) {
   for (const auto& c : o.Components()) {
     JsonVisitor v;
     c->Fields(v);
-    components.push_back({{"type", std::string(c->TypeName())}, {"enabled", c->Enabled()}, {"fields", v.Result()}});
+    json entry = {{"type", std::string(c->TypeName())}, {"enabled", c->Enabled()}, {"fields", v.Result()}};
+    if (const json* bindings = SceneBindings::Of(*c)) entry["bindings"] = *bindings;
+    components.push_back(std::move(entry));
   }
   json children = json::array();
   for (const auto& child : o.Children()) children.push_back(ObjectToJson(*child));
@@ -148,17 +151,21 @@ json SceneDump::ToJson(const Scene& scene) {
           {"objects", objects}};
 }
 
-bool SceneDump::WriteFile(const Scene& scene, const std::string& path) {
-  std::string text;
+bool SceneDump::ToText(const Scene& scene, std::string& text, const std::string& label) {
   try {
     // Names and texts may hold bytes that are not UTF-8; they are written as U+FFFD instead of
     // failing the whole dump.
     text = ToJson(scene).dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
   } catch (const std::exception& e) {
-    DevLog::Write(std::string("Scene dump not written to '") + path + "': " + e.what());
+    DevLog::Write(std::string("Scene dump not written to '") + label + "': " + e.what());
     return false;
   }
-  return Files::WriteText(path, text);
+  return true;
+}
+
+bool SceneDump::WriteFile(const Scene& scene, const std::string& path) {
+  std::string text;
+  return ToText(scene, text, path) && Files::WriteText(path, text);
 }
 
 }  // namespace sky

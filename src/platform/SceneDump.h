@@ -18,6 +18,8 @@ class SceneDump {
   static nlohmann::json ObjectToJson(const Object& object);
   // Anything with a Fields(FieldVisitor&) list (a record such as a material), as the dump writes it.
   static nlohmann::json FieldsToJson(const std::function<void(FieldVisitor&)>& fields);
+  // The dump as the file holds it; false (logged, naming `label`) when it cannot be made.
+  static bool ToText(const Scene& scene, std::string& text, const std::string& label);
   static bool WriteFile(const Scene& scene, const std::string& path);
 
  private:

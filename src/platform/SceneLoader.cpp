@@ -10,6 +10,7 @@
 #include "platform/JsonFieldReader.h"
 #include "platform/KeyCode.h"
 #include "platform/Scene.h"
+#include "platform/SceneBindings.h"
 #include "platform/SceneOperations.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioClips.h"
@@ -24,6 +25,9 @@ using nlohmann::json;
 using Failed = JsonFieldReader::Failed;
 
 constexpr std::size_t kSceneFileMaxBytes = 4u << 20;
+// Objects within objects, and values within values, a file may nest: the loader walks both by
+// recursion, and a hostile file must not run the stack out.
+constexpr int kMaxDepth = 64;
 
 [[noreturn]] void Fail(const std::string& path, const std::string& what) { JsonFieldReader::Fail(path, what); }
 std::string Shown(const json& j) { return JsonFieldReader::Shown(j); }
@@ -110,6 +114,12 @@ class Loading {
 
   void Entry(const json& entry, const std::string& path, Object* parent, bool asTemplate) {
     if (!entry.is_object()) Fail(path, "must be an object, got " + Shown(entry));
+    struct Deeper {
+      int& depth;
+      explicit Deeper(int& d) : depth(++d) {}
+      ~Deeper() { --depth; }
+    } deeper(objectDepth);
+    if (objectDepth > kMaxDepth) Fail(path, "objects nested deeper than " + std::to_string(kMaxDepth));
     if (const json* build = Member(entry, "build")) {
       OnlyKeys(entry, path, {"build"});
       const std::string name = String(*build, Dot(path, "build"));
@@ -222,6 +232,7 @@ class Loading {
         component->SetEnabled(enabled->get<bool>());
       }
       if (const json* fields = Member(c, "fields")) {
+        if (!fields->is_object()) Fail(Dot(cp, "fields"), "must be an object, got " + Shown(*fields));
         json expanded = Expand(*fields, Dot(cp, "fields"));
         JsonFieldReader reader(expanded, Dot(cp, "fields"), refs, &o);
         component->Fields(reader);
@@ -236,10 +247,11 @@ class Loading {
   }
 
   // A {"generate": name, ...} value anywhere in the fields becomes what its generator makes.
-  json Expand(const json& value, const std::string& path) {
+  json Expand(const json& value, const std::string& path, int depth = 0) {
+    if (depth > kMaxDepth) Fail(path, "values nested deeper than " + std::to_string(kMaxDepth));
     if (value.is_array()) {
       json out = json::array();
-      for (std::size_t i = 0; i < value.size(); ++i) out.push_back(Expand(value[i], At(path, i)));
+      for (std::size_t i = 0; i < value.size(); ++i) out.push_back(Expand(value[i], At(path, i), depth + 1));
       return out;
     }
     if (!value.is_object()) return value;
@@ -249,7 +261,8 @@ class Loading {
       if (it == Generators().end()) Fail(Dot(path, "generate"), "no generator \"" + name + "\"");
       // Settings may be generated themselves: {"generate": "Text", "text": {"generate": "Setting", ...}}.
       json settings = json::object();
-      for (const auto& [key, item] : value.items()) settings[key] = key == "generate" ? item : Expand(item, Dot(path, key));
+      for (const auto& [key, item] : value.items())
+        settings[key] = key == "generate" ? item : Expand(item, Dot(path, key), depth + 1);
       json out;
       std::string error;
       // Generators say which of their settings is at fault: "color: missing".
@@ -257,7 +270,7 @@ class Loading {
       return out;
     }
     json out = json::object();
-    for (const auto& [key, item] : value.items()) out[key] = Expand(item, Dot(path, key));
+    for (const auto& [key, item] : value.items()) out[key] = Expand(item, Dot(path, key), depth + 1);
     return out;
   }
 
@@ -335,6 +348,7 @@ class Loading {
         Fail(b.path, "no hook \"" + b.hook + "\" on " + std::string(b.source->TypeName()));
       if (!b.calls.is_array()) Fail(b.path, "must be a list of calls, got " + Shown(b.calls));
       for (std::size_t i = 0; i < b.calls.size(); ++i) BindOne(finder, b.calls[i], At(b.path, i));
+      SceneBindings::Record(*b.source, b.hook, b.calls);
     }
     bindings.clear();
   }
@@ -479,6 +493,7 @@ class Loading {
   std::vector<JsonFieldReader::PendingRef> refs;
   std::vector<PendingBinding> bindings;
   std::vector<PendingKey> keys;
+  int objectDepth = 0;
 };
 
 }  // namespace

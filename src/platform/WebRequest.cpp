@@ -1,6 +1,16 @@
 #include "platform/WebRequest.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/fetch.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#else
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -10,16 +20,26 @@
 
 namespace sky {
 
+// A browser page fetches through the browser (which never blocks the page: the answer comes
+// between two frames); everywhere else libcurl's multi interface runs the transfers.
+#ifdef __EMSCRIPTEN__
+struct WebRequest::Transfer {
+  emscripten_fetch_t* fetch = nullptr;
+};
+#else
 struct WebRequest::Transfer {
   CURL* easy = nullptr;
   char error[CURL_ERROR_SIZE] = {};
 };
+#endif
 
 namespace {
 
 struct State {
+#ifndef __EMSCRIPTEN__
   CURLM* multi = nullptr;
   bool initFailed = false;
+#endif
   std::vector<WebRequest*> active;
   std::uint64_t lastPollFrame = ~std::uint64_t{0};
 };
@@ -30,6 +50,7 @@ State& S() {
   return *s;
 }
 
+#ifndef __EMSCRIPTEN__
 CURLM* Multi() {
   State& s = S();
   if (!s.multi && !s.initFailed) {
@@ -38,6 +59,16 @@ CURLM* Multi() {
   }
   return s.multi;
 }
+#endif
+
+#ifdef __EMSCRIPTEN__
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+#endif
 
 class Poller final : public EngineSystem {
  public:
@@ -66,6 +97,112 @@ std::string WebRequest::EncodeUrl(std::string_view url) {
 WebRequest::WebRequest(std::string u, std::size_t limit)
     : url(std::move(u)), maxBytes(limit), transfer(std::make_unique<Transfer>()) {}
 
+#ifdef __EMSCRIPTEN__
+void WebRequest::OnFetched(emscripten_fetch_t* fetch) {
+  auto* r = static_cast<WebRequest*>(fetch->userData);
+  if (r) {
+    r->transfer->fetch = nullptr;
+    std::erase(S().active, r);
+    const auto bytes = static_cast<std::size_t>(fetch->numBytes);
+    // The browser reads the whole body before it answers, so the limit is checked here.
+    if (bytes > r->maxBytes) {
+      r->tooLarge = true;
+      r->Finish(false, fetch->status, "larger than the limit");
+    } else {
+      r->body.assign(fetch->data, bytes);
+      // Status 0 is the browser's word for a transfer that failed (no answer, blocked).
+      if (fetch->status == 0)
+        r->Finish(false, 0, fetch->statusText[0] ? fetch->statusText : "no answer");
+      else
+        r->Finish(true, fetch->status, {});
+    }
+  }
+  emscripten_fetch_close(fetch);
+}
+
+void WebRequest::ReadLocal() {
+  std::string_view rest = std::string_view(url).substr(7);
+  if (rest.starts_with("localhost/")) rest.remove_prefix(9);
+  if (rest.empty() || rest.front() != '/') {
+    Finish(false, 0, "a file link names another machine");
+    return;
+  }
+  std::string path;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%' && i + 2 < rest.size() && HexDigit(rest[i + 1]) >= 0 && HexDigit(rest[i + 2]) >= 0) {
+      path += static_cast<char>(HexDigit(rest[i + 1]) * 16 + HexDigit(rest[i + 2]));
+      i += 2;
+    } else {
+      path += rest[i];
+    }
+  }
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || !std::filesystem::is_regular_file(path, ec)) {
+    Finish(false, 0, "Couldn't open file " + path);
+    return;
+  }
+  if (size > maxBytes) {
+    tooLarge = true;
+    Finish(false, 0, "larger than the limit");
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    body.clear();
+    Finish(false, 0, "Couldn't read file " + path);
+    return;
+  }
+  Finish(true, 0, {});
+}
+
+WebRequest::~WebRequest() {
+  if (transfer && transfer->fetch) {
+    transfer->fetch->userData = nullptr;  // the answer finds no request any more
+    emscripten_fetch_close(transfer->fetch);
+    transfer->fetch = nullptr;
+    std::erase(S().active, this);
+  }
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url, std::size_t maxBytes) {
+  std::shared_ptr<WebRequest> r(new WebRequest(std::move(url), maxBytes));
+  r->sentFrame = Time::FrameCount();
+  // file:// names the program's own file system (the preloaded assets among it), read here at
+  // once; the answer is still seen from the next frame on, like every other.
+  if (r->url.rfind("file://", 0) == 0) {
+    r->ReadLocal();
+    return r;
+  }
+  if (r->url.rfind("http://", 0) != 0 && r->url.rfind("https://", 0) != 0) {
+    r->Finish(false, 0, "only http, https and file links can be fetched");
+    return r;
+  }
+  if (!EM_ASM_INT({ return typeof XMLHttpRequest === 'function' ? 1 : 0; })) {
+    r->Finish(false, 0, "no web client here (not in a browser)");
+    return r;
+  }
+  emscripten_fetch_attr_t attr;
+  emscripten_fetch_attr_init(&attr);
+  std::strcpy(attr.requestMethod, "GET");
+  attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+  attr.onsuccess = &OnFetched;
+  attr.onerror = &OnFetched;
+  attr.userData = r.get();
+  attr.timeoutMSecs = 60000;  // a stalled server must not keep a loader waiting for ever
+  const std::string encoded = EncodeUrl(r->url);
+  emscripten_fetch_t* fetch = emscripten_fetch(&attr, encoded.c_str());
+  if (!fetch) {
+    r->Finish(false, 0, "the browser refused the request");
+    return r;
+  }
+  r->transfer->fetch = fetch;
+  S().active.push_back(r.get());
+  return r;
+}
+
+#else
 std::size_t WebRequest::Append(char* data, std::size_t size, std::size_t count, void* user) {
   auto* r = static_cast<WebRequest*>(user);
   const std::size_t n = size * count;
@@ -132,6 +269,8 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, std::size_t maxByte
   return r;
 }
 
+#endif
+
 void WebRequest::Finish(bool ok, long httpStatus, std::string error) {
   finished = true;
   transportOk = ok;
@@ -154,6 +293,13 @@ bool WebRequest::Done() {
   return finished;
 }
 
+#ifdef __EMSCRIPTEN__
+bool WebRequest::WaitFinished(double) {
+  // Nothing may block a page: its answers come between frames, never inside one.
+  return finished;
+}
+
+#else
 bool WebRequest::WaitFinished(double seconds) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() +
@@ -166,11 +312,16 @@ bool WebRequest::WaitFinished(double seconds) {
   return finished;
 }
 
+#endif
+
 void WebRequest::Poll() {
   S().lastPollFrame = Time::FrameCount();
   Drive();
 }
 
+#ifdef __EMSCRIPTEN__
+void WebRequest::Drive() {}  // the browser completes its fetches itself
+#else
 void WebRequest::Drive() {
   State& s = S();
   if (!s.multi || s.active.empty()) return;
@@ -197,6 +348,8 @@ void WebRequest::Drive() {
     r->Finish(result == CURLE_OK, code, std::move(error));
   }
 }
+
+#endif
 
 int WebRequest::PendingCount() { return static_cast<int>(S().active.size()); }
 

@@ -7,10 +7,15 @@
 
 #include "platform/EngineSystem.h"
 
+#ifdef __EMSCRIPTEN__
+struct emscripten_fetch_t;
+#endif
+
 namespace sky {
 
 // An HTTP(S) or file:// GET that runs in the background of the frame loop (libcurl's multi
-// interface, driven without blocking once a frame). A timed routine waits for it with
+// interface, driven without blocking once a frame; in a browser page the browser's fetch, and
+// file:// read from the program's own file system). A timed routine waits for it with
 //   auto r = WebRequest::Get(url);
 //   co_await WaitUntil{[r] { return r->Done(); }};
 // A request never reports done in the frame it was sent, so a caller always sees the text
@@ -33,7 +38,8 @@ class WebRequest {
   // Finished, successfully or not. Drives the transfers itself if nothing has this frame.
   bool Done();
   // Drives the transfers, blocking, until this one has finished or `seconds` of real time have
-  // passed; true when it finished. For loaders that cannot wait for a later frame.
+  // passed; true when it finished. For loaders that cannot wait for a later frame. A browser
+  // page never blocks: there it only says whether the request has finished already.
   bool WaitFinished(double seconds);
   // The body went past the size limit.
   bool TooLarge() const { return tooLarge; }
@@ -63,7 +69,12 @@ class WebRequest {
   friend struct Transfer;
   explicit WebRequest(std::string url, std::size_t maxBytes);
   void Finish(bool ok, long httpStatus, std::string error);
+#ifdef __EMSCRIPTEN__
+  static void OnFetched(emscripten_fetch_t* fetch);
+  void ReadLocal();  // a file:// link, from the program's own file system
+#else
   static std::size_t Append(char* data, std::size_t size, std::size_t count, void* user);
+#endif
   static void Drive();
 
   std::string url;

@@ -1,5 +1,6 @@
 #include "scene/AdPlacementsBuilder.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -41,8 +42,12 @@ Texture* Paint(const AdCatalogue::Entry& e, int w, int h, const std::string& nam
   std::string key = e.title + '\x1f' + e.line + '\x1f' + e.action;
   for (Vec4 c : {e.top, e.bottom, e.accent, e.planet})
     for (int i = 0; i < 3; ++i) key += std::to_string(static_cast<int>(c[i] * 255.f + 0.5f)) + ',';
-  const std::string fullName = name + " " + std::to_string(w) + "x" + std::to_string(h) + " #" +
-                               std::to_string(std::hash<std::string>{}(key));
+  // FNV-1a over 64 bits rather than std::hash, whose value differs between standard libraries:
+  // the name, which the scene dump shows, is the same in every build.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : key) hash = (hash ^ c) * 1099511628211ull;
+  const std::string fullName =
+      name + " " + std::to_string(w) + "x" + std::to_string(h) + " #" + std::to_string(hash);
   if (Texture* painted = TextureLibrary::Find(fullName)) return painted;
   return TextureLibrary::Add(AdArtwork::Paint(e, w, h, fullName));
 }

@@ -29,10 +29,10 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/Primitives.h"
 #include "platform/render/QrCode.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
@@ -82,15 +82,6 @@ Place Column(int row, float top, Vec2 size = {560.f, 72.f}, float gap = 14.f) {
 
 Material Look(GalaxyTemplates::Look look, Vec4 color) { return GalaxyTemplates::MaterialFor(look, color); }
 
-Object* Sphere(Scene& scene, const std::string& name, Object* parent, Vec3 position, float diameter,
-               const Material& m) {
-  Object* s = Primitives::CreateSphere(scene, name, parent);
-  s->SetLocalPosition(position);
-  s->SetLocalScale(Vec3(diameter));
-  if (auto* r = s->GetComponent<Renderer>()) r->material = m;
-  return s;
-}
-
 struct SatelliteLook {
   const char* name;
   float diameter;
@@ -119,13 +110,17 @@ CelestialObject* BuildSatellite(Scene& scene, const SatelliteLook& look, Particl
     }
   }
   co->icon = TextureLibrary::Add(std::move(icon));
-  Object* components = scene.CreateObject("Components", root);
-  Object* body = Sphere(scene, "Body", components, Vec3(0.f), 1.f, Look(look.look, look.color));
-  body->tag = "Satellite";
-  co->body = body;
-  auto* rb = body->AddComponent<Rigidbody>();
+  // The root carries the collider beside the health, so what touches the satellite can hurt
+  // it; the body is only the spinning picture.
+  auto* collider = root->AddComponent<SphereCollider>();
+  collider->radius = look.diameter * 0.5f;
+  auto* rb = root->AddComponent<Rigidbody>();
   rb->isKinematic = true;
   rb->useGravity = false;
+  Object* body = scene.CreateObject("Body", root);
+  body->tag = "Satellite";
+  body->AddComponent<Renderer>()->material = Look(look.look, look.color);
+  co->body = body;
   auto* sound = root->AddComponent<AudioSource>();
   sound->spatialBlend = 0.8f;
   sound->minDistance = 4000.f;  // the follow camera sits thousands of units away
@@ -184,7 +179,6 @@ struct Parts {
   MenuChaosParameters* menuChaos = nullptr;
   MenuAbout* menuAbout = nullptr;
   UniverseManager* um = nullptr;
-  bool cameraSlidersInCode = false;
 };
 
 SatellitePlacer* BuildSatellitePlacer(Scene& scene) {
@@ -248,24 +242,6 @@ void BuildController(Scene& scene, Parts& parts) {
   parts.um = um;
   MeterPanelBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.anchor, *parts.rig);
   MissileBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.rig->GetObject());
-}
-
-// Starting values inside the controller's ranges, so setting the ranges reports nothing and
-// the camera keeps its lens until the player moves a slider.
-void BindCameraSliders(const Parts& parts) {
-  UniverseManager* um = parts.um;
-  Slider* const* sliders = parts.cameraSliders;
-  for (int i = 0; i < 3; ++i) {
-    sliders[i]->SetMinValue(-3000.f);
-    sliders[i]->SetMaxValue(3000.f);
-    sliders[i]->SetValue(0.f);
-  }
-  sliders[2]->SetMinValue(2.f);
-  sliders[2]->SetMaxValue(80.f);
-  sliders[2]->SetValue(parts.rig->fieldOfView);
-  sliders[0]->onValueChanged.Add([um](float v) { um->SetCameraSideway(v); });
-  sliders[1]->onValueChanged.Add([um](float v) { um->SetCameraElevation(v); });
-  sliders[2]->onValueChanged.Add([um](float v) { um->SetCameraFOV(v); });
 }
 
 // Entering a galaxy hides the vista; going back brings it and the roaming camera back.
@@ -517,7 +493,6 @@ void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Par
   BuildController(scene, parts);
   const ShareBuilder::Built share = ShareBuilder::Build(scene, settings, *parts.log->GetObject(),
                                                         *parts.menuControl->GetObject(), *parts.pausePanel, *parts.um);
-  if (parts.cameraSlidersInCode) BindCameraSliders(parts);
   CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
   const AdPlacementsBuilder::Placements ads = AdPlacementsBuilder::Build(
       scene, settings,
@@ -576,10 +551,6 @@ MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& setting
     Gather(s, parts);
     if (std::string missing = InterfaceMisses(parts); !missing.empty()) return missing;
     BuildControllerAndBindings(s, settings, parts);
-    return std::string();
-  };
-  options.builders["Camera Sliders In Code"] = [&parts](Scene&) {
-    parts.cameraSlidersInCode = true;
     return std::string();
   };
   Built built;

@@ -57,10 +57,9 @@ class Finder {
 };
 
 // Escape closes the topmost dialog as its closing button would (an enlarged code first: it lies
-// over the pause menu).
+// over the pause menu). The about and chaos dialogs, which are data, have it in the scene file's key table.
 void EscapeCloses(const Finder& find) {
-  for (const char* name :
-       {"Resume Button", "About OK Button", "Chaos OK Button", "QR Code 1 Large", "QR Code 2 Large"})
+  for (const char* name : {"Resume Button", "QR Code 1 Large", "QR Code 2 Large"})
     if (ButtonShortcut* s = find.Shortcut(name)) s->alternateKey = KeyCode::Escape;
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonFieldReader.h"
 #include "platform/SceneDump.h"
 #include "platform/SceneLoader.h"
 #include "platform/ui/Text.h"
@@ -36,14 +37,14 @@ class Settings {
     return it == node.end() ? nullptr : &*it;
   }
   float Number(const json& j, const std::string& key) const {
-    if (!j.is_number()) Refuse(key, "must be a number, got " + j.dump());
+    if (!j.is_number()) Refuse(key, "must be a number, got " + JsonFieldReader::Shown(j));
     return j.get<float>();
   }
   template <int N>
   glm::vec<N, float> Floats(const char* key, glm::vec<N, float> fallback) const {
     const json* j = Find(key);
     if (!j) return fallback;
-    if (!j->is_array() || j->size() != N) Refuse(key, "must be a list of " + std::to_string(N) + " numbers, got " + j->dump());
+    if (!j->is_array() || j->size() != N) Refuse(key, "must be a list of " + std::to_string(N) + " numbers, got " + JsonFieldReader::Shown(*j));
     glm::vec<N, float> v;
     for (int i = 0; i < N; ++i) v[i] = Number((*j)[i], std::string(key) + "[" + std::to_string(i) + "]");
     return v;
@@ -51,7 +52,7 @@ class Settings {
   std::string String(const char* key, const std::string& fallback) const {
     const json* j = Find(key);
     if (!j) return fallback;
-    if (!j->is_string()) Refuse(key, "must be a string, got " + j->dump());
+    if (!j->is_string()) Refuse(key, "must be a string, got " + JsonFieldReader::Shown(*j));
     return j->get<std::string>();
   }
   std::string Need(const char* key) const {
@@ -61,7 +62,7 @@ class Settings {
   int Whole(const char* key, int fallback) const {
     const json* j = Find(key);
     if (!j) return fallback;
-    if (!j->is_number_integer()) Refuse(key, "must be a whole number, got " + j->dump());
+    if (!j->is_number_integer()) Refuse(key, "must be a whole number, got " + JsonFieldReader::Shown(*j));
     return j->get<int>();
   }
   // {"anchor": [x, y], "position": [x, y], "size": [w, h], "pivot": [x, y]} (the pivot defaults to
@@ -69,7 +70,7 @@ class Settings {
   Place PlaceOf() const {
     const json* p = Find("place");
     if (!p) Refuse("place", "missing");
-    if (!p->is_object()) Refuse("place", "must be an object, got " + p->dump());
+    if (!p->is_object()) Refuse("place", "must be an object, got " + JsonFieldReader::Shown(*p));
     Settings place(*p, {"anchor", "position", "size", "pivot", "stretch"});
     if (place.Find("stretch")) {
       const Vec4 insets = place.Floats<4>("stretch", Vec4(0.f));

@@ -111,7 +111,7 @@ TEST_F(PlayViewE2e, ABodyThatDiesHandsTheFocusOnAndLeavesNoLabel) {
   std::string script = "10 tap Sol Button\n20 key tab down\n21 key tab up\n";
   for (int f = 40; f <= 220; f += 60)
     script += std::to_string(f) + " key f down\n" + std::to_string(f + 1) + " key f up\n";
-  script += "560 dump " + File("after.json") + "\n561 quit\n";
+  script += "560 key y down\n561 key y up\n565 dump " + File("after.json") + "\n566 quit\n";
   sky::test::GameRun r = Play(script, "--headless --seed 3 --frames 600");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_GE(Count(r.log, "Zooming to Mercury"), 1);
@@ -132,6 +132,12 @@ TEST_F(PlayViewE2e, ABodyThatDiesHandsTheFocusOnAndLeavesNoLabel) {
     if (label["active"] != true) continue;
     EXPECT_NE((*Component(label, "Text"))["fields"]["text"], "Mercury");
   }
+  // The history told the launches, the hits and the death, which the message log never shows.
+  const std::string rows = TextOf(d, "Interface/History Menu/History Panel/History List/History Entries");
+  for (const char* told : {"Mercury destroyed", "Hit: Mercury, health 200 of 300", "launched at Mercury",
+                           "Zooming to Venus"})
+    EXPECT_NE(rows.find(told), std::string::npos) << told << " in\n" << rows;
+  for (const std::string& l : r.log) EXPECT_EQ(l.find("destroyed"), std::string::npos) << l;
 }
 
 // In a window: the brackets stand round the body in focus, in the focus colour.

@@ -82,31 +82,6 @@ TEST_F(SceneFileE2e, OneChangedValueInTheFileShowsInTheDump) {
   }
 }
 
-// The sections moving from code to the scene file build the very scene their code built: the
-// dumps agree byte for byte at frame 0 and through a session. Now moving: the camera sliders'
-// ranges and bindings.
-TEST_F(SceneFileE2e, DataSectionsBuildTheSceneTheirCodeBuilt) {
-  json code = Shipped();
-  for (json& o : code["objects"]) {
-    if (o.value("name", "") != "Interface") continue;
-    for (json& menu : o["children"])
-      if (menu.value("name", "") == "Game Control Menu")
-        for (json& panel : menu["children"])
-          if (panel.value("name", "") == "Camera Panel")
-            for (json& w : panel["children"])
-              for (const char* key : {"minValue", "maxValue", "value", "bindings"}) w.erase(key);
-  }
-  code["objects"].insert(code["objects"].begin(), json{{"build", "Camera Sliders In Code"}});
-  const std::vector<std::string> fromData = Session(Shipped(), "data");
-  const std::vector<std::string> fromCode = Session(code, "code");
-  ASSERT_NE(code.dump(), Shipped().dump());
-  for (std::size_t i = 0; i < fromData.size(); ++i) {
-    SCOPED_TRACE(i);
-    ASSERT_GT(fromData[i].size(), 1000u);
-    EXPECT_TRUE(fromData[i] == fromCode[i]) << "the dumps differ at dump " << i;
-  }
-}
-
 // A new widget with a key is one block and one entry of the key table: its caption shows the key,
 // and the key presses it.
 TEST_F(SceneFileE2e, AWidgetWithAKeyIsOneBlockAndOneKeyEntry) {

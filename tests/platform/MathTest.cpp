@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/Math.h"
 #include "platform/Random.h"
 
@@ -89,6 +91,46 @@ TEST(MathTest, RandomDrawsStayInTheirRanges) {
   float a = Random::Value();
   Random::Seed(99);
   EXPECT_EQ(a, Random::Value());
+}
+
+// Whole numbers are drawn the same way on every standard library, and on GCC's exactly as its
+// uniform_int_distribution draws them, so a seed forms the same system everywhere.
+TEST(MathTest, RandomWholeNumbersAreUniformAndPortable) {
+  struct Case {
+    int min, maxExclusive;
+  };
+  const Case cases[] = {{0, 1},       {0, 2},        {0, 3},         {-5, 5},
+                        {0, 7},       {10, 1000},    {0, 1 << 30},   {0, 2147483647},
+                        {-2147483647 - 1, 2147483647}, {-2147483647 - 1, -2147483647}};
+#ifdef __GLIBCXX__
+  for (const Case& c : cases) {
+    for (std::uint32_t seed : {1u, 7u, 12345u}) {
+      Random::Seed(seed);
+      std::mt19937 reference(seed);
+      std::uniform_int_distribution<int> d(c.min, c.maxExclusive - 1);
+      for (int i = 0; i < 500; ++i)
+        ASSERT_EQ(Random::Range(c.min, c.maxExclusive), d(reference)) << c.min << ".." << c.maxExclusive << " seed " << seed;
+    }
+  }
+#endif
+  Random::Seed(3);
+  for (const Case& c : cases) {
+    for (int i = 0; i < 2000; ++i) {
+      const int k = Random::Range(c.min, c.maxExclusive);
+      ASSERT_GE(k, c.min);
+      ASSERT_LT(k, c.maxExclusive);
+    }
+  }
+  // Three equal buckets, and the two halves of the widest range, each get their share.
+  int buckets[3] = {};
+  int low = 0;
+  constexpr int kDraws = 30000;
+  for (int i = 0; i < kDraws; ++i) {
+    ++buckets[Random::Range(0, 3)];
+    low += Random::Range(-2147483647 - 1, 2147483647) < 0 ? 1 : 0;
+  }
+  for (int b : buckets) EXPECT_NEAR(b, kDraws / 3, kDraws / 30);
+  EXPECT_NEAR(low, kDraws / 2, kDraws / 20);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DevLog.h"
 #include "platform/physics/BroadPhase.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
@@ -91,6 +92,31 @@ TEST_F(PhysicsContacts, WhichPairsMayTouch) {
     if (!c.sameBody) scene->DestroyImmediate(b);
     Steps(1);
   }
+}
+
+// Which body a collider belongs to follows bodies added and removed and objects moved between
+// parents, whenever it happens.
+TEST_F(PhysicsContacts, AColliderFollowsTheBodyOfItsParentsAsTheyChange) {
+  Object* holder = scene->CreateObject("holder");
+  Object* a = Ball("a", {0, 0, 0}, false);
+  Ball("b", {0.5f, 0, 0}, false);
+  Steps(2);
+  EXPECT_EQ(physics.ContactCount(), 0u);  // two fixed colliders
+  auto* body = holder->AddComponent<Rigidbody>();
+  body->isKinematic = true;
+  a->SetParent(holder, true);
+  Steps(1);
+  EXPECT_EQ(physics.ContactCount(), 1u);  // a now moves with the holder's body
+  a->SetParent(nullptr, true);
+  Steps(1);
+  EXPECT_EQ(physics.ContactCount(), 0u);
+  a->SetParent(holder, true);
+  Steps(1);
+  EXPECT_EQ(physics.ContactCount(), 1u);
+  Scene::Destroy(body);  // gone at the end of this frame
+  Steps(2);
+  EXPECT_EQ(physics.ContactCount(), 0u);
+  EXPECT_EQ(log.size(), 4u);  // two starts, each on both sides
 }
 
 TEST_F(PhysicsContacts, ColliderScalesWithItsObjectAndItsParents) {
@@ -229,6 +255,41 @@ TEST_F(PhysicsContacts, ContactRecordFollowsACrowdThroughRetireAndReusedSlots) {
   EXPECT_EQ(log.size(), 4u);
 }
 
+TEST_F(PhysicsContacts, TenThousandSpheresInOnePlaceKeepTheRecordBoundedAndLateContactsStillStart) {
+  // About 50 million touching pairs: the record must stop at its cap, not hold them all.
+  std::vector<Object*> crowd;
+  for (int i = 0; i < 10000; ++i) {
+    Object* o = Primitives::CreateSphere(*scene, std::to_string(i));
+    o->SetPosition({0.0001f * static_cast<float>(i % 13), 0.f, 0.f});
+    o->AddComponent<Rigidbody>()->isKinematic = true;
+    crowd.push_back(o);
+  }
+  // Three of them note their contacts with each other.
+  const std::vector<std::string> three = {"9997", "9998", "9999"};
+  for (std::size_t i = crowd.size() - 3; i < crowd.size(); ++i) crowd[i]->AddComponent<ContactRecorder>();
+  auto amongThree = [&] {
+    std::size_t n = 0;
+    for (const std::string& line : log)
+      for (const std::string& a : three)
+        for (const std::string& b : three)
+          if (a != b && line.rfind(a + " hit " + b + " ", 0) == 0) ++n;
+    return n;
+  };
+  Steps(1);
+  EXPECT_EQ(physics.ContactCount(), PhysicsSystem::kMaxContacts);
+  EXPECT_EQ(physics.StartedLastStep(), PhysicsSystem::kMaxContacts);
+  EXPECT_LT(physics.ReservedBytes(), std::size_t{100} << 20);
+  EXPECT_TRUE(DevLog::Contains("wait for room"));
+
+  // The crowd spreads out but for the three: each of their pairs starts once in all.
+  for (std::size_t i = 0; i + 3 < crowd.size(); ++i) crowd[i]->SetPosition({10.f + 3.f * static_cast<float>(i), 0.f, 0.f});
+  Steps(1);
+  EXPECT_EQ(physics.ContactCount(), 3u);
+  Steps(2);
+  EXPECT_EQ(amongThree(), 6u);
+  EXPECT_LT(physics.ReservedBytes(), std::size_t{1} << 20);
+}
+
 TEST(PhysicsBroadPhase, SweepFindsExactlyTheBruteForcePairs) {
   struct Case {
     int count;
@@ -264,6 +325,30 @@ TEST(PhysicsBroadPhase, SweepFindsExactlyTheBruteForcePairs) {
     BroadPhase::BruteForce(spheres, slow);
     EXPECT_EQ(fast, slow);
     EXPECT_GT(slow.size(), 100u);
+  }
+  // A star system: a star, a few planets and moons of every size, and swarms of satellites round
+  // some of them; the few large ones are tested directly, the rest by cell.
+  for (int satellites : {50, 3000}) {
+    SCOPED_TRACE(satellites);
+    std::vector<BroadPhase::Sphere> spheres;
+    std::uniform_real_distribution<float> unit(-1.f, 1.f), small(2.f, 8.f);
+    spheres.push_back({{0.f, 0.f, 0.f}, 400.f});
+    std::vector<BroadPhase::Sphere> bodies;
+    for (int i = 0; i < 12; ++i) {
+      const BroadPhase::Sphere body{{unit(rng) * 2000.f, unit(rng) * 100.f, unit(rng) * 2000.f}, 20.f + 15.f * i};
+      spheres.push_back(body);
+      bodies.push_back(body);
+    }
+    for (int i = 0; i < satellites; ++i) {
+      const BroadPhase::Sphere& around = i % 3 ? bodies[static_cast<std::size_t>(i) % bodies.size()] : spheres[0];
+      const Vec3 dir = glm::normalize(Vec3(unit(rng), unit(rng), unit(rng)) + Vec3(1e-3f));
+      spheres.push_back({around.center + dir * around.radius * (0.8f + 0.5f * (unit(rng) + 1.f)), small(rng)});
+    }
+    std::vector<BroadPhase::Pair> fast, slow;
+    bp.FindPairs(spheres, fast);
+    BroadPhase::BruteForce(spheres, slow);
+    EXPECT_EQ(fast, slow);
+    EXPECT_GT(slow.size(), static_cast<std::size_t>(satellites) / 4);
   }
   // Cells a whole key period apart share a key: their spheres become candidates of each other
   // and must still be told apart, and every true pair found once.

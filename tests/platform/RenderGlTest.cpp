@@ -230,6 +230,33 @@ TEST_F(RenderGl, EmissiveStarTexturedPlanetAndParticlesShow) {
   EXPECT_GT(sparks, 10);
 }
 
+// A tail left by an emitter moving left: its points are aged on the GPU, so the old end on the
+// right has turned to the end colour while the new end on the left keeps the start colour.
+TEST_F(RenderGl, AStillTailShowsItsAgeFromStartToEndColour) {
+  RenderSettings::SetStarfield(false);
+  camera->GetObject()->SetPosition({0, 0, -10});
+  Object* fx = scene->CreateObject("tail");
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  ps->startSpeed = 0.f;
+  ps->emissionRate = 240.f;
+  ps->startLifetime = 1.1f;
+  ps->startSize = 0.4f;
+  ps->startColor = Vec4(1.f, 0.f, 0.f, 1.f);
+  ps->endColor = Vec4(0.f, 0.f, 1.f, 1.f);
+  ps->additive = false;  // the nearest point's own colour, not a sum of the overlapping ones
+  for (int frame = 0; frame <= 60; ++frame) {  // from x = 3 to x = -3 in a second
+    fx->SetPosition({3.f - 0.1f * static_cast<float>(frame), 0.f, 0.f});
+    Frames(1);
+  }
+  ASSERT_TRUE(ps->KeepsPoints());
+  RgbImage img = Shoot("/tmp/skyloom_render_tail.png");
+  EXPECT_GT(gw->gl->LastStats().particles, 200);
+  const int cx = img.width / 2, cy = img.height / 2;
+  auto oldEnd = Rgb(img, cx + 40, cy), newEnd = Rgb(img, cx - 40, cy);
+  EXPECT_GT(oldEnd[2], oldEnd[0] + 60) << int(oldEnd[0]) << "," << int(oldEnd[2]);
+  EXPECT_GT(newEnd[0], newEnd[2] + 60) << int(newEnd[0]) << "," << int(newEnd[2]);
+}
+
 // Read-backs finish frames after their request, while later frames (another colour each) are
 // drawn over the same back buffer: each file must still hold its own frame, also with two in
 // flight at once.

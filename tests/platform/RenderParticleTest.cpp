@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/Object.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/SceneFixture.h"
 
@@ -109,6 +114,49 @@ TEST_F(RenderParticles, SizeAndColourFollowTheAge) {
     EXPECT_FLOAT_EQ(ps->SizeOf(p), c.size);
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(ps->ColorOf(p)[k], c.color[k], 1e-6f);
   }
+}
+
+// A tail: particles that never move are points left where the emitter was, kept oldest first in
+// a ring that wraps in place, each dropped once its life is over.
+TEST_F(RenderParticles, StillParticlesStayWhereTheyWereLeftInARingThatWrapsInPlace) {
+  Object* emitter = scene->CreateObject("tail");
+  auto* ps = emitter->AddComponent<ParticleSystem>();
+  ps->startSpeed = 0.f;
+  ps->emissionRate = 30.f;
+  ps->startLifetime = 0.5f;
+  ps->duration = 1.f;
+  const ParticleSystem::Point* buffer = nullptr;
+  for (int frame = 0; frame < 300; ++frame) {  // three seconds: the ring goes round several times
+    emitter->SetPosition({static_cast<float>(frame), 0.f, 0.f});
+    Frames(1, 0.01f);
+    ASSERT_TRUE(ps->KeepsPoints());
+    // The second run starts at the ring's own start: the same storage, frame after frame.
+    const ParticleSystem::Point* start = ps->Points().second;
+    if (frame == 60) buffer = start;
+    if (frame > 60) {
+      ASSERT_EQ(start, buffer) << "the ring was reallocated at frame " << frame;
+    }
+  }
+  const std::vector<ParticleSystem::Particle> live = ps->Particles();
+  EXPECT_NEAR(static_cast<int>(live.size()), 15, 1);
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    EXPECT_LT(live[i].age, ps->startLifetime);
+    if (i > 0) {
+      EXPECT_LT(live[i].age, live[i - 1].age);  // oldest first
+    }
+    // Left on the path the emitter took, about 30 positions a second behind it, and never moved since.
+    const float x = live[i].position.x;
+    EXPECT_EQ(x, std::round(x));
+    EXPECT_NEAR(299.f - x, live[i].age * 100.f, 1.5f);
+  }
+  // Given speed, the same particles fly on from where they are.
+  ps->startSpeed = 2.f;
+  Frames(1, 0.01f);
+  EXPECT_FALSE(ps->KeepsPoints());
+  EXPECT_GE(ps->Particles().size(), live.size() - 2);
+  ps->Stop();
+  Frames(60, 0.01f);
+  EXPECT_FALSE(ps->IsAlive());
 }
 
 }  // namespace

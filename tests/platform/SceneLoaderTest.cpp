@@ -183,6 +183,26 @@ TEST_F(SceneLoaderTest, EachFaultNamesItsPathAndLeavesNothingBehind) {
       {R"({"objects": [{"name": "A"}], "keys": {"play": [{"button": "A", "key": "Spcae"}]}})",
        "keys.play[0].key: unknown key \"Spcae\""},
   };
+  // Hostile nesting ends in an error, not in a run out of stack.
+  std::string deep = R"({"objects": [)";
+  for (int i = 0; i < 100000; ++i) deep += R"({"name": "n", "children": [)";
+  for (int i = 0; i < 100000; ++i) deep += "]}";
+  deep += "]}";
+  std::string nested = R"({"objects": [)" + probe + std::string(100000, '[') + std::string(100000, ']') + "}]}]}";
+  const Case hostile[] = {
+      {deep, "objects[0]" + [] {
+         std::string p;
+         for (int i = 0; i < 64; ++i) p += ".children[0]";
+         return p;
+       }() + ": objects nested deeper than 64"},
+      {nested, "objects[0].components[0].fields: must be an object, got [[[[...]]]]"},
+  };
+  for (const Case& c : hostile) {
+    std::string error;
+    EXPECT_FALSE(Load(c.file, error));
+    EXPECT_EQ(error, c.message);
+    EXPECT_TRUE(scene->Roots().empty());
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     std::string error;
@@ -220,9 +240,12 @@ TEST_F(SceneLoaderTest, ADumpLoadedBackDumpsTheSame) {
   std::string error;
   ASSERT_TRUE(Load(kWhole, error)) << error;
   const json first = SceneDump::ToJson(*scene);
+  EXPECT_EQ(first["objects"][0]["components"][0]["bindings"]["Fired"][1]["argument"], 3) << "bindings are data too";
   scene = std::make_unique<Scene>();
   ASSERT_TRUE(SceneLoader::Load(*scene, first, {}, error)) << error;
   EXPECT_EQ(SceneDump::ToJson(*scene).dump(1), first.dump(1));
+  ProbeAt("A")->Fired.Invoke();
+  EXPECT_EQ(ProbeAt("B")->calls, (std::vector<std::string>{"Ping", "Scale 3.000000"})) << "and bound again";
 }
 
 TEST_F(SceneLoaderTest, BuildersRunInFileOrderAmongTheObjects) {

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "hud/TextPlate.h"
 #include "platform/Object.h"
+#include "platform/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scene/AdBannerDock.h"
 #include "scene/AdLayerOrder.h"
-#include "hud/TextPlate.h"
-#include "platform/Screen.h"
 #include "support/SceneFixture.h"
 
 namespace sky {

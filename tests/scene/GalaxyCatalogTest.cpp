@@ -86,6 +86,9 @@ TEST_F(GalaxyCatalogTest, FolderListsValidFilesInNameOrderAndSkipsBadOnesWithOne
 // F5 reads a file again only when its size or time changed; one whose content changed under the
 // same size and time is taken from the last reading, which shows no reading took place.
 TEST_F(GalaxyCatalogTest, AReloadReadsOnlyFilesWhoseSizeOrTimeChanged) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "this emscripten cannot set a file's time: utimensat stores another one";
+#endif
   Put("a.json", Good("Alpha"));
   Put("bad.json", "nonsense");
   std::vector<std::string> problems;

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/GalaxyManager.h"  // UniverseManager.h needs it complete
 #include "core/UniverseManager.h"
+#include "damage/ItemHealth.h"
+#include "damage/LaunchPad.h"
+#include "damage/Missile.h"
 #include "followers/RandomCopyPosition.h"
+#include "orbits/CelestialObject.h"
+#include "orbits/SatellitePlacer.h"
 #include "platform/Object.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/SphereCollider.h"
 #include "scene/MainScene.h"
 #include "support/SceneFixture.h"
 
@@ -28,6 +37,59 @@ TEST_F(MainSceneTest, TheRoamerJumpsOntoAVistaBodyAtItsCreationStep) {
     onABody = onABody || glm::distance(anchor->Position(), target->Position() + roamer->offset) < 1e-3f;
   }
   EXPECT_TRUE(onABody) << anchor->Position().x << "," << anchor->Position().y << "," << anchor->Position().z;
+}
+
+template <class T>
+T* FindInScene(const Scene& scene) {
+  for (const auto& root : scene.Roots())
+    if (T* t = root->GetComponentInChildren<T>(true)) return t;
+  return nullptr;
+}
+
+// Every satellite type, met by every missile type where it flies: the touch lands on the object
+// that carries the satellite's health, so the missile's damage counts.
+TEST_F(MainSceneTest, AMissileTouchingASatelliteWearsItsHealthDown) {
+  PhysicsSystem physics;
+  scene->AddSystem(&physics);
+  ASSERT_NE(MainScene::Build(*scene, SceneSettings{}), nullptr);
+  auto* placer = FindInScene<SatellitePlacer>(*scene);
+  auto* pad = FindInScene<LaunchPad>(*scene);
+  ASSERT_TRUE(placer && pad);
+  ASSERT_FALSE(placer->satelliteTemplates.empty());
+  ASSERT_FALSE(pad->missileTemplates.empty());
+  float x = 0.f;
+  for (const Ref<CelestialObject>& satelliteTemplate : placer->satelliteTemplates) {
+    for (const Ref<Missile>& missileTemplate : pad->missileTemplates) {
+      ASSERT_TRUE(satelliteTemplate && missileTemplate);
+      SCOPED_TRACE(satelliteTemplate->GetObject()->name + " / " + missileTemplate->GetObject()->name);
+      x += 10000.f;  // each meeting well clear of the others and of the scene's bodies
+      Object* satellite = scene->Instantiate(*satelliteTemplate->GetObject());
+      ASSERT_NE(satellite, nullptr);
+      const Ref<Object> satelliteRef(satellite);
+      satellite->SetPosition({x, 0.f, 0.f});  // after its creation step, which places it at its offset
+      Frames(2);
+      auto* health = satellite->GetComponent<ItemHealth>();
+      ASSERT_NE(health, nullptr);
+      // The satellite may be gone by the time the frames are over: its health reports as it falls.
+      std::vector<float> seen;
+      bool depleted = false;
+      health->HealthValueChanged.Add([&seen, health] { seen.push_back(health->GetHealth()); });
+      health->HealthDepleted.Add([&depleted] { depleted = true; });
+      const float before = health->GetHealth();
+      // Touching the satellite's surface from outside.
+      auto* collider = satellite->GetComponent<SphereCollider>();
+      ASSERT_NE(collider, nullptr);
+      EXPECT_NEAR(collider->WorldRadius(), satelliteTemplate->diameter * 0.5f, 1e-3f);
+      const float reach = collider->WorldRadius();
+      scene->Instantiate(*missileTemplate->GetObject(), Vec3(x + reach, 0.f, 0.f), QuatIdentity());
+      Frames(2);
+      ASSERT_FALSE(seen.empty());
+      EXPECT_LT(seen.front(), before);
+      EXPECT_TRUE(depleted);  // a missile's damage is more than a satellite's health
+      if (satelliteRef) scene->DestroyImmediate(satelliteRef.Get());  // with the listeners on this loop's locals
+    }
+  }
+  scene->RemoveSystem(&physics);
 }
 
 // CI's check of the shipped scene file: it builds whole, without a fault.

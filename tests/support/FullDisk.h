@@ -1,6 +1,7 @@
 #pragma once
 
-#if defined(__unix__) || defined(__APPLE__)
+// Not in a WebAssembly build: its file size limit is a stub that limits nothing.
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
 #include <sys/resource.h>
 
 #include <csignal>

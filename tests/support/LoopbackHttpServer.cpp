@@ -1,5 +1,7 @@
 #include "support/LoopbackHttpServer.h"
 
+#ifdef SKYLOOM_LOOPBACK_HTTP
+
 #ifdef _WIN32
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -83,3 +85,5 @@ void LoopbackHttpServer::Serve() {
 }
 
 }  // namespace sky::test
+
+#endif

@@ -1,7 +1,8 @@
 #pragma once
 // Answers every request on a loopback port with one fixed HTTP response, until destroyed.
-// BSD sockets, or Winsock on Windows; tests check SKYLOOM_LOOPBACK_HTTP.
-#if defined(__unix__) || defined(__APPLE__) || defined(_WIN32)
+// BSD sockets or Winsock, and threads (not in a WebAssembly build); tests check
+// SKYLOOM_LOOPBACK_HTTP.
+#if (defined(__unix__) || defined(__APPLE__) || defined(_WIN32)) && !defined(__EMSCRIPTEN__)
 #define SKYLOOM_LOOPBACK_HTTP 1
 
 #include <atomic>

@@ -47,6 +47,14 @@ deps_fetch() {
     (cd "$DEPS_WORK/src" && apt-get "${DEPS_APT_OPTIONS[@]}" source --download-only "$pkg") \
       >"$DEPS_WORK/logs/source-$pkg.log" 2>&1 || true
   fi
+  # A security update's sources may not be served (404) where its binaries are: then the
+  # release's own version of the package.
+  if ! ls "$DEPS_WORK/src/${pkg}"_*.orig.tar.* >/dev/null 2>&1; then
+    local release
+    release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    [ -n "$release" ] && (cd "$DEPS_WORK/src" && apt-get "${DEPS_APT_OPTIONS[@]}" source --download-only \
+      "$pkg/$release") >>"$DEPS_WORK/logs/source-$pkg.log" 2>&1 || true
+  fi
   tarball=$(cd "$DEPS_WORK/src" && ls "${pkg}"_*.orig.tar.* 2>/dev/null | grep -v '\.asc$' | head -1)
   if [ -z "$tarball" ]; then
     echo "deps: no source tarball for $pkg (log: $DEPS_WORK/logs/source-$pkg.log)" >&2
@@ -61,8 +69,11 @@ deps_step() {
   local name=$1 fn=$2 t0 rc=0
   [ -f "$DEPS_WORK/build/$name.stamp" ] && return 0
   t0=$(date +%s)
-  # A subshell, so errexit holds inside the step whatever the caller's context.
-  (set -e; "$fn") >"$DEPS_WORK/logs/$name.log" 2>&1 || rc=$?
+  # A subshell of its own, waited for, so errexit holds inside the step: on the left of || it
+  # would be off for the whole step and a failed command would go unnoticed. For the same reason
+  # deps_step itself is never called on the left of || or &&.
+  (set -e; "$fn") >"$DEPS_WORK/logs/$name.log" 2>&1 &
+  wait $! || rc=$?
   if [ $rc -ne 0 ]; then
     echo "deps: $name failed (log: $DEPS_WORK/logs/$name.log)" >&2
     tail -20 "$DEPS_WORK/logs/$name.log" >&2

@@ -13,6 +13,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/RegularFile.h"
 #include "platform/Screen.h"
+#include "platform/WebPage.h"
 #include "platform/capture/NullCaptureBackend.h"
 #include "platform/capture/PngCodec.h"
 
@@ -75,6 +76,11 @@ class Worker {
   }
 
   void Push(Job job) {
+#ifdef __EMSCRIPTEN__
+    jobs.push_back(std::move(job));
+    ++busy;
+    RunPending();
+#else
     {
       std::lock_guard lock(mutex);
       jobs.push_back(std::move(job));
@@ -82,9 +88,13 @@ class Worker {
       if (!thread.joinable()) thread = std::thread([this] { Loop(); });
     }
     wake.notify_all();
+#endif
   }
 
   void TakeResults(std::vector<Result>& out) {
+#ifdef __EMSCRIPTEN__
+    RunPending();
+#endif
     std::lock_guard lock(mutex);
     while (!results.empty()) {
       out.push_back(std::move(results.front()));
@@ -103,10 +113,18 @@ class Worker {
       held = on;
     }
     wake.notify_all();
+#ifdef __EMSCRIPTEN__
+    RunPending();
+#endif
   }
 
   // False when the worker was still busy after `seconds`.
   bool WaitIdle(double seconds) {
+#ifdef __EMSCRIPTEN__
+    (void)seconds;  // nothing runs meanwhile that waiting could wait for
+    RunPending();
+    return busy == 0;
+#endif
     std::unique_lock lock(mutex);
     // Waits in short steps so a quit signal is noticed while a write is stuck.
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -125,6 +143,32 @@ class Worker {
   }
 
  private:
+#ifdef __EMSCRIPTEN__
+  // A page has no threads to spare (they need cross-origin isolation): the PNGs are made on the
+  // main thread, between two frames.
+  void RunPending() {
+    while (!held && !jobs.empty()) {
+      Job job = std::move(jobs.front());
+      jobs.pop_front();
+      results.push_back(Encode(job, png, image));
+      if (spare.size() < 2) spare.push_back(std::move(job.frame.bytes));
+      --busy;
+    }
+  }
+#endif
+
+  static Result Encode(Job& job, std::vector<std::uint8_t>& png, RgbImage& image) {
+    Result r{job.id, job.path, false, {}};
+    if (!job.frame.ToRgb(image)) {
+      r.error = "the read-back was short";
+    } else if (!PngCodec::Encode(image, png, &r.error)) {
+      r.error = "PNG encoding failed: " + r.error;
+    } else {
+      r.ok = Write(job, png, r);
+    }
+    return r;
+  }
+
   void Loop() {
     std::vector<std::uint8_t> png;
     RgbImage image;
@@ -137,14 +181,7 @@ class Worker {
         job = std::move(jobs.front());
         jobs.pop_front();
       }
-      Result r{job.id, job.path, false, {}};
-      if (!job.frame.ToRgb(image)) {
-        r.error = "the read-back was short";
-      } else if (!PngCodec::Encode(image, png, &r.error)) {
-        r.error = "PNG encoding failed: " + r.error;
-      } else {
-        r.ok = Write(job, png, r);
-      }
+      Result r = Encode(job, png, image);
       {
         std::lock_guard lock(mutex);
         results.push_back(std::move(r));
@@ -160,6 +197,10 @@ class Worker {
   std::deque<Job> jobs;
   std::deque<Result> results;
   std::vector<std::vector<std::uint8_t>> spare;
+#ifdef __EMSCRIPTEN__
+  std::vector<std::uint8_t> png;  // kept for the next capture
+  RgbImage image;
+#endif
   int busy = 0;
   bool stopping = false;
   bool held = false;
@@ -203,6 +244,8 @@ State& S() {
 
 void Finish(const Result& r) {
   if (!r.ok) DevLog::Write("Screen capture: could not write " + DevLog::Quoted(r.path) + ": " + r.error);
+  // In a page the picture is of no use inside the game's file system alone.
+  if (r.ok && WebPage::Available()) WebPage::OfferDownload(r.path);
   auto& cbs = S().callbacks;
   for (std::size_t i = 0; i < cbs.size(); ++i) {
     if (cbs[i].first != r.id) continue;

@@ -27,7 +27,8 @@ class ScreenCapture {
   // go to a worker thread that encodes and writes the PNG, so the file appears at a later frame
   // and still shows the frame of the request. The file appears complete or not at all, and only
   // as a regular file (a FIFO or device under that name is refused, or, with FirstFree, passed
-  // over). Returns false (and logs) at once when the path is empty.
+  // over). In a browser page the PNG is made on the main thread instead and the file is also
+  // offered as a download. Returns false (and logs) at once when the path is empty.
   static bool CaptureScreenshot(const std::string& path, Done done = nullptr, Naming naming = Naming::Replace);
   // Requests waiting for the end of the frame plus files being written.
   static int PendingCount();

@@ -9,6 +9,9 @@ namespace sky {
 
 namespace {
 constexpr int kMaxLevels = 40;
+// A level this sparse is tested member by member: cheaper than 8 hashed probes per sphere.
+constexpr std::size_t kDirectPerLevel = 8;
+constexpr std::size_t kDirectTotal = 32;
 constexpr double kCoordLimit = 4.0e18;  // cell coordinates stay well inside int64
 constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
 
@@ -107,6 +110,7 @@ bool BroadPhase::Prepare(const std::vector<Sphere>& spheres) {
   order.clear();
   orderSwap.clear();
   members.clear();
+  direct.clear();
   scratch.clear();
   table.clear();
   occupied.clear();
@@ -171,9 +175,26 @@ bool BroadPhase::Prepare(const std::vector<Sphere>& spheres) {
     table[slot] = {key, static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(end - k)};
     k = end;
   }
+  // From the coarsest level down, sparse levels are tested directly.
+  std::size_t perLevel[kMaxLevels] = {};
+  for (const Order& o : order) ++perLevel[o.level];
+  std::uint64_t directLevels = 0;
+  std::size_t directCount = 0;
+  for (int l = kMaxLevels - 1; l > 0; --l) {
+    if (!(used & (std::uint64_t{1} << l))) continue;
+    if (perLevel[l] > kDirectPerLevel || directCount + perLevel[l] > kDirectTotal) break;
+    directLevels |= std::uint64_t{1} << l;
+    directCount += perLevel[l];
+  }
+  direct.clear();
+  for (const Member& m : members)
+    if (directLevels & (std::uint64_t{1} << m.level)) direct.push_back(m);
+  std::sort(direct.begin(), direct.end(), [](const Member& a, const Member& b) {
+    return a.level != b.level ? a.level < b.level : a.index < b.index;
+  });
   levels.clear();
   for (int l = 0; l < kMaxLevels; ++l)
-    if (used & (std::uint64_t{1} << l)) levels.push_back(l);
+    if ((used & ~directLevels) & (std::uint64_t{1} << l)) levels.push_back(l);
   return true;
 }
 
@@ -216,9 +237,16 @@ bool BroadPhase::Search(Sink&& sink) const {
           if (level == ownLevel && uj <= ui) continue;
           Vec3 dv = a.center - b->center;
           float r = std::abs(a.radius) + std::abs(b->radius);
-          if (glm::dot(dv, dv) <= r * r) sink(std::min(ui, uj), std::max(ui, uj));
+          if (glm::dot(dv, dv) <= r * r && !sink(std::min(ui, uj), std::max(ui, uj))) return sharedKeys;
         }
       }
+    }
+    // The direct levels' members coarser than this sphere, or on its level with a higher index.
+    for (const Member& b : direct) {
+      if (b.level < ownLevel || (b.level == ownLevel && b.index <= ui)) continue;
+      const Vec3 dv = a.center - b.center;
+      const float r = std::abs(a.radius) + std::abs(b.radius);
+      if (glm::dot(dv, dv) <= r * r && !sink(std::min(ui, b.index), std::max(ui, b.index))) return sharedKeys;
     }
   }
   return sharedKeys;
@@ -227,14 +255,17 @@ bool BroadPhase::Search(Sink&& sink) const {
 void BroadPhase::FindPairs(const std::vector<Sphere>& spheres, std::vector<Pair>& out) {
   out.clear();
   if (!Prepare(spheres)) return;
-  const bool sharedKeys = Search([&out](std::uint32_t a, std::uint32_t b) { out.emplace_back(a, b); });
+  const bool sharedKeys = Search([&out](std::uint32_t a, std::uint32_t b) {
+    out.emplace_back(a, b);
+    return true;
+  });
   std::sort(out.begin(), out.end());
   if (sharedKeys) out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 void BroadPhase::ForEachPair(const std::vector<Sphere>& spheres, Visit visit, void* context) {
   if (!Prepare(spheres)) return;
-  Search([visit, context](std::uint32_t a, std::uint32_t b) { visit(context, a, b); });
+  Search([visit, context](std::uint32_t a, std::uint32_t b) { return visit(context, a, b); });
 }
 
 void BroadPhase::Trim() {
@@ -242,6 +273,7 @@ void BroadPhase::Trim() {
   Memory::ShrinkIfSparse(order);
   Memory::ShrinkIfSparse(orderSwap);
   Memory::ShrinkIfSparse(members);
+  Memory::ShrinkIfSparse(direct);
   Memory::ShrinkIfSparse(scratch);
   Memory::ShrinkIfSparse(occupied);
 }

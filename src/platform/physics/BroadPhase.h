@@ -12,7 +12,9 @@ namespace sky {
 // for partners in the 8 nearest cells of its own and every coarser occupied level. The spheres
 // are copied into cell order (cells along a Morton curve, sorted by radix), so a cell's members
 // and its neighbours lie close together in memory and the cost stays about linear with the
-// number of spheres even past the caches, whatever their mix of sizes. Buffers are kept
+// number of spheres even past the caches, whatever their mix of sizes. The coarsest levels, when
+// they hold only a few spheres (a star and its planets among thousands of satellites), are not
+// probed cell by cell: every finer sphere tests their few members directly. Buffers are kept
 // between calls, so a steady scene allocates nothing per step. Spheres with a non-finite
 // centre or radius touch nothing.
 class BroadPhase {
@@ -26,8 +28,9 @@ class BroadPhase {
   // Pairs whose spheres touch or overlap, sorted.
   void FindPairs(const std::vector<Sphere>& spheres, std::vector<Pair>& out);
   // The same pairs handed to `visit` as they are found, in no order, some perhaps twice: for a
-  // caller that keeps its own record and need not hold them all at once.
-  using Visit = void (*)(void* context, std::uint32_t first, std::uint32_t second);
+  // caller that keeps its own record and need not hold them all at once. The search ends early
+  // once `visit` returns false.
+  using Visit = bool (*)(void* context, std::uint32_t first, std::uint32_t second);
   void ForEachPair(const std::vector<Sphere>& spheres, Visit visit, void* context);
   // Gives back buffer room far beyond what the last call used (after many spheres went).
   void Trim();
@@ -66,14 +69,16 @@ class BroadPhase {
   void SortByCell();
   // Files the spheres in cells; false when fewer than two can touch.
   bool Prepare(const std::vector<Sphere>& spheres);
-  // Calls sink(first, second) per touching pair; true when a pair may have come twice.
+  // Calls sink(first, second) per touching pair until it returns false; true when a pair may
+  // have come twice.
   template <class Sink>
   bool Search(Sink&& sink) const;
 
   std::vector<Slot> table;              // open addressing, size a power of two
   std::vector<Order> order, orderSwap;  // radix sort buffers
   std::vector<Member> members;          // spheres in cell order
-  std::vector<int> levels;              // occupied levels, ascending
+  std::vector<Member> direct;           // members of the direct levels, by level
+  std::vector<int> levels;              // occupied levels searched by cell, ascending
   std::vector<double> cellSize;         // per level
   std::vector<float> scratch;
   std::vector<std::uint64_t> occupied;  // a bit per hashed cell: may hold one, or surely not

@@ -1,7 +1,9 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <string>
 
+#include "platform/DevLog.h"
 #include "platform/Memory.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
@@ -58,7 +60,8 @@ void PhysicsSystem::OnSceneChange(Scene&) {
 }
 
 std::size_t PhysicsSystem::ReservedBytes() const {
-  return (contacts.capacity() + current.capacity() + spare.capacity()) * sizeof(Key) + seen.capacity() * sizeof(Seen);
+  return (contacts.capacity() + current.capacity() + spare.capacity() + starts.capacity()) * sizeof(Key) +
+         seen.capacity() * sizeof(Seen) + calls.capacity() * sizeof(Call);
 }
 
 void PhysicsSystem::Integrate(Scene& scene, float dt) {
@@ -78,14 +81,15 @@ void PhysicsSystem::Integrate(Scene& scene, float dt) {
   }
 }
 
-void PhysicsSystem::OnPair(void* self, std::uint32_t first, std::uint32_t second) {
+bool PhysicsSystem::OnPair(void* self, std::uint32_t first, std::uint32_t second) {
   auto& ps = *static_cast<PhysicsSystem*>(self);
   Rigidbody* ra = ps.bodies[first];
   Rigidbody* rb = ps.bodies[second];
-  if (!ra && !rb) return;      // two fixed colliders never meet
-  if (ra && ra == rb) return;  // parts of one body
+  if (!ra && !rb) return true;      // two fixed colliders never meet
+  if (ra && ra == rb) return true;  // parts of one body
   const Key a = ps.slots[first], b = ps.slots[second];
   ps.current.push_back(a < b ? (a << 32 | b) : (b << 32 | a));
+  return ps.current.size() < kMaxContacts;
 }
 
 void PhysicsSystem::FindContacts(Scene& scene) {
@@ -113,6 +117,11 @@ void PhysicsSystem::FindContacts(Scene& scene) {
   // held as a list of their own.
   current.clear();
   broadPhase.ForEachPair(spheres, &PhysicsSystem::OnPair, this);
+  const bool wasFull = full;
+  full = current.size() >= kMaxContacts;
+  if (full && !wasFull)
+    DevLog::Write("Physics: more than " + std::to_string(kMaxContacts) +
+                  " colliders' pairs touch at once; the rest wait for room");
   SortKeys(current, spare);
   current.erase(std::unique(current.begin(), current.end()), current.end());
 

@@ -16,9 +16,13 @@ class SphereCollider;
 // the collision moment on both objects once when a contact starts (Scene::NotifyCollision).
 // A contact needs a rigid body (kinematic or not) on at least one side; two colliders of the
 // same body never touch each other. The contact record holds what is touching now and gives
-// its room back once far fewer touch (after a large retire).
+// its room back once far fewer touch (after a large retire). However many colliders overlap,
+// it holds at most kMaxContacts: the search stops there for the step and a dev line says so,
+// and the pairs left out start their contacts at a later step with room.
 class PhysicsSystem : public EngineSystem {
  public:
+  static constexpr std::size_t kMaxContacts = std::size_t{1} << 18;
+
   Vec3 gravity{0.f, -9.81f, 0.f};  // scene units per second squared
 
   void OnFixedStep(Scene& scene, float dt) override;
@@ -48,7 +52,7 @@ class PhysicsSystem : public EngineSystem {
 
   void Integrate(Scene& scene, float dt);
   void FindContacts(Scene& scene);
-  static void OnPair(void* self, std::uint32_t first, std::uint32_t second);
+  static bool OnPair(void* self, std::uint32_t first, std::uint32_t second);
   void Trim();
 
   BroadPhase broadPhase;
@@ -64,6 +68,7 @@ class PhysicsSystem : public EngineSystem {
   std::vector<Start> starts;
   std::vector<Call> calls;
   std::size_t started = 0;
+  bool full = false;  // the last step stopped at kMaxContacts
 };
 
 }  // namespace sky

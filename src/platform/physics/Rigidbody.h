@@ -30,11 +30,23 @@ class Rigidbody final : public Component {
   void OnDestroy() override;
   ~Rigidbody() override;
 
+  // Counts bodies made and gone: a collider keeps the body it found until this or the parent
+  // chains change.
+  static std::uint64_t Changes() { return Counted::changes; }
+
   static const std::vector<Rigidbody*>& All() { return ComponentList<Rigidbody>::All(); }
   ComponentList<Rigidbody>::Slot& SlotOf() { return slot; }
 
  private:
   friend class PhysicsSystem;
+  struct Counted {
+    static inline std::uint64_t changes = 0;
+    Counted() { ++changes; }
+    Counted(const Counted&) { ++changes; }
+    Counted& operator=(const Counted&) = default;
+    ~Counted() { ++changes; }
+  };
+  Counted counted;
   ComponentList<Rigidbody>::Slot slot;
   Vec3 pendingForce{0.f};
 };

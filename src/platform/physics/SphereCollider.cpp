@@ -20,12 +20,21 @@ float SphereCollider::WorldRadius() const {
 }
 
 Rigidbody* SphereCollider::AttachedRigidbody() const {
-  // Asked for every collider on every step: a body has no subclasses, so its name tells it
-  // apart without a cast tried on each component.
-  for (const Object* o = GetObject(); o; o = o->Parent())
+  // Asked for every collider on every step, so the answer is kept until a body comes or goes
+  // or an object changes parent anywhere.
+  const std::uint64_t bodies = Rigidbody::Changes(), parents = Object::ParentChanges();
+  if (found.bodies == bodies && found.parents == parents) return found.body;
+  found.body = nullptr;
+  // A body has no subclasses, so its name tells it apart without a cast tried on each component.
+  for (const Object* o = GetObject(); o && !found.body; o = o->Parent())
     for (const auto& c : o->Components())
-      if (c && c->TypeName() == Rigidbody::kTypeName) return static_cast<Rigidbody*>(c.get());
-  return nullptr;
+      if (c && c->TypeName() == Rigidbody::kTypeName) {
+        found.body = static_cast<Rigidbody*>(c.get());
+        break;
+      }
+  found.bodies = bodies;
+  found.parents = parents;
+  return found.body;
 }
 
 }  // namespace sky

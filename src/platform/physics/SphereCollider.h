@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/ComponentList.h"
 #include "platform/Math.h"
@@ -31,7 +33,18 @@ class SphereCollider : public Component {
   ComponentList<SphereCollider>::Slot& SlotOf() { return slot; }
 
  private:
+  // The body found last and the counts it was found under; a copy looks again.
+  struct Found {
+    Found() = default;
+    Found(const Found&) {}
+    Found& operator=(const Found&) { return *this; }
+    Rigidbody* body = nullptr;
+    std::uint64_t bodies = ~std::uint64_t{0};
+    std::uint64_t parents = ~std::uint64_t{0};
+  };
+
   ComponentList<SphereCollider>::Slot slot;
+  mutable Found found;
 };
 
 }  // namespace sky

@@ -1,6 +1,6 @@
 #include "platform/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +30,7 @@ namespace sky {
 
 namespace {
 constexpr int kInstanceFloats = 28;  // model (16), colour, emission, surface
-constexpr int kParticleFloats = 8;   // centre + size, colour
+constexpr int kParticleFloats = 4;   // world position, birth
 constexpr int kMaxLights = 4;
 
 std::uint64_t Key(Handle h) { return (static_cast<std::uint64_t>(h.index) << 32) | h.generation; }
@@ -67,7 +67,7 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init() {
   if (ready) return true;
-  es = !epoxy_is_desktop_gl();
+  es = !GlIsDesktop();
   sphereProgram = Link("Sphere.vert", "Sphere.frag", es);
   starProgram = Link("Starfield.vert", "Starfield.frag", es);
   particleProgram = Link("Particle.vert", "Particle.frag", es);
@@ -129,10 +129,8 @@ bool GlRenderer::Init() {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), reinterpret_cast<void*>(0));
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo[0]);
-  for (GLuint loc = 1; loc <= 2; ++loc) {
-    glEnableVertexAttribArray(loc);
-    glVertexAttribDivisor(loc, 1);
-  }
+  glEnableVertexAttribArray(1);
+  glVertexAttribDivisor(1, 1);
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
@@ -342,30 +340,45 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
     ++stats.drawCalls;
   }
 
-  // Particles, grouped by texture and blending.
+  // Particles, one draw per look (texture, blending, lifetime, sizes and colours): the points are
+  // copied as they are kept and aged by the shader on the batch's clock.
   for (ParticleBucket& b : particleBuckets) {
     b.data.clear();
     b.count = 0;
   }
   for (const ParticleSystem* ps : ParticleSystem::All()) {
-    if (ps->GetScene() != &scene || !ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
-    Handle tex = ps->texture ? ps->texture.GetRefHandle() : Handle{};
+    if (ps->GetScene() != &scene || !ps->IsActiveAndEnabled() || ps->ParticleCount() == 0) continue;
+    const ParticleBucket::Look look{ps->texture ? ps->texture.GetRefHandle() : Handle{}, ps->additive,
+                                    ps->Lifetime(), ps->startSize, ps->endSizeFactor, ps->startColor, ps->endColor};
     ParticleBucket* bucket = nullptr;
     for (ParticleBucket& b : particleBuckets)
-      if (b.texture == tex && b.additive == ps->additive) bucket = &b;
+      if (b.look == look) bucket = &b;
     if (!bucket) {
-      particleBuckets.push_back({tex, ps->additive, {}, 0});
+      particleBuckets.push_back({look, 0.0, {}, 0});
       bucket = &particleBuckets.back();
     }
-    for (const ParticleSystem::Particle& p : ps->Particles()) {
-      Vec3 pos = ps->ToWorld(p.position) - camPos;
-      float size = ps->SizeOf(p);
-      Vec4 c = ps->ColorOf(p);
-      bucket->data.insert(bucket->data.end(), {pos.x, pos.y, pos.z, size, c.x, c.y, c.z, c.w});
-      ++bucket->count;
+    if (bucket->count == 0) bucket->now = ps->Clock();
+    // This system's clock against the batch's: the same for systems that have run as long.
+    const double shift = bucket->now - ps->Clock();
+    if (ps->KeepsPoints()) {
+      const ParticleSystem::PointRuns runs = ps->Points();
+      for (const auto& [points, n] : {std::pair{runs.first, runs.firstCount}, std::pair{runs.second, runs.secondCount}})
+        for (std::size_t i = 0; i < n; ++i) {
+          const ParticleSystem::Point& q = points[i];
+          bucket->data.insert(bucket->data.end(),
+                              {q.position.x, q.position.y, q.position.z, static_cast<float>(q.born + shift)});
+        }
+    } else {
+      for (const ParticleSystem::Particle& p : ps->Moving()) {
+        const Vec3 pos = ps->ToWorld(p.position);
+        bucket->data.insert(bucket->data.end(), {pos.x, pos.y, pos.z, static_cast<float>(bucket->now - p.age)});
+      }
     }
+    bucket->count += static_cast<int>(ps->ParticleCount());
   }
-  DrawParticles(viewProjection, camRot * VecRight, camRot * VecUp);
+  // Looks no longer in use give their room back.
+  std::erase_if(particleBuckets, [](const ParticleBucket& b) { return b.count == 0; });
+  DrawParticles(viewProjection, camPos, camRot * VecRight, camRot * VecUp);
 }
 
 void GlRenderer::DrawStars(const Mat4& viewProjection) {
@@ -446,7 +459,7 @@ void GlRenderer::DrawSpheres(const Mat4& viewProjection) {
   }
 }
 
-void GlRenderer::DrawParticles(const Mat4& viewProjection, Vec3 right, Vec3 up) {
+void GlRenderer::DrawParticles(const Mat4& viewProjection, Vec3 cameraPos, Vec3 right, Vec3 up) {
   std::size_t total = 0;
   for (const ParticleBucket& b : particleBuckets) total += b.data.size();
   if (total == 0) return;
@@ -456,6 +469,7 @@ void GlRenderer::DrawParticles(const Mat4& viewProjection, Vec3 right, Vec3 up) 
   glEnable(GL_BLEND);
   glUseProgram(particleProgram);
   glUniformMatrix4fv(U(particleProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3f(U(particleProgram, "uCameraPos"), cameraPos.x, cameraPos.y, cameraPos.z);
   glUniform3f(U(particleProgram, "uCameraRight"), right.x, right.y, right.z);
   glUniform3f(U(particleProgram, "uCameraUp"), up.x, up.y, up.z);
   glUniform1f(U(particleProgram, "uDepthScale"), depthScale);
@@ -470,9 +484,15 @@ void GlRenderer::DrawParticles(const Mat4& viewProjection, Vec3 right, Vec3 up) 
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
                     static_cast<GLsizeiptr>(b.data.size() * sizeof(float)), b.data.data());
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + 4 * sizeof(float)));
-    glBlendFunc(GL_SRC_ALPHA, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    const Texture* tex = static_cast<const Texture*>(Tracked::Resolve(b.texture));
+    const ParticleBucket::Look& look = b.look;
+    glUniform1f(U(particleProgram, "uNow"), static_cast<float>(b.now));
+    glUniform1f(U(particleProgram, "uLifetime"), look.lifetime);
+    glUniform1f(U(particleProgram, "uStartSize"), look.startSize);
+    glUniform1f(U(particleProgram, "uEndSizeFactor"), look.endSizeFactor);
+    glUniform4fv(U(particleProgram, "uStartColor"), 1, glm::value_ptr(look.startColor));
+    glUniform4fv(U(particleProgram, "uEndColor"), 1, glm::value_ptr(look.endColor));
+    glBlendFunc(GL_SRC_ALPHA, look.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    const Texture* tex = static_cast<const Texture*>(Tracked::Resolve(look.texture));
     Bind(tex ? tex : TextureLibrary::Get("Particle"));
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, b.count);
     offset += b.data.size() * sizeof(float);
@@ -571,24 +591,35 @@ bool GlRenderer::Take(std::uint32_t ticket, FrameBytes& out) {
   PixelRead& r = *it;
   r.ticket = 0;
   if (r.fence) {
+#ifndef __EMSCRIPTEN__
     // Bounded: a lost context must not hang the frame; mapping then waits or fails by itself.
+    // (WebGL allows no waiting at all: there the copy below waits if it must.)
     glClientWaitSync(static_cast<GLsync>(r.fence), GL_SYNC_FLUSH_COMMANDS_BIT, 2'000'000'000ull);
+#endif
     glDeleteSync(static_cast<GLsync>(r.fence));
     r.fence = nullptr;
   }
   const std::size_t bytes = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4u;
+  out.width = r.width;
+  out.height = r.height;
+  out.channels = 4;
+  out.bottomUp = true;
+  out.bytes.resize(bytes);
   glBindBuffer(GL_PIXEL_PACK_BUFFER, r.buffer);
+#ifdef __EMSCRIPTEN__
+  // WebGL maps buffers for writing only; it copies them out instead.
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glGetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes), out.bytes.data());
+  const bool ok = glGetError() == GL_NO_ERROR;
+#else
   const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_READ_BIT);
   bool ok = mapped != nullptr;
   if (ok) {
-    out.width = r.width;
-    out.height = r.height;
-    out.channels = 4;
-    out.bottomUp = true;
-    out.bytes.resize(bytes);
     std::memcpy(out.bytes.data(), mapped, bytes);
     ok = glUnmapBuffer(GL_PIXEL_PACK_BUFFER) == GL_TRUE;
   }
+#endif
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   if (!ok) DevLog::Write("Renderer: the frame read back could not be mapped");
   return ok;

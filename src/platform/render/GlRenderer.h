@@ -71,8 +71,15 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
     std::size_t capacity = 0;  // bytes
   };
   struct ParticleBucket {
-    Handle texture;
-    bool additive = true;
+    struct Look {
+      Handle texture;
+      bool additive = true;
+      float lifetime = 1.f, startSize = 1.f, endSizeFactor = 1.f;
+      Vec4 startColor{1.f}, endColor{1.f};
+      bool operator==(const Look&) const = default;
+    };
+    Look look;
+    double now = 0.0;  // the batch's clock: that of its first system this frame
     std::vector<float> data;
     int count = 0;
   };
@@ -80,7 +87,7 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   void DrawCamera(Scene& scene, const Camera& camera, bool first, bool onlyCamera);
   void DrawStars(const Mat4& rotationProjection);
   void DrawSpheres(const Mat4& viewProjection);
-  void DrawParticles(const Mat4& viewProjection, Vec3 right, Vec3 up);
+  void DrawParticles(const Mat4& viewProjection, Vec3 cameraPos, Vec3 right, Vec3 up);
   void SetLights(Scene& scene, Vec3 cameraPosition);
   void BuildStars();
   unsigned Bind(const Texture* texture);

@@ -52,17 +52,29 @@ float ParticleSystem::Next() {
   return static_cast<float>(x >> 8) / static_cast<float>(1u << 24);
 }
 
-void ParticleSystem::Play() {
-  if (run.playing) return;
-  run.playing = true;
-  run.cycleTime = 0.f;
-  run.emitCarry = 0.f;
+std::size_t ParticleSystem::Room() const {
   // Room for as many as live at once in the steady state, not for the cap: a tail that keeps
   // 75 alive under a cap of 1000 should not hold 1000.
   const float steady = std::max(0.f, emissionRate) * std::max(0.f, startLifetime) +
                        static_cast<float>(std::max(0, burstCount)) + 1.f;
   const float room = std::min(static_cast<float>(std::max(0, maxParticles)), std::ceil(std::min(steady, 1e6f)));
-  run.particles.reserve(static_cast<std::size_t>(room));
+  return static_cast<std::size_t>(room);
+}
+
+void ParticleSystem::Play() {
+  if (run.playing) return;
+  run.playing = true;
+  run.cycleTime = 0.f;
+  run.emitCarry = 0.f;
+  Settle();
+  if (run.still) {
+    if (run.points.size() < Room() && run.pointCount == 0) {
+      run.points.resize(Room());
+      run.pointFirst = 0;
+    }
+  } else {
+    run.particles.reserve(Room());
+  }
   Emit(burstCount);
 }
 
@@ -71,7 +83,11 @@ void ParticleSystem::Stop(bool clear) {
   if (clear) Clear();
 }
 
-void ParticleSystem::Clear() { run.particles.clear(); }
+void ParticleSystem::Clear() {
+  run.particles.clear();
+  run.pointFirst = 0;
+  run.pointCount = 0;
+}
 
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) Spawn();
@@ -81,6 +97,8 @@ Vec3 ParticleSystem::ToWorld(Vec3 p) const {
   if (simulationSpace == Space::World || !GetObject()) return p;
   return GetObject()->TransformPoint(p);
 }
+
+float ParticleSystem::Lifetime() const { return std::max(1e-3f, startLifetime); }
 
 float ParticleSystem::SizeOf(const Particle& p) const {
   const float t = std::clamp(p.age / p.lifetime, 0.f, 1.f);
@@ -92,8 +110,74 @@ Vec4 ParticleSystem::ColorOf(const Particle& p) const {
   return glm::mix(startColor, endColor, t);
 }
 
+ParticleSystem::PointRuns ParticleSystem::Points() const {
+  PointRuns r;
+  if (!run.still || run.pointCount == 0) return r;
+  const std::size_t size = run.points.size();
+  r.first = run.points.data() + run.pointFirst;
+  r.firstCount = std::min(run.pointCount, size - run.pointFirst);
+  r.second = run.points.data();
+  r.secondCount = run.pointCount - r.firstCount;
+  return r;
+}
+
+std::vector<ParticleSystem::Particle> ParticleSystem::Particles() const {
+  if (!run.still) return run.particles;
+  std::vector<Particle> out;
+  out.reserve(run.pointCount);
+  const PointRuns r = Points();
+  const float lifetime = Lifetime();
+  auto add = [&](const Point* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      Particle q;
+      q.position = p[i].position;
+      q.age = static_cast<float>(run.clock - p[i].born);
+      q.lifetime = lifetime;
+      out.push_back(q);
+    }
+  };
+  add(r.first, r.firstCount);
+  add(r.second, r.secondCount);
+  return out;
+}
+
+void ParticleSystem::Settle() {
+  const bool still = StandsStill();
+  if (still == run.still) return;
+  if (still) {
+    // Moving particles that have come to a halt: oldest first, as the ring keeps them.
+    std::vector<Particle> moving;
+    moving.swap(run.particles);
+    std::sort(moving.begin(), moving.end(), [](const Particle& a, const Particle& b) { return a.age > b.age; });
+    run.still = true;
+    run.pointFirst = run.pointCount = 0;
+    for (const Particle& p : moving) PushPoint({ToWorld(p.position), static_cast<float>(run.clock - p.age)});
+  } else {
+    std::vector<Particle> moving = Particles();
+    run.still = false;
+    run.pointFirst = run.pointCount = 0;
+    run.points.clear();
+    run.points.shrink_to_fit();
+    run.particles = std::move(moving);
+  }
+}
+
+void ParticleSystem::PushPoint(Point p) {
+  std::vector<Point>& ring = run.points;
+  if (run.pointCount == ring.size()) {
+    // Full: unrolled into a larger ring, oldest first.
+    std::vector<Point> larger(std::max<std::size_t>({4, ring.size() * 2, Room()}));
+    for (std::size_t i = 0; i < run.pointCount; ++i) larger[i] = ring[(run.pointFirst + i) % ring.size()];
+    ring.swap(larger);
+    run.pointFirst = 0;
+  }
+  ring[(run.pointFirst + run.pointCount) % ring.size()] = p;
+  ++run.pointCount;
+}
+
 void ParticleSystem::Spawn() {
-  if (static_cast<int>(run.particles.size()) >= maxParticles) return;
+  Settle();
+  if (static_cast<int>(ParticleCount()) >= maxParticles) return;
   const Object* o = GetObject();
   // A direction inside the cone about forward, uniform over the cap's area.
   float half = std::clamp(coneAngle, 0.f, 180.f) * Deg2Rad;
@@ -115,12 +199,17 @@ void ParticleSystem::Spawn() {
     p.position = offset;
     p.velocity = local * startSpeed;
   }
-  p.lifetime = std::max(1e-3f, startLifetime);
+  if (run.still) {
+    PushPoint({p.position, static_cast<float>(run.clock)});
+    return;
+  }
+  p.lifetime = Lifetime();
   run.particles.push_back(p);
 }
 
 void ParticleSystem::Simulate(float dt) {
   if (dt < 0.f) dt = 0.f;
+  Settle();
   if (run.playing) {
     run.cycleTime += dt;
     run.emitCarry += std::max(0.f, emissionRate) * dt;
@@ -135,6 +224,17 @@ void ParticleSystem::Simulate(float dt) {
         run.playing = false;
       }
     }
+  }
+  run.clock += dt;
+  if (run.still) {
+    // Only the oldest can have run out: the points behind it were born later.
+    const float lifetime = Lifetime();
+    const std::size_t size = run.points.size();
+    while (run.pointCount > 0 && run.clock - run.points[run.pointFirst].born >= lifetime) {
+      run.pointFirst = run.pointFirst + 1 == size ? 0 : run.pointFirst + 1;
+      --run.pointCount;
+    }
+    return;
   }
   Vec3 g(0.f, -9.81f * gravityModifier, 0.f);
   auto& ps = run.particles;

@@ -14,18 +14,35 @@ class Texture;
 // Billboard particles on game time (or real time with unscaledTime). Emits `emissionRate` particles a second (plus `burstCount` at
 // each start of a cycle) for `duration` seconds, again and again when `loop` is set. The particles
 // live on after the emission stops; IsAlive() is true until the last one is gone.
+//
+// Particles that never move (no speed, no gravity, world space: a satellite's tail) are kept as
+// points, where and when each was left, in a ring oldest first: the step writes one when it is
+// emitted and drops it when its life is over, and never touches the others; the renderer works
+// out their age, size and colour on the GPU.
 class ParticleSystem : public Component {
   SKY_COMPONENT(ParticleSystem)
  public:
   enum class Space { Local, World };
 
-  // Size and colour follow from the age (SizeOf, ColorOf), so the record stays small: a tail
-  // holds dozens of these per satellite.
+  // Size and colour follow from the age (SizeOf, ColorOf), so the record stays small.
   struct Particle {
     Vec3 position{0.f};  // in the simulation space
     Vec3 velocity{0.f};
     float age = 0.f;
     float lifetime = 1.f;
+  };
+  // A particle that stays where it was emitted; born on the system's own clock (Clock()), 16 bytes.
+  struct Point {
+    Vec3 position{0.f};  // world space
+    float born = 0.f;
+  };
+  // The points oldest first, in two runs: the second starts at the ring's own start and is empty
+  // unless the ring wraps.
+  struct PointRuns {
+    const Point* first = nullptr;
+    std::size_t firstCount = 0;
+    const Point* second = nullptr;
+    std::size_t secondCount = 0;
   };
 
   float duration = 5.f;  // seconds of one emission cycle
@@ -53,9 +70,21 @@ class ParticleSystem : public Component {
   void Clear();
   void Emit(int count);
   bool IsPlaying() const { return run.playing; }
-  bool IsAlive() const { return run.playing || !run.particles.empty(); }
-  // Particles now, positions in the simulation space.
-  const std::vector<Particle>& Particles() const { return run.particles; }
+  bool IsAlive() const { return run.playing || ParticleCount() > 0; }
+  std::size_t ParticleCount() const { return run.still ? run.pointCount : run.particles.size(); }
+  // Particles now, positions in the simulation space: a copy, for checks and tools.
+  std::vector<Particle> Particles() const;
+  // The live particles in the form they are kept: points (KeepsPoints()) or moving particles.
+  bool KeepsPoints() const { return run.still; }
+  PointRuns Points() const;
+  const std::vector<Particle>& Moving() const { return run.particles; }
+  // Seconds this system has run (game or real time, as it steps).
+  double Clock() const { return run.clock; }
+  // True when the settings make particles that never move.
+  bool StandsStill() const {
+    return startSpeed == 0.f && gravityModifier == 0.f && simulationSpace == Space::World;
+  }
+  float Lifetime() const;  // of particles emitted now
   Vec3 ToWorld(Vec3 p) const;
   // From startSize and startColor at birth to endSizeFactor and endColor at the end of life.
   float SizeOf(const Particle& p) const;
@@ -78,15 +107,24 @@ class ParticleSystem : public Component {
     Runtime() = default;
     Runtime(const Runtime&) {}
     Runtime& operator=(const Runtime&) { return *this; }
-    std::vector<Particle> particles;
+    std::vector<Particle> particles;  // moving ones
+    std::vector<Point> points;        // a ring: pointCount from pointFirst on, wrapping
+    std::size_t pointFirst = 0;
+    std::size_t pointCount = 0;
+    bool still = false;  // the live particles are points
     bool playing = false;
+    double clock = 0.0;
     float cycleTime = 0.f;
     float emitCarry = 0.f;
     std::uint32_t rng = 0;
   };
 
   void Spawn();
-  float Next();  // 0..1 from the system's own generator, so effects never disturb Random
+  // Keeps the particles in the form the settings call for now, converting those alive.
+  void Settle();
+  void PushPoint(Point p);
+  std::size_t Room() const;  // as many as live at once in the steady state, within the cap
+  float Next();              // 0..1 from the system's own generator, so effects never disturb Random
 
   ComponentList<ParticleSystem>::Slot slot;
   Runtime run;

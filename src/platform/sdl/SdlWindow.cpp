@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 #include <png.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Screen.h"
+#include "platform/WebPage.h"
 #include "platform/capture/ScreenCapture.h"
 
 namespace sky {
@@ -100,9 +101,17 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Settings& settings) {
     return nullptr;
   }
   std::unique_ptr<SdlWindow> w(new SdlWindow());
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#ifdef __EMSCRIPTEN__
+  // WebGL 2, which is OpenGL ES 3.0.
+  constexpr int kMajor = 3, kMinor = 0, kProfile = SDL_GL_CONTEXT_PROFILE_ES;
+  const char* const kWanted = "OpenGL ES 3.0";
+#else
+  constexpr int kMajor = 3, kMinor = 3, kProfile = SDL_GL_CONTEXT_PROFILE_CORE;
+  const char* const kWanted = "OpenGL 3.3 core";
+#endif
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kProfile);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -121,12 +130,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Settings& settings) {
   w->window = sw;
   SDL_GLContext ctx = SDL_GL_CreateContext(sw);
   if (!ctx) {
-    DevLog::Write(std::string("Window: no OpenGL 3.3 core context: ") + SDL_GetError());
+    DevLog::Write(std::string("Window: no ") + kWanted + " context: " + SDL_GetError());
     return nullptr;  // the destructor closes the window and video
   }
   w->context = ctx;
-  if (epoxy_gl_version() < 33) {
-    DevLog::Write("Window: OpenGL " + std::to_string(epoxy_gl_version()) + " is older than 3.3");
+  if (GlVersion() < kMajor * 10 + kMinor) {
+    DevLog::Write("Window: OpenGL " + std::to_string(GlVersion()) + " is older than " + kWanted);
     return nullptr;
   }
   w->SetVsync(settings.vsync);
@@ -135,12 +144,18 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Settings& settings) {
   } else {
     DevLog::Write(std::string("Window: no game controllers: ") + SDL_GetError());
   }
-  if (!settings.icon.empty()) {
+  // A page has no window icon to set (the browser shows the site's).
+  if (!settings.icon.empty() && !WebPage::Available()) {
     // Only a folder on disk: an asset folder behind a URL has no window to dress.
     std::string assets = Application::AssetFolder();
     if (assets.rfind("file://", 0) == 0) assets = assets.substr(7);
     if (assets.find("://") == std::string::npos) w->SetIcon(Files::Join(assets, settings.icon));
   }
+#ifdef __EMSCRIPTEN__
+  // No text is typed into the game; with text input off SDL keeps the browser from acting on
+  // the game's keys (Space scrolling, Enter, '+' and '-').
+  SDL_StopTextInput();
+#endif
   w->UpdateSize();
   Screen::SetBackend(w.get());
   Screen::ReportFullScreen(false);

@@ -9,7 +9,8 @@
 
 namespace sky {
 
-// The SDL2 window with an OpenGL 3.3 core context (HiDPI-aware: sizes are drawable pixels).
+// The SDL2 window with an OpenGL 3.3 core context, in a browser an OpenGL ES 3.0 (WebGL 2) one
+// (HiDPI-aware: sizes are drawable pixels).
 // As a system it pumps events into the input state at the start of the frame and presents at
 // the end; the context stays current in between, so later systems draw into the same frame.
 // F11 and Alt+Enter toggle full screen; closing the window asks the application to quit.
@@ -27,7 +28,7 @@ class SdlWindow : public EngineSystem, public ScreenBackend {
     std::string icon = "icons/skyloom-64.png";  // PNG in the asset folder; empty: the system's default
   };
 
-  // Null (with a log line) when SDL video or a GL 3.3 core context cannot be had.
+  // Null (with a log line) when SDL video or the GL context cannot be had.
   static std::unique_ptr<SdlWindow> Create(const Settings& settings);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
