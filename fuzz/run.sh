@@ -25,6 +25,8 @@ for t in "${targets[@]}"; do
   mkdir -p "$work"
   seeds="fuzz/corpus/$t"
   [ -d "$seeds" ] || seeds=""
+  # The shipped fonts are seeds as they stand (too large to keep a copy of in the corpus).
+  [ "$t" = Font ] && seeds="$seeds data/fonts"
   log="$tree/fuzz_$t.log"
   echo "== $t: ${seconds}s"
   if "$tree/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \

@@ -148,6 +148,8 @@ Module.preRun.push(function () {
 });
 
 Module.onRuntimeInitialized = function () {
+  // Milliseconds from the page's start until the game's code runs, for whoever measures it.
+  Module.skyloomPage.readyMs = performance.now();
   skyloomStatus.style.display = 'none';
   Module.canvas.focus();
 };

@@ -18,6 +18,7 @@ std::string CommandLine::Usage() {
          "  --data PATH            persistent data folder\n"
          "  --cache PATH           temporary cache folder\n"
          "  --script FILE          scenario script of timed input\n"
+         "  --record FILE          write this session's input and frame lengths as a scenario script\n"
          "  --dump-scene FILE      write the scene tree as JSON after the last frame\n"
          "  --screenshot FILE      write the last frame as PNG (needs a window)\n"
          "  --size WxH             window size in points, or the headless screen in pixels (default 1280x720)\n"
@@ -90,6 +91,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       if (!value(cache)) return false;
     } else if (a == "--script") {
       if (!value(script)) return false;
+    } else if (a == "--record") {
+      if (!value(record)) return false;
     } else if (a == "--dump-scene") {
       if (!value(dumpScene)) return false;
     } else if (a == "--screenshot") {

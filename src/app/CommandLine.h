@@ -18,6 +18,7 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   std::string assets, data, cache;  // folder overrides (assets may be a URL)
   std::string script, dumpScene, screenshot;
+  std::string record;  // write the live session here as a scenario script
   std::string galaxy;  // start in this system (name or file) instead of on the start screen
   std::string sceneFile;  // the scene to build instead of the shipped scenes/main.json
   bool help = false, version = false;

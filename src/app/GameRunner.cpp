@@ -74,7 +74,10 @@ struct GameRunner::Session {
 };
 
 GameRunner::GameRunner(CommandLine o) : options(std::move(o)) {}
-GameRunner::~GameRunner() = default;
+GameRunner::~GameRunner() {
+  // The recorder goes with the runner; the input must not call it after.
+  if (recorder.IsOpen()) Input::State().SetFeedListener(nullptr);
+}
 
 int GameRunner::Run() {
   if (std::optional<int> status = Begin()) return *status;
@@ -94,7 +97,6 @@ std::optional<int> GameRunner::Begin() {
     // A body name from a file must not start a line of its own or reach the terminal raw.
     StdoutLines::Print("log: " + DevLog::Escaped(message));
   });
-  if (options.seed) Random::Seed(*options.seed);
   if (options.platform) Application::SetPlatformForTests(options.platform);
   if (!options.assets.empty()) Application::SetAssetFolder(options.assets);
   if (!options.data.empty()) Application::SetPersistentDataPath(options.data);
@@ -107,6 +109,10 @@ std::optional<int> GameRunner::Begin() {
       return 2;
     }
   }
+  // A recording's seed replays it; --seed wins over it. A recorded session needs a seed to write.
+  std::optional<std::uint64_t> seed = options.seed ? options.seed : script.Seed();
+  if (!seed && !options.record.empty()) seed = Random::FreshSeed();
+  if (seed) Random::Seed(*seed);
   if (options.headless && !options.screenshot.empty()) {
     std::fprintf(stderr, "skyloom: --screenshot needs a window; it is ignored with --headless\n");
   }
@@ -129,6 +135,15 @@ std::optional<int> GameRunner::Begin() {
       session.reset();
       return 2;
     }
+  }
+  if (!options.record.empty()) {
+    std::string error;
+    if (!recorder.Open(options.record, *seed, Screen::Width(), Screen::Height(), error)) {
+      std::fprintf(stderr, "skyloom: --record %s: %s\n", options.record.c_str(), error.c_str());
+      session.reset();
+      return 1;
+    }
+    Input::State().SetFeedListener([this](const InputFeed& feed) { recorder.Feed(feed); });
   }
   if (!options.galaxy.empty()) {
     std::string error;
@@ -165,6 +180,8 @@ bool GameRunner::Frame() {
   Session& s = *session;
   if (s.frames >= 0 && s.frame >= s.frames) return false;
   if (QuitSignals::Pending()) return false;
+  recorder.BeginFrame(s.frame);
+  scriptDt.reset();
   if (!ApplyScript(s.scene, s.frame, s.quit)) {
     s.status = 2;
     return false;
@@ -176,8 +193,10 @@ bool GameRunner::Frame() {
     dt = std::chrono::duration<float>(now - s.last).count();
     s.last = now;
   }
+  if (scriptDt) dt = *scriptDt;
   s.scene.RunFrame(dt);
   ++s.frame;
+  recorder.EndFrame(dt, Screen::Width(), Screen::Height());
   Application::ReapChildren();
   if (Application::QuitRequested() || QuitSignals::Pending()) return false;
   if (s.pacer) s.pacer->EndFrame(s.backends->Window()->Hidden());
@@ -189,6 +208,11 @@ int GameRunner::End() {
   int status = s.status;
   const bool quit = s.quit || Application::QuitRequested();
   if (s.pacer) LogPacing(*s.pacer);
+  // Kept however the session ended, Ctrl+C included: that may be the very bug to report.
+  if (recorder.IsOpen()) {
+    Input::State().SetFeedListener(nullptr);
+    if (!recorder.Finish(s.frame) && status == 0) status = 1;
+  }
   // Ended by a signal: nothing more is written, the files open so far are closed on return.
   if (QuitSignals::Pending()) {
     std::fprintf(stderr, "skyloom: stopped by signal %d\n", QuitSignals::Pending());
@@ -327,6 +351,8 @@ bool GameRunner::ApplyScript(Scene& scene, int frame, bool& quit) {
       case ScenarioScript::Verb::Screenshot:
         if (!ScreenCapture::CaptureScreenshot(c.name)) DevLog::Write("Screenshot " + DevLog::Quoted(c.name) + " was not taken");
         break;
+      case ScenarioScript::Verb::Dt: scriptDt = c.x; break;
+      case ScenarioScript::Verb::Seed: break;  // taken before the first frame
       case ScenarioScript::Verb::Quit: quit = true; return true;
     }
   }

@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ScenarioScript.h"
+#include "app/SessionRecorder.h"
 
 namespace sky {
 
@@ -46,6 +47,8 @@ class GameRunner {
   ScenarioScript script;
   std::size_t nextCommand = 0;
   std::optional<int> releaseTapAt;  // frame at which a scripted tap lets go
+  std::optional<float> scriptDt;    // this frame's length, from a "dt" line
+  SessionRecorder recorder;
   SdlWindow* window = nullptr;      // the game's window; none when headless
   std::unique_ptr<Session> session;
 };

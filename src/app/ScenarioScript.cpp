@@ -123,6 +123,18 @@ bool ScenarioScript::Parse(std::string_view text, std::string& error) {
       c.name = line.substr(at);
       c.name.erase(0, c.name.find_first_not_of(" \t"));
       c.name.erase(c.name.find_last_not_of(" \t") + 1);
+    } else if (verb == "dt") {
+      // A recorded frame's own length, so a replay steps as the session did.
+      // A live frame can take seconds (a stall, a window being dragged); an hour is no frame.
+      if (n != 3 || !ToFloat(w[2], c.x) || !(c.x > 0.f) || c.x > 3600.f)
+        return fail("expected: <frame> dt <seconds, more than 0 and at most 3600>");
+      c.verb = Verb::Dt;
+    } else if (verb == "seed") {
+      const char* usage = "expected: 0 seed <whole number> (frame 0 only)";
+      if (n != 3 || c.frame != 0) return fail(usage);
+      auto [p, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), c.seed);
+      if (ec != std::errc() || p != w[2].data() + w[2].size()) return fail(usage);
+      c.verb = Verb::Seed;
     } else if (verb == "quit") {
       if (n != 2) return fail("expected: <frame> quit");
       c.verb = Verb::Quit;
@@ -134,6 +146,12 @@ bool ScenarioScript::Parse(std::string_view text, std::string& error) {
   std::stable_sort(commands.begin(), commands.end(),
                    [](const Command& a, const Command& b) { return a.frame < b.frame; });
   return true;
+}
+
+std::optional<std::uint64_t> ScenarioScript::Seed() const {
+  for (const Command& c : commands)
+    if (c.verb == Verb::Seed) return c.seed;
+  return std::nullopt;
 }
 
 bool ScenarioScript::Load(const std::string& path, std::string& error) {

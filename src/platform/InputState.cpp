@@ -26,6 +26,7 @@ InputState::InputState() : settings(InputSettings::Defaults()) {}
 void InputState::SetKey(KeyCode key, bool down) {
   auto i = static_cast<std::size_t>(key);
   if (key == KeyCode::None || i >= keys.size()) return;
+  Tell({InputFeed::Kind::Key, key, 0, down, {}, 0});
   keys[i].Set(down);
   if (down && key == KeyCode::Return && (GetKey(KeyCode::LeftAlt) || GetKey(KeyCode::RightAlt))) Consume(key);
 }
@@ -42,14 +43,19 @@ void InputState::Consume(GamepadButton button) {
 
 void InputState::SetMouseButton(int button, bool down) {
   if (button < 0 || button >= static_cast<int>(mouse.size())) return;
+  Tell({InputFeed::Kind::MouseButton, KeyCode::None, button, down, mousePosition, 0});
   mouse[static_cast<std::size_t>(button)].Set(down);
 }
 
-void InputState::SetMousePosition(Vec2 pixels) { mousePosition = pixels; }
+void InputState::SetMousePosition(Vec2 pixels) {
+  Tell({InputFeed::Kind::MousePosition, KeyCode::None, 0, false, pixels, 0});
+  mousePosition = pixels;
+}
 
 void InputState::AddMouseScroll(Vec2 notches) {
   // A driver's bogus value must not stick as an endless zoom.
   if (!std::isfinite(notches.x) || !std::isfinite(notches.y)) return;
+  Tell({InputFeed::Kind::Scroll, KeyCode::None, 0, false, notches, 0});
   mouseScroll += notches;
 }
 
@@ -85,6 +91,7 @@ int InputState::FreeFingerId() const {
 }
 
 void InputState::TouchDown(std::int64_t sourceId, Vec2 pixels) {
+  Tell({InputFeed::Kind::TouchDown, KeyCode::None, 0, true, pixels, sourceId});
   if (TouchSlot* t = FindTouch(sourceId)) {
     // A down for a finger already down: the platform lost an up; treat it as a move.
     TouchMove(sourceId, pixels);
@@ -101,6 +108,7 @@ void InputState::TouchDown(std::int64_t sourceId, Vec2 pixels) {
 }
 
 void InputState::TouchMove(std::int64_t sourceId, Vec2 pixels) {
+  Tell({InputFeed::Kind::TouchMove, KeyCode::None, 0, true, pixels, sourceId});
   TouchSlot* t = FindTouch(sourceId);
   if (!t || t->endPending || t->cancelPending) return;
   Touch& touch = t->touch;
@@ -114,6 +122,7 @@ void InputState::TouchMove(std::int64_t sourceId, Vec2 pixels) {
 }
 
 void InputState::TouchUp(std::int64_t sourceId, Vec2 pixels) {
+  Tell({InputFeed::Kind::TouchUp, KeyCode::None, 0, false, pixels, sourceId});
   TouchSlot* t = FindTouch(sourceId);
   if (!t || t->endPending || t->cancelPending) return;
   Touch& touch = t->touch;
@@ -129,6 +138,7 @@ void InputState::TouchUp(std::int64_t sourceId, Vec2 pixels) {
 }
 
 void InputState::TouchCancel(std::int64_t sourceId) {
+  Tell({InputFeed::Kind::TouchCancel, KeyCode::None, 0, false, {}, sourceId});
   TouchSlot* t = FindTouch(sourceId);
   if (!t || t->endPending || t->cancelPending) return;
   if (t->touch.phase == TouchPhase::Ended || t->touch.phase == TouchPhase::Canceled) return;
@@ -144,6 +154,10 @@ void InputState::CancelAllTouches() {
 }
 
 void InputState::ReleaseAll() {
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    if (keys[i].held) Tell({InputFeed::Kind::Key, static_cast<KeyCode>(i), 0, false, {}, 0});
+  for (std::size_t i = 0; i < mouse.size(); ++i)
+    if (mouse[i].held) Tell({InputFeed::Kind::MouseButton, KeyCode::None, static_cast<int>(i), false, mousePosition, 0});
   for (Edge& e : keys) e.Set(false);
   for (Edge& e : mouse) e.Set(false);
   for (Edge& e : pad) e.Set(false);

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,17 @@ struct Touch {
   Vec2 position{0.f};       // pixels, origin bottom-left, y up
   Vec2 deltaPosition{0.f};  // pixels moved since the last frame
   TouchPhase phase = TouchPhase::Began;
+};
+
+// One feeding call, as a listener of InputState sees it (session recordings).
+struct InputFeed {
+  enum class Kind { Key, MouseButton, MousePosition, Scroll, TouchDown, TouchMove, TouchUp, TouchCancel };
+  Kind kind = Kind::Key;
+  KeyCode key = KeyCode::None;
+  int button = 0;
+  bool down = false;
+  Vec2 at{0.f};             // pixels, or the notches of a scroll
+  std::int64_t source = 0;  // the platform's touch id
 };
 
 enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
@@ -71,6 +83,8 @@ class InputState {
   void Reset();
 
   void SetSettings(InputSettings s) { settings = std::move(s); }
+  // Told of every key, mouse, wheel and touch feeding call, in order; empty: nobody listens.
+  void SetFeedListener(std::function<void(const InputFeed&)> listener) { feedListener = std::move(listener); }
   const InputSettings& Settings() const { return settings; }
 
   // Queries.
@@ -124,7 +138,12 @@ class InputState {
   TouchSlot* FindTouch(std::int64_t sourceId);
   int FreeFingerId() const;
 
+  void Tell(const InputFeed& feed) const {
+    if (feedListener) feedListener(feed);
+  }
+
   InputSettings settings;
+  std::function<void(const InputFeed&)> feedListener;
   std::array<Edge, static_cast<std::size_t>(KeyCode::Count)> keys{};
   std::array<Edge, 5> mouse{};
   std::array<Edge, static_cast<std::size_t>(GamepadButton::Count)> pad{};

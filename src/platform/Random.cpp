@@ -13,6 +13,10 @@ std::mt19937& Engine() {
 
 void Random::Seed(std::uint64_t seed) { Engine().seed(static_cast<std::uint32_t>(seed ^ (seed >> 32))); }
 void Random::SeedFromEntropy() { Engine().seed(std::random_device{}()); }
+std::uint64_t Random::FreshSeed() {
+  std::random_device rd;
+  return (static_cast<std::uint64_t>(rd()) << 32) | rd();
+}
 std::uint32_t Random::Bits() { return Engine()(); }
 
 float Random::Value() {

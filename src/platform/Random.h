@@ -10,6 +10,8 @@ class Random {
  public:
   static void Seed(std::uint64_t seed);
   static void SeedFromEntropy();
+  // A seed drawn from the OS, for a run that must say which seed it used (a recording).
+  static std::uint64_t FreshSeed();
 
   static float Range(float min, float max);     // uniform, both ends included
   static int Range(int min, int maxExclusive);  // uniform integer; min when the range is empty

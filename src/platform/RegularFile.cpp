@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 
 // Emscripten's in-memory file systems have neither hard links nor FIFOs: the standard-library
 // way below serves there.
 #if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,23 +33,53 @@ namespace {
 
 std::string TooLarge(std::size_t maxBytes) { return "larger than the limit of " + std::to_string(maxBytes) + " bytes"; }
 
-// A hidden name beside the target that no listing of "*.json" or "*.png" picks up half-written.
+enum class Kind { None, Regular, Other };
+
+long ProcessId();
+bool ProcessAlive(long pid);
+
+std::string Leaf(const std::filesystem::path& p) {
+  const auto u8 = p.filename().u8string();
+  return std::string(u8.begin(), u8.end());
+}
+
+// A hidden name beside the target that no listing of "*.json" or "*.png" picks up half-written:
+// ".<name>.<process>.<n>.tmp".
 std::string TemporaryName(const std::string& target, unsigned attempt) {
   static std::atomic<unsigned> counter{0};
   const std::filesystem::path p = std::filesystem::u8path(target);
-  const auto leaf = p.filename().u8string();
-  std::string name = "." + std::string(leaf.begin(), leaf.end()) + "." + std::to_string(counter.fetch_add(1)) + "-" +
-                     std::to_string(attempt) + ".tmp";
+  std::string name = "." + Leaf(p) + "." + std::to_string(ProcessId()) + "." +
+                     std::to_string(counter.fetch_add(1) + attempt) + ".tmp";
   const auto joined = (p.parent_path() / std::filesystem::u8path(name)).u8string();
   return std::string(joined.begin(), joined.end());
 }
 
-enum class Kind { None, Regular, Other };
+// Temporary files of this target that a killed game left behind; those of a game still running
+// are its own business.
+void RemoveLeftovers(const std::string& target) {
+  namespace fs = std::filesystem;
+  const fs::path p = fs::u8path(target);
+  const std::string prefix = "." + Leaf(p) + ".";
+  std::error_code ec;
+  fs::directory_iterator it(p.parent_path().empty() ? fs::path(".") : p.parent_path(), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = Leaf(it->path());
+    if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
+    const std::string rest = name.substr(prefix.size());
+    const long pid = std::strtol(rest.c_str(), nullptr, 10);
+    if (pid <= 0 || pid == ProcessId() || ProcessAlive(pid)) continue;
+    std::error_code removeError;
+    fs::remove(it->path(), removeError);
+  }
+}
 
 // The operating system's side: small functions, one set per platform.
 #ifdef SKY_POSIX_FILES
 
 std::string Why(int err) { return std::strerror(err); }
+
+long ProcessId() { return static_cast<long>(::getpid()); }
+bool ProcessAlive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
 bool ReadRegular(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& error) {
   // Non-blocking: a FIFO opens at once (and is refused below) instead of waiting for a writer.
@@ -218,6 +250,9 @@ void RemoveFile(const std::string& path) { WindowsFiles::Remove(path); }
 
 #else  // Standard-library fallback: checks by name first, so it cannot rule out every race.
 
+long ProcessId() { return 0; }
+bool ProcessAlive(long) { return true; }  // without a way to ask, nothing is taken for left over
+
 bool ReadRegular(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -315,6 +350,7 @@ bool RegularFile::Replace(const std::string& path, std::string_view bytes, std::
   std::string temp;
   if (!WriteTemporary(path, bytes, temp, error)) return false;
   if (MoveOver(temp, path, error)) {
+    RemoveLeftovers(path);
     Persistence::Changed();
     return true;
   }
@@ -334,6 +370,7 @@ RegularFile::Created RegularFile::CreateNew(const std::string& path, std::string
   Created c = MoveNew(temp, path, error);
   if (c == Created::Written) Persistence::Changed();
   if (c != Created::Written) RemoveFile(temp);
+  if (c == Created::Written) RemoveLeftovers(path);
   return c;
 }
 

@@ -52,6 +52,19 @@ TEST(ScenarioScriptTest, ParsesEveryVerbSortedByFrame) {
   EXPECT_EQ(c[9].frame, 30);
 }
 
+TEST(ScenarioScriptTest, ARecordingsSeedAndFrameLengthsAreRead) {
+  ScenarioScript s;
+  std::string error;
+  ASSERT_TRUE(s.Parse("0 seed 18446744073709551615\n0 dt 0.0166666675\n1 dt 2.5\n", error)) << error;
+  ASSERT_EQ(s.Commands().size(), 3u);
+  EXPECT_EQ(s.Seed(), 18446744073709551615u);
+  EXPECT_EQ(s.Commands()[1].verb, Verb::Dt);
+  EXPECT_EQ(s.Commands()[1].x, 0.0166666675f);
+  EXPECT_EQ(s.Commands()[2].x, 2.5f) << "a frame of a stalled live session";
+  ASSERT_TRUE(s.Parse("0 dt 0.5\n", error));
+  EXPECT_FALSE(s.Seed()) << "a script without a seed line leaves the seed alone";
+}
+
 TEST(ScenarioScriptTest, MalformedLinesNameTheirLine) {
   const char* bad[] = {
       "x quit",
@@ -80,6 +93,15 @@ TEST(ScenarioScriptTest, MalformedLinesNameTheirLine) {
       "1 key f13 down",
       "1 mouse nan 2 down",
       "1 key down",
+      "1 dt",
+      "1 dt 0",
+      "1 dt -0.01",
+      "1 dt 3601",
+      "1 dt inf",
+      "1 seed 5",  // only frame 0
+      "0 seed -5",
+      "0 seed 5 6",
+      "0 seed x",
   };
   for (const char* line : bad) {
     ScenarioScript s;

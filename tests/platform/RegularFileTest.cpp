@@ -146,6 +146,21 @@ TEST_F(RegularFileTest, ReplaceWritesTheWholeFileOrLeavesTheOldOne) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"prefs.json"})) << "no temporary file is left";
 }
 
+#if defined(__unix__) || defined(__APPLE__)
+// A game killed while writing leaves its temporary file; the next write of that file clears it,
+// but not one of a game that is still running (it may be about to rename it).
+TEST_F(RegularFileTest, AKilledGamesTemporaryFileGoesWithTheNextWrite) {
+  const std::string dead = ".prefs.json.999999999.0.tmp";  // past any process id the system gives
+  const std::string alive = ".prefs.json." + std::to_string(::getppid()) + ".3.tmp";
+  Put(dead, "half");
+  Put(alive, "busy");
+  Put(".other.json.999999999.0.tmp", "not this file's");
+  std::string error;
+  ASSERT_TRUE(RegularFile::Replace(Path("prefs.json"), "{}", error)) << error;
+  EXPECT_EQ(Names(), (std::vector<std::string>{".other.json.999999999.0.tmp", alive, "prefs.json"}));
+}
+#endif
+
 TEST_F(RegularFileTest, CreateNewNeverReplacesAndTheFirstFreeNameIsTaken) {
   std::string error;
   EXPECT_EQ(RegularFile::CreateNew(Path("a.png"), "one", error), RegularFile::Created::Written);
