@@ -248,6 +248,9 @@ RegularFile::Created MoveNew(const std::string& temp, const std::string& target,
 
 void RemoveFile(const std::string& path) { WindowsFiles::Remove(path); }
 
+long ProcessId() { return WindowsFiles::ProcessId(); }
+bool ProcessAlive(long pid) { return WindowsFiles::ProcessAlive(pid); }
+
 #else  // Standard-library fallback: checks by name first, so it cannot rule out every race.
 
 long ProcessId() { return 0; }

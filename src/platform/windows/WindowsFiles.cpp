@@ -133,4 +133,15 @@ WindowsFiles::Move WindowsFiles::Rename(const std::string& from, const std::stri
 
 void WindowsFiles::Remove(const std::string& path) { DeleteFileW(WideText::FromUtf8(path).c_str()); }
 
+long WindowsFiles::ProcessId() { return static_cast<long>(GetCurrentProcessId()); }
+
+bool WindowsFiles::ProcessAlive(long pid) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+  CloseHandle(process);
+  return running;
+}
+
 }  // namespace sky

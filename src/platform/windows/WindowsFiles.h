@@ -22,6 +22,10 @@ class WindowsFiles {
   // MoveFileExW, written through; with `replace` over an existing file, without it never.
   static Move Rename(const std::string& from, const std::string& to, bool replace, std::string& error);
   static void Remove(const std::string& path);
+  static long ProcessId();
+  // True while that process runs, or when Windows will not say (access denied): only a process
+  // known to be gone leaves files to tidy.
+  static bool ProcessAlive(long pid);
 
  private:
   WindowsFiles() = delete;
