@@ -15,11 +15,11 @@
 namespace sky::bench {
 
 namespace {
-EngineBackends::Options Backends(bool window) {
+EngineBackends::Options Backends(bool window, int width, int height) {
   EngineBackends::Options o;
   o.headless = !window;
-  o.width = 1920;
-  o.height = 1080;
+  o.width = width;
+  o.height = height;
   o.vsync = false;
   return o;
 }
@@ -32,7 +32,8 @@ Object* Walk(Object& o, const std::string& name) {
 }
 }  // namespace
 
-BenchGame::BenchGame(unsigned seed, bool window) : backends(scene, Backends(window)) {
+BenchGame::BenchGame(unsigned seed, bool window, int width, int height)
+    : backends(scene, Backends(window, width, height)) {
   Time::Reset();
   Random::Seed(seed);
   um = MainScene::Build(scene);

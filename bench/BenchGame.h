@@ -17,7 +17,8 @@ namespace sky::bench {
 // The game as GameRunner composes it (the engine registers every system itself), headless or in
 // a window, on the start screen until a system is chosen.
 struct BenchGame {
-  explicit BenchGame(unsigned seed = 7, bool window = false);
+  // A window is width x height points, vsync off.
+  explicit BenchGame(unsigned seed = 7, bool window = false, int width = 1280, int height = 720);
   ~BenchGame();
   BenchGame(const BenchGame&) = delete;
   BenchGame& operator=(const BenchGame&) = delete;

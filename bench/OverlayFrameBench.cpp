@@ -35,7 +35,7 @@ struct ChaosGame : bench::BenchGame {
   OrbitPaths* paths = nullptr;
   BodyLabels* labels = nullptr;
 
-  ChaosGame(bool window, int satellites) : BenchGame(11, window) {
+  ChaosGame(bool window, int satellites) : BenchGame(11, window, 1920, 1080) {
     if (Object* menu = FindNamed("Chaos Parameters Menu"))
       for (Slider* s : menu->GetComponentsInChildren<Slider>(true)) s->SetValue(s->MaxValue());
     Press("Random System Button");

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace sky {
 
 class Object;
+class ItemHealth;
 class Texture;
 
 // A celestial body: host star, planet, moon or satellite. On creation it applies its random
@@ -101,7 +103,19 @@ class CelestialObject : public Component {
   ComponentList<CelestialObject>::Slot& SlotOf() { return slot; }
 
  private:
+  // The body's health as last looked up, kept until components come or go anywhere or the body
+  // changes: asked of every body every frame (labels, paths); a copy looks again.
+  struct BodyHealth {
+    BodyHealth() = default;
+    BodyHealth(const BodyHealth&) {}
+    BodyHealth& operator=(const BodyHealth&) { return *this; }
+    const Object* body = nullptr;
+    const ItemHealth* health = nullptr;
+    std::uint64_t changes = ~std::uint64_t{0};
+  };
+
   ComponentList<CelestialObject>::Slot slot;
+  mutable BodyHealth bodyHealth;
 };
 
 }  // namespace sky

@@ -70,11 +70,13 @@ class Component : public Tracked {
 
   Object* GetObject() const { return owner; }
   Object* OwnerObject() override { return owner; }
-  Scene* GetScene() const;
+  // Kept on the component: the frame's passes ask every component of a kind, and reaching the
+  // object for it costs a cache miss each.
+  Scene* GetScene() const { return scene; }
 
   bool Enabled() const { return enabled; }
   void SetEnabled(bool value);
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const { return enabled && live; }
   bool HasStarted() const { return started; }
 
   virtual std::string_view TypeName() const = 0;
@@ -102,7 +104,9 @@ class Component : public Tracked {
   friend class Scene;
 
   Object* owner = nullptr;
+  Scene* scene = nullptr;  // the owner's
   bool enabled = true;
+  bool live = false;  // the owner is active in the hierarchy and not a template
   bool awake = false;
   bool started = false;
   bool destroyPending = false;

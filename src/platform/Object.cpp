@@ -16,6 +16,7 @@ Object::~Object() {
   if (scene) {
     for (auto& c : components) scene->Unregister(*c);
   }
+  if (!components.empty()) ++componentChanges;
   components.clear();
 }
 
@@ -34,6 +35,7 @@ void Object::SetActive(bool active) {
 
 void Object::RefreshActiveInHierarchy(bool parentActive) {
   activeInHierarchy = parentActive && activeSelf;
+  for (auto& c : components) c->live = activeInHierarchy && !isTemplate;
   for (auto& child : children) child->RefreshActiveInHierarchy(activeInHierarchy);
 }
 
@@ -238,7 +240,10 @@ Component* Object::AddComponent(std::string_view typeName) {
 
 void Object::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
+  ++componentChanges;
   raw->owner = this;
+  raw->scene = scene;
+  raw->live = activeInHierarchy && !isTemplate;
   components.push_back(std::move(component));
   if (scene && !isTemplate && activeInHierarchy) scene->AwakenComponent(*raw);
 }

@@ -51,6 +51,8 @@ class Object final : public Tracked {
   // Counts every change of parent anywhere, so that what was found by walking up a parent
   // chain can be kept until the chains change.
   static std::uint64_t ParentChanges() { return parentChanges; }
+  // Counts every component added to or removed from an object anywhere, for the same purpose.
+  static std::uint64_t ComponentChanges() { return componentChanges; }
   std::string Path() const;                      // names from the root, '/' separated
 
   // Transform, local.
@@ -172,6 +174,7 @@ class Object final : public Tracked {
   };
 
   static inline std::uint64_t parentChanges = 0;
+  static inline std::uint64_t componentChanges = 0;
 
   Scene* scene = nullptr;
   Object* parent = nullptr;

@@ -95,6 +95,7 @@ std::unique_ptr<Object> Scene::CloneTree(const Object& original, std::vector<std
   for (const auto& c : original.components) {
     std::unique_ptr<Component> cc = c->Clone();
     cc->owner = copy.get();
+    cc->scene = this;
     map.emplace_back(c->GetHandle(), cc->GetHandle());
     copy->components.push_back(std::move(cc));
   }
@@ -398,6 +399,7 @@ void Scene::FlushDestroys() {
         Unregister(*c);
         if (auto* alive = static_cast<Component*>(Tracked::Resolve(h)); alive && owner) {
           std::erase_if(owner->components, [alive](const auto& p) { return p.get() == alive; });
+          ++Object::componentChanges;
         }
       }
     }

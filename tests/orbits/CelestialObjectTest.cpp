@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "damage/ItemHealth.h"
 #include "orbits/NoChildDestroyer.h"
 #include "orbits/SpinController.h"
 #include "platform/Object.h"
@@ -273,6 +274,32 @@ TEST_F(Celestial, AccessorsKeepTheirOwnRules) {
   a->AddSibling(b);
   a->AddSibling(b);
   EXPECT_EQ(a->GetSiblingCount(), 2);
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+// Asked every frame, the answer keeps what it looked up; it must still follow a health added to
+// the body after the first question, a body swapped for another and a body destroyed.
+TEST_F(Celestial, IsDestroyedFollowsTheBodysHealthAndTheBodyItself) {
+  CelestialObject* co = Host();
+  Object* sphere = scene->CreateObject("Body", co->GetObject());
+  co->SetBody(sphere);
+  EXPECT_FALSE(co->IsDestroyed());
+  auto* health = sphere->AddComponent<ItemHealth>();
+  health->immortal = false;
+  health->SetHealth(10.f, true);
+  EXPECT_FALSE(co->IsDestroyed());
+  health->ApplyDamage(20.f, "", false, false);
+  EXPECT_TRUE(co->IsDestroyed());  // dying: its death is under way
+  Object* other = scene->CreateObject("Other Body", co->GetObject());
+  co->SetBody(other);
+  EXPECT_FALSE(co->IsDestroyed());
+  scene->DestroyImmediate(other);
+  EXPECT_TRUE(co->IsDestroyed());  // the set sphere reads empty
 }
 
 }  // namespace

@@ -121,3 +121,65 @@ TEST_F(ObjectTransform, ACopyIsPlacedWhereItsParentPutsIt) {
 
 }  // namespace
 }  // namespace sky
+
+namespace sky {
+namespace {
+
+class Probe : public Component {
+  SKY_COMPONENT(Probe)
+};
+
+// What a component answers about its object is kept on the component: each change of the tree
+// above it, and each way an object comes into being, must reach it.
+TEST_F(ObjectTransform, AComponentKnowsItsSceneAndWhetherItsObjectIsLiveAfterEveryChange) {
+  Object* top = scene->CreateObject("top");
+  Object* mid = scene->CreateObject("mid", top);
+  Object* leaf = scene->CreateObject("leaf", mid);
+  Object* elsewhere = scene->CreateObject("elsewhere");
+  auto* probe = leaf->AddComponent<Probe>();
+  Object* tpl = scene->CreateTemplate("tpl");
+  auto* inTemplate = scene->CreateObject("part", tpl)->AddComponent<Probe>();
+  auto truth = [](const Component* c) {
+    const Object* o = c->GetObject();
+    return c->Enabled() && o->ActiveInHierarchy() && !o->IsTemplate();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool live;
+  };
+  const std::vector<Step> steps = {
+      {"made under active parents", [] {}, true},
+      {"grandparent hidden", [&] { top->SetActive(false); }, false},
+      {"moved out from under it", [&] { leaf->SetParent(elsewhere); }, true},
+      {"moved back under it", [&] { leaf->SetParent(mid); }, false},
+      {"grandparent shown", [&] { top->SetActive(true); }, true},
+      {"disabled", [&] { probe->SetEnabled(false); }, false},
+      {"enabled", [&] { probe->SetEnabled(true); }, true},
+      {"own object hidden", [&] { leaf->SetActive(false); }, false},
+      {"own object shown", [&] { leaf->SetActive(true); }, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    EXPECT_EQ(probe->IsActiveAndEnabled(), s.live);
+    EXPECT_EQ(probe->IsActiveAndEnabled(), truth(probe));
+    EXPECT_EQ(probe->GetScene(), scene.get());
+  }
+  EXPECT_FALSE(inTemplate->IsActiveAndEnabled());
+  EXPECT_EQ(inTemplate->GetScene(), scene.get());
+  // A copy of the template lives; one placed under a hidden parent does not, until it is shown.
+  Object* copy = scene->Instantiate(*tpl);
+  auto* copied = copy->Find("part")->GetComponent<Probe>();
+  EXPECT_TRUE(copied->IsActiveAndEnabled());
+  EXPECT_EQ(copied->GetScene(), scene.get());
+  top->SetActive(false);
+  Object* hidden = scene->Instantiate(*tpl, top);
+  auto* hiddenProbe = hidden->Find("part")->GetComponent<Probe>();
+  EXPECT_FALSE(hiddenProbe->IsActiveAndEnabled());
+  top->SetActive(true);
+  EXPECT_TRUE(hiddenProbe->IsActiveAndEnabled());
+}
+
+}  // namespace
+}  // namespace sky
