@@ -64,16 +64,21 @@ void EllipticSpinController::LateUpdate() {
   const Quat rotation = glm::normalize(item->LocalRotation() * Quat(std::cos(half), 0.f, std::sin(half), 0.f));
   // A rate or size past what a float can step leaves the body where it was: one NaN would
   // spread to everything placed from it.
-  if (!std::isfinite(step) || !std::isfinite(position.x) || !std::isfinite(position.z) || !std::isfinite(rotation.w) ||
-      !std::isfinite(rotation.y)) {
-    if (!nonFiniteLogged)
-      DevLog::Write("Orbit of " + DevLog::Quoted(item->name) + " does not give a finite position; the body stays put");
-    nonFiniteLogged = true;
+  // One test for all five: a sum is finite only when every term is (the terms stay far below
+  // where adding them could overflow).
+  if (!std::isfinite(step + position.x + position.z + rotation.w + rotation.y)) [[unlikely]] {
+    ReportNonFinite(*item);
     return;
   }
   currentCircularAngle = theta;
   item->SetLocalPosition(position);
   item->SetLocalRotation(rotation);
+}
+
+void EllipticSpinController::ReportNonFinite(const Object& item) {
+  if (!nonFiniteLogged)
+    DevLog::Write("Orbit of " + DevLog::Quoted(item.name) + " does not give a finite position; the body stays put");
+  nonFiniteLogged = true;
 }
 
 void EllipticSpinController::SetDiameters(float majorD, float minorD) {

@@ -77,6 +77,8 @@ class EllipticSpinController : public Component {
  private:
   ComponentList<EllipticSpinController>::Slot slot;
   bool nonFiniteLogged = false;  // the "not finite" line is written once
+  // Kept out of the step, which runs for every orbit every frame.
+  [[gnu::noinline]] void ReportNonFinite(const Object& item);
 };
 
 }  // namespace sky

@@ -27,7 +27,7 @@ json ScreenBox(RectTransform& rt, Vec2 localMin, Vec2 localMax) {
 }
 
 // Where a widget sits on the screen, and for a text the box its laid-out lines cover (none
-// while it is empty), so tools can tell what a player sees from what a rect merely spans.
+// while it is empty) and its em in pixels, so tools can tell what a player sees from what a rect merely spans.
 void AddScreenBoxes(const Object& o, json& out) {
   auto* rt = o.GetComponent<RectTransform>();
   if (!rt) return;
@@ -36,11 +36,17 @@ void AddScreenBoxes(const Object& o, json& out) {
   auto* text = o.GetComponent<Text>();
   if (!text) return;
   const TextLayout& layout = text->Layout();
+  // Lines its rect is too short for are dropped, not drawn: a text can be cut off without ink.
+  const int hidden = layout.WrappedLineCount() - static_cast<int>(layout.Lines().size());
+  if (hidden > 0 && !text->text.empty()) out["hiddenLines"] = hidden;
   if (layout.Lines().empty() || text->text.empty()) {
     out["ink"] = nullptr;
     return;
   }
   const float size = static_cast<float>(text->fontSize);
+  // The em the player sees, in screen pixels: canvas scale and widget scales included.
+  const Mat4 m = rt->LocalToWorld();
+  out["em"] = glm::length(Vec2(m * Vec4(0.f, size, 0.f, 0.f)));
   Vec2 lo{1e30f}, hi{-1e30f};
   for (const TextLayout::Line& line : layout.Lines()) {
     if (line.count == 0) continue;

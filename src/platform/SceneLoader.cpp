@@ -165,7 +165,7 @@ class Loading {
     } else {
       OnlyKeys(entry, path,
                {"name", "tag", "active", "localPosition", "localRotation", "localEuler", "scale", "components",
-                "children", "position", "rotation", "rect", "ink"});
+                "children", "position", "rotation", "rect", "ink", "em", "hiddenLines"});
       const json* n = Member(entry, "name");
       if (!n) Fail(Dot(path, "name"), "missing");
       std::string name = String(*n, Dot(path, "name"));

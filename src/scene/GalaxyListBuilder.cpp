@@ -18,9 +18,10 @@ namespace sky {
 namespace {
 using UI = UiBuilder;
 
-constexpr float kRowHeight = 58.f;
-constexpr float kRowPitch = 66.f;
-constexpr float kListTop = -84.f;  // below the header, from the panel's top edge
+constexpr float kRowHeight = 65.f;  // 40 pixels at a 1024 x 768 window's canvas scale
+constexpr float kRowPitch = 67.f;
+constexpr float kListTop = -80.f;
+constexpr float kFooter = 79.f;  // below the last row, with the pager  // below the header, from the panel's top edge
 const Vec4 kQuietColor{0.3f, 0.26f, 0.45f, 0.95f};
 
 Button* Add(Scene& scene, const std::string& name, Object* parent, const UiBuilder::Place& place,
@@ -44,14 +45,14 @@ GalaxyListMenu* GalaxyListBuilder::Build(Scene& scene, const Where& where) {
 
   // Anchored to the top edge of its panel, row by row, so a taller or narrower screen only moves
   // the panel, never the rows within it.
-  const float height = -kListTop + kPageSize * kRowPitch + 84.f;
+  const float height = -kListTop + kPageSize * kRowPitch + kFooter;
   Object* panel = UI::CreatePanel(scene, "Galaxy List", where.startScreen->GetObject(),
                                   UI::At({0.5f, 0.5f}, {-330.f, 270.f}, {640.f, height}, {0.5f, 1.f}))
                       ->GetObject();
   UI::CreateText(scene, "Galaxy List Title", panel, UI::At({0.f, 1.f}, {24.f, -18.f}, {330.f, 48.f}, {0.f, 1.f}),
                  "Star Systems", 34, TextAnchor::MiddleLeft, UiBuilder::AccentColor);
   Add(
-      scene, "Reload Button", panel, UI::At({1.f, 1.f}, {-20.f, -14.f}, {230.f, 56.f}, {1.f, 1.f}), "[F5]  Reload",
+      scene, "Reload Button", panel, UI::At({1.f, 1.f}, {-20.f, -12.f}, {230.f, 65.f}, {1.f, 1.f}), "[F5]  Reload",
       KeyCode::F5, [list] { list->Reload(); }, 26, kQuietColor);
 
   const KeyCode digits[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4, KeyCode::Alpha5,
@@ -76,18 +77,19 @@ GalaxyListMenu* GalaxyListBuilder::Build(Scene& scene, const Where& where) {
   }
 
   Object* pager = UI::CreateRect(scene, "Galaxy Pager", panel,
-                                 UI::At({0.5f, 0.f}, {0.f, 14.f}, {600.f, 56.f}, {0.5f, 0.f}));
+                                 UI::At({0.5f, 0.f}, {0.f, 12.f}, {600.f, 65.f}, {0.5f, 0.f}));
   Add(
-      scene, "Previous Page Button", pager, UI::At({0.f, 0.5f}, {0.f, 0.f}, {190.f, 56.f}, {0.f, 0.5f}), "[PgUp]  <",
+      scene, "Previous Page Button", pager, UI::At({0.f, 0.5f}, {0.f, 0.f}, {190.f, 65.f}, {0.f, 0.5f}), "[PgUp]  <",
       KeyCode::PageUp, [list] { list->PreviousPage(); }, 26, kQuietColor);
-  list->txtPage = UI::CreateText(scene, "Page Text", pager, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {200.f, 56.f}), "", 26);
+  list->txtPage = UI::CreateText(scene, "Page Text", pager, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {200.f, 65.f}), "", 26);
   Add(
-      scene, "Next Page Button", pager, UI::At({1.f, 0.5f}, {0.f, 0.f}, {190.f, 56.f}, {1.f, 0.5f}), ">  [PgDn]",
+      scene, "Next Page Button", pager, UI::At({1.f, 0.5f}, {0.f, 0.f}, {190.f, 65.f}, {1.f, 0.5f}), ">  [PgDn]",
       KeyCode::PageDown, [list] { list->NextPage(); }, 26, kQuietColor);
   list->pager = pager;
   list->listPanel = panel->GetComponent<RectTransform>();
   list->headerHeight = -kListTop;
   list->rowPitch = kRowPitch;
+  list->footerHeight = kFooter;
 
   // Above the version in the lower right: a full page of systems reaches down to the orbit
   // read-out on the left. Up to three lines.

@@ -172,13 +172,13 @@ MeterPanelManager* MeterPanelBuilder::Build(Scene& scene, Object& controlMenu, U
   Texture* ring = Disc("Meter Dial", true);
 
   Image* panelImage = UI::CreatePanel(scene, "Meter Panel", &controlMenu,
-                                      UI::At({0.f, 0.f}, {20.f, 16.f}, {420.f, 336.f}, {0.f, 0.f}));
+                                      UI::At({0.f, 0.f}, {20.f, 16.f}, {420.f, 316.f}, {0.f, 0.f}));
   Object* panel = panelImage->GetObject();
   UI::CreateText(scene, "Meter Title", panel, UI::At({0.f, 1.f}, {14.f, -4.f}, {200.f, 38.f}, {0.f, 1.f}), "Velocity",
                  26, TextAnchor::UpperLeft, UiBuilder::AccentColor)
       ->raycastTarget = false;
   Object* area = UI::CreateRect(scene, "Meter Area", panel,
-                                UI::At({0.5f, 1.f}, {0.f, -42.f}, {400.f, 176.f}, {0.5f, 1.f}));
+                                UI::At({0.5f, 1.f}, {0.f, -42.f}, {400.f, 120.f}, {0.5f, 1.f}));
 
   // Bars: X, Y and Z side by side, the zero bar across their middles.
   Object* barsObject = Meter(scene, area, "Bar Meter");
@@ -235,11 +235,11 @@ MeterPanelManager* MeterPanelBuilder::Build(Scene& scene, Object& controlMenu, U
   for (Object* o : {crossObject, wiperBarObject, wiperRadialObject}) o->SetActive(false);
 
   Ref<MeterPanelManager> managerRef = manager;
-  AddButton(scene, "Next Meter Button", panel, UI::At({0.5f, 0.f}, {0.f, 64.f}, {396.f, 50.f}, {0.5f, 0.f}),
+  AddButton(scene, "Next Meter Button", panel, UI::At({0.5f, 0.f}, {0.f, 81.f}, {396.f, 65.f}, {0.5f, 0.f}),
             "[V]  Next Meter", KeyCode::V, [managerRef] {
               if (managerRef) managerRef->ProceedToNextMeter();
             });
-  AddButton(scene, "Show Hide Meter Button", panel, UI::At({0.5f, 0.f}, {0.f, 8.f}, {396.f, 50.f}, {0.5f, 0.f}),
+  AddButton(scene, "Show Hide Meter Button", panel, UI::At({0.5f, 0.f}, {0.f, 8.f}, {396.f, 65.f}, {0.5f, 0.f}),
             "[G]  Show/Hide Meter", KeyCode::G, [managerRef] {
               if (managerRef) managerRef->ToggleShowingMeter();
             });

@@ -11,10 +11,12 @@
 #include "menus/AutoRotateSetTextFont.h"
 #include "menus/GameOrientationManager.h"
 #include "menus/SetSliderOrientation.h"
+#include "hud/BodyLabels.h"
 #include "platform/DevLog.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -34,6 +36,8 @@ using Arrangement = StackLayout::Arrangement;
 // Portrait places are made for a 1080 x 1920 canvas (a 9:16 screen at the 1920 x 1080 reference);
 // every button there is at least 96 units, one unit a pixel at 1080 x 1920.
 constexpr float ThumbHeight = 100.f;
+// No text in portrait under 12 pixels on the smallest phone screen, 480 x 854 (0.445 pixels a unit).
+constexpr int PortraitMinFont = 27;
 
 Object* FindBelow(Object& root, std::string_view name) {
   if (root.name == name) return &root;
@@ -239,12 +243,12 @@ void StartScreen(const Layouts& l) {
 void GameControl(const Layouts& l) {
   l.Rect("Galaxy Text", UI::At({0.f, 1.f}, {30.f, -20.f}, {700.f, 56.f}, {0.f, 1.f}));
   l.Rect("Body Text", UI::At({0.f, 1.f}, {30.f, -80.f}, {680.f, 48.f}, {0.f, 1.f}));
-  // The body card beside the names, clear of the clocks.
-  l.Rect("Body Card Kind", UI::At({0.f, 1.f}, {520.f, -70.f}, {300.f, 26.f}, {0.f, 1.f}));
-  l.Rect("Body Card Health Bar", UI::At({0.f, 1.f}, {830.f, -78.f}, {220.f, 10.f}, {0.f, 1.f}));
-  l.Rect("Body Card Satellites", UI::At({0.f, 1.f}, {520.f, -98.f}, {540.f, 26.f}, {0.f, 1.f}));
-  l.Rect("Body Card Orbit", UI::At({0.f, 1.f}, {520.f, -124.f}, {540.f, 26.f}, {0.f, 1.f}));
-  l.Rect("Camera Panel", UI::At({1.f, 1.f}, {-20.f, -150.f}, {560.f, 340.f}, {1.f, 1.f}));
+  // The body card beside the names, clear of the clocks, its health bar a line of its own.
+  l.Rect("Body Card Kind", UI::At({0.f, 1.f}, {520.f, -66.f}, {540.f, 32.f}, {0.f, 1.f}));
+  l.Rect("Body Card Health Bar", UI::At({0.f, 1.f}, {520.f, -101.f}, {220.f, 8.f}, {0.f, 1.f}));
+  l.Rect("Body Card Satellites", UI::At({0.f, 1.f}, {520.f, -112.f}, {540.f, 32.f}, {0.f, 1.f}));
+  l.Rect("Body Card Orbit", UI::At({0.f, 1.f}, {520.f, -145.f}, {540.f, 32.f}, {0.f, 1.f}));
+  l.Rect("Camera Panel", UI::At({1.f, 1.f}, {-20.f, -185.f}, {560.f, 340.f}, {1.f, 1.f}));
   const char* sliders[] = {"Sideway", "Elevation", "Field of View"};
   for (int i = 0; i < 3; ++i) {
     const float x = 20.f + 180.f * static_cast<float>(i);
@@ -261,9 +265,21 @@ void GameControl(const Layouts& l) {
     for (Object* b : l.Buttons("Game Control Menu", [](const std::string&) { return true; }))
       b->SetParent(actions, false);
   Arrangement landscape = l.ArrangementOf("Action Panel", 1, {430.f, 70.f}, {0.f, 8.f}, 14.f);
-  landscape.maxHeight = 900.f;  // below the clock line
-  // Shorter buttons before a second column: one would reach over the middle of the view.
+  // Hung below the clock line, so a column that wraps grows away from the banner.
+  landscape.anchor = landscape.pivot = {1.f, 1.f};
+  landscape.position = {-20.f, -100.f};
+  landscape.reserveHeight = 180.f;
+  // Shorter buttons before a second column, but never below a finger's 40 pixels; the columns
+  // keep off the middle of the view, where the body in focus is drawn.
   landscape.minCellHeight = 40.f;
+  landscape.minCellPixels = 40.f;
+  landscape.middleClearance = 0.21f;  // a framed body spans a third of the height
+  // Cells narrower than a caption's widest word, in a small window, come nearer the middle,
+  // never into the part of it a body is drawn in at the least.
+  landscape.minCellWidth = 220.f;
+  landscape.nearClearance = 0.09f;
+  landscape.spacing = {6.f, 6.f};
+  landscape.padding = 8.f;
   // Thumb-sized cells (96 units), six rows at most below the banner's place.
   Arrangement portrait = Column({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 20.f}, 2, {510.f, 96.f}, {12.f, 12.f}, 12.f);
   portrait.maxHeight = 668.f;
@@ -271,8 +287,8 @@ void GameControl(const Layouts& l) {
   portrait.maxWidth = 1056.f;
   l.Stack("Action Panel", landscape, portrait);
   l.Rect("Pulsing Clock Text", UI::At({1.f, 1.f}, {-150.f, -20.f}, {260.f, 48.f}, {1.f, 1.f}));
-  l.Rect("Timed Message Text", UI::At({0.5f, 1.f}, {0.f, -820.f}, {1040.f, 64.f}, {0.5f, 1.f}));
-  l.Rect("Missile Panel", UI::At({1.f, 1.f}, {-20.f, -500.f}, {560.f, 250.f}, {1.f, 1.f}));
+  l.Rect("Timed Message Text", UI::At({0.5f, 1.f}, {0.f, -855.f}, {1040.f, 64.f}, {0.5f, 1.f}));
+  l.Rect("Missile Panel", UI::At({1.f, 1.f}, {-20.f, -535.f}, {560.f, 250.f}, {1.f, 1.f}));
   l.Rect("Fire Missile Button", UI::At({0.5f, 1.f}, {0.f, -44.f}, {520.f, ThumbHeight - 4.f}, {0.5f, 1.f}));
   l.Rect("Next Missile Button", UI::At({0.5f, 1.f}, {0.f, -148.f}, {520.f, ThumbHeight - 4.f}, {0.5f, 1.f}));
   l.Rect("View Panel", UI::At({0.f, 1.f}, {20.f, -600.f}, {420.f, 116.f}, {0.f, 1.f}));
@@ -280,7 +296,7 @@ void GameControl(const Layouts& l) {
   l.Rect("Labels Button", UI::At({1.f, 0.5f}, {-8.f, 0.f}, {198.f, ThumbHeight}, {1.f, 0.5f}));
   l.Font("Orbits Button Text", 22);
   l.Font("Labels Button Text", 22);
-  l.Rect("Message Log Text", UI::At({0.5f, 1.f}, {0.f, -760.f}, {1040.f, 56.f}, {0.5f, 1.f}));
+  l.Rect("Message Log Text", UI::At({0.5f, 1.f}, {0.f, -795.f}, {1040.f, 56.f}, {0.5f, 1.f}));
   // In play the banner stands on the action buttons (their column stops below it).
   l.BannerDock("Game Playing Banner", {0.5f, 0.36f}, {0.5f, 0.f});
   l.Font("Message Log Text", 28);
@@ -339,6 +355,36 @@ void Dialogs(const Layouts& l) {
   l.Rect("About OK Button", UI::At({0.5f, 0.f}, {0.f, 30.f}, {360.f, 110.f}, {0.5f, 0.f}));
 }
 
+// Every text below `root` at PortraitMinFont at least in portrait, built ones and the body
+// labels made at run time alike. A line that grows past a short rect overflows it rather than
+// being dropped.
+void PortraitTextFloor(Object& root) {
+  if (auto* labels = root.GetComponent<BodyLabels>()) {
+    Ref<BodyLabels> ref = labels;
+    const int landscape = labels->fontSize;
+    auto* turn = root.AddComponent<AutoRotateExternalActions>();
+    turn->LandscapeOrientation.Add([ref, landscape] {
+      if (ref) ref->fontSize = landscape;
+    });
+    turn->PortraitOrientation.Add([ref, landscape] {
+      if (ref) ref->fontSize = std::max(landscape, PortraitMinFont);
+    });
+  }
+  auto* text = root.GetComponent<Text>();
+  auto* font = root.GetComponent<AutoRotateSetTextFont>();
+  const int portrait = font ? font->portraitFontSettings.fontSize : text ? text->fontSize : PortraitMinFont;
+  if (text && portrait < PortraitMinFont) {
+    if (!font) {
+      font = root.AddComponent<AutoRotateSetTextFont>();
+      font->setStyle = font->setColor = false;
+      font->landscapeFontSettings.fontSize = text->fontSize;
+    }
+    font->portraitFontSettings.fontSize = PortraitMinFont;
+    if (text->text.find('\n') == std::string::npos) text->verticalOverflow = VerticalWrapMode::Overflow;
+  }
+  for (const auto& child : root.Children()) PortraitTextFloor(*child);
+}
+
 }  // namespace
 
 GameOrientationManager* OrientationLayoutBuilder::Build(Scene& scene, Object& canvas) {
@@ -350,11 +396,24 @@ GameOrientationManager* OrientationLayoutBuilder::Build(Scene& scene, Object& ca
       DevLog::Write(managerRef->GetOrientation() == ScreenOrientation::Portrait ? "Layout: portrait"
                                                                                 : "Layout: landscape");
   });
+  // In landscape a small window keeps the pixels of 1024 x 768, where a 65-unit button is 40
+  // pixels and 20-unit text 12: its canvas grows fewer units instead.
+  if (auto* c = canvas.GetComponent<Canvas>()) {
+    Ref<Canvas> ref = c;
+    auto* turn = canvas.AddComponent<AutoRotateExternalActions>();
+    turn->LandscapeOrientation.Add([ref] {
+      if (ref) ref->minScaleFactor = 40.f / 65.f;
+    });
+    turn->PortraitOrientation.Add([ref] {
+      if (ref) ref->minScaleFactor = 0.f;
+    });
+  }
   const Layouts l(canvas);
   StartScreen(l);
   GameControl(l);
   Snapshot(l);
   Dialogs(l);
+  PortraitTextFloor(canvas);
   return manager;
 }
 

@@ -130,7 +130,7 @@ void Card(Scene& scene, const Finder& find, UniverseManager& um) {
   card->txtOrbit = row("Body Card Orbit", -186.f);
 
   const std::pair<const char*, std::pair<float, float>> missiles[] = {
-      {"Missile Panel", {-218.f, 136.f}}, {"Fire Missile Button", {-36.f, 46.f}}, {"Next Missile Button", {-86.f, 46.f}}};
+      {"Missile Panel", {-218.f, 178.f}}, {"Fire Missile Button", {-40.f, 65.f}}, {"Next Missile Button", {-109.f, 65.f}}};
   for (const auto& [name, place] : missiles)
     if (Object* o = find(name))
       if (auto* rt = o->GetComponent<RectTransform>()) {

@@ -70,7 +70,7 @@ ShareBuilder::Built ShareBuilder::Build(Scene& scene, const SceneSettings& setti
   clockButton->onClick.Add([clock] { clock->ToggleClock(); });
   // Under the two code images; the share puts the pause menu back afterwards.
   Button* pauseShare = AddButton(scene, "Pause Share Button", &pausePanel,
-                                 UI::At({0.5f, 1.f}, {225.f, -388.f}, {390.f, 62.f}, {0.5f, 1.f}), "[P]  Share",
+                                 UI::At({0.5f, 1.f}, {225.f, -386.f}, {390.f, 66.f}, {0.5f, 1.f}), "[P]  Share",
                                  KeyCode::P);
   pauseShare->onClick.Add([controller] { controller->ShareScreen(); });
   return built;

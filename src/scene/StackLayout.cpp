@@ -1,9 +1,15 @@
 #include "scene/StackLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/Object.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 
 namespace sky {
 
@@ -18,6 +24,49 @@ void StackLayout::Arrangement::Fields(FieldVisitor& v) {
   v("maxHeight", maxHeight);
   v("minCellHeight", minCellHeight);
   v("maxWidth", maxWidth);
+  v("minCellWidth", minCellWidth);
+  v("nearClearance", nearClearance);
+  v("minCellPixels", minCellPixels);
+  v("reserveHeight", reserveHeight);
+  v("middleClearance", middleClearance);
+}
+
+namespace {
+
+// The first text at or below `o`.
+Text* CaptionOf(Object& o) {
+  if (auto* t = o.GetComponent<Text>()) return t;
+  for (const auto& child : o.Children())
+    if (Text* t = CaptionOf(*child)) return t;
+  return nullptr;
+}
+
+}  // namespace
+
+// Height a cell `width` wide needs for `cell`'s caption, its insets kept.
+float StackLayout::CaptionNeed(std::size_t index, Object& cell, float width) {
+  Text* t = CaptionOf(cell);
+  auto* own = cell.GetComponent<RectTransform>();
+  auto* textRect = t ? t->GetObject()->GetComponent<RectTransform>() : nullptr;
+  if (!t || !own || !textRect || t->text.empty()) return 0.f;
+  const Vec2 insets = own->Rect().Size() - textRect->Rect().Size();
+  if (measured.size() <= index) measured.resize(index + 1);
+  Measured& m = measured[index];
+  if (m.text == t->text && m.fontSize == t->fontSize && m.width == width && m.insetY == insets.y) return m.height;
+  TextLayout& layout = measure;
+  TextLayout::Settings st;
+  st.fontSize = static_cast<float>(std::max(t->fontSize, 0));
+  st.wrap = t->horizontalOverflow == HorizontalWrapMode::Wrap;
+  st.truncate = false;
+  st.lineSpacing = t->lineSpacing;
+  st.rectSize = {std::max(width - insets.x, 1.f), 0.f};
+  layout.Build(Font::ForStyle(t->fontStyle), t->text, st);
+  m.text = t->text;
+  m.fontSize = t->fontSize;
+  m.width = width;
+  m.insetY = insets.y;
+  m.height = layout.Height() + std::max(insets.y, 0.f);
+  return m.height;
 }
 
 void StackLayout::Use(const Arrangement& a) {
@@ -33,22 +82,55 @@ void StackLayout::Relayout() {
   int shown = 0;
   for (const auto& child : object->Children())
     if (child->ActiveSelf() && child->GetComponent<RectTransform>()) ++shown;
-  // The fewest columns whose rows fit the height, with cells no shorter than the minimum.
+  // Limits in canvas units: the parent's room, and the pixel floor at the canvas' scale.
+  constexpr float none = std::numeric_limits<float>::max();
+  float maxHeight = a.maxHeight > 0.f ? a.maxHeight : none;
+  float maxWidth = a.maxWidth > 0.f ? a.maxWidth : none;
+  float nearWidth = maxWidth;
+  if (auto* parent = object->Parent() ? object->Parent()->GetComponent<RectTransform>() : nullptr) {
+    const Vec2 room = parent->Rect().Size();
+    if (a.reserveHeight > 0.f) maxHeight = std::min(maxHeight, room.y - a.reserveHeight);
+    const float side = std::abs(a.anchor.x - 0.5f) * room.x - std::abs(a.position.x);
+    if (a.middleClearance > 0.f) maxWidth = std::min(maxWidth, side - a.middleClearance * std::min(room.x, room.y));
+    nearWidth = a.nearClearance > 0.f ? std::min(nearWidth, side - a.nearClearance * std::min(room.x, room.y)) : maxWidth;
+  }
+  auto share = [&](float width, int columns) {
+    return (width - 2.f * a.padding - static_cast<float>(columns - 1) * a.spacing.x) / static_cast<float>(columns);
+  };
+  float pixelFloor = 0.f;
+  if (a.minCellPixels > 0.f)
+    if (Canvas* canvas = own->RootCanvas()) pixelFloor = a.minCellPixels / canvas->ScaleFactor();
+  // The fewest columns whose rows fit the height, with cells no shorter than the floors or
+  // than their captions need at the cells' width.
   int columns = std::max(1, a.columns);
   Vec2 cell = a.cellSize;
   for (;; ++columns) {
+    cell.x = a.cellSize.x;
+    if (maxWidth < none) {
+      cell.x = std::min(cell.x, share(maxWidth, columns));
+      if (cell.x < a.minCellWidth) cell.x = std::min(a.cellSize.x, std::max(cell.x, share(nearWidth, columns)));
+      cell.x = std::max(cell.x, 1.f);
+    }
+    float lowest = std::max(std::min(a.cellSize.y, std::max(a.minCellHeight, 1.f)), pixelFloor);
+    // One entry per child and number of columns tried (four at most), so each frame's tries hit.
+    std::size_t index = 0;
+    const auto tried = static_cast<std::size_t>(std::min(columns - 1, 3));
+    for (const auto& child : object->Children())
+      if (child->ActiveSelf() && child->GetComponent<RectTransform>())
+        lowest = std::max(lowest, CaptionNeed(4 * index++ + tried, *child, cell.x));
+    const float tallest = std::max(a.cellSize.y, lowest);
     const int rows = (shown + columns - 1) / columns;
-    if (a.maxHeight <= 0.f || rows <= 1 || columns >= std::max(1, shown)) break;
-    const float room = (a.maxHeight - 2.f * a.padding - static_cast<float>(rows - 1) * a.spacing.y) /
+    if (maxHeight == none || rows <= 1 || columns >= std::max(1, shown)) {
+      cell.y = tallest;
+      break;
+    }
+    const float room = (maxHeight - 2.f * a.padding - static_cast<float>(rows - 1) * a.spacing.y) /
                        static_cast<float>(rows);
-    if (room >= std::min(a.cellSize.y, std::max(a.minCellHeight, 1.f))) {
-      cell.y = std::min(a.cellSize.y, room);
+    if (room >= lowest) {
+      cell.y = std::min(tallest, room);
       break;
     }
   }
-  if (a.maxWidth > 0.f)
-    cell.x = std::min(cell.x, (a.maxWidth - 2.f * a.padding - static_cast<float>(columns - 1) * a.spacing.x) /
-                                  static_cast<float>(columns));
   const int rows = (shown + columns - 1) / columns;
   const int usedColumns = std::min(columns, std::max(1, shown));
   const float width = static_cast<float>(usedColumns) * cell.x + static_cast<float>(usedColumns - 1) * a.spacing.x;

@@ -1,6 +1,10 @@
 #pragma once
 #include "platform/Component.h"
+#include <string>
+#include <vector>
+
 #include "platform/Math.h"
+#include "platform/ui/TextLayout.h"
 
 namespace sky {
 
@@ -23,6 +27,16 @@ class StackLayout : public Component {
     float maxHeight = 0.f;
     float minCellHeight = 0.f;
     float maxWidth = 0.f;  // canvas units; 0: no limit; more columns narrow the cells to fit
+    // Canvas units: cells narrower than this take the room of `nearClearance` instead.
+    float minCellWidth = 0.f;
+    // Cells never stand shorter than this many screen pixels, whatever the canvas scale; and never
+    // shorter than a caption wrapped to a narrowed cell needs.
+    float minCellPixels = 0.f;
+    // Limits from the parent rect (0: none): the height it leaves above and below the column,
+    // and how far from the parent's centre the column stays, as a fraction of its shorter side.
+    float reserveHeight = 0.f;
+    float middleClearance = 0.f;
+    float nearClearance = 0.f;  // how near cells too narrow at middleClearance may come
 
     void Fields(FieldVisitor& v);
   };
@@ -35,6 +49,18 @@ class StackLayout : public Component {
 
   void Use(const Arrangement& a);
   void Relayout();
+
+ private:
+  // The height one child's caption needs at one width, kept until either changes.
+  struct Measured {
+    std::string text;
+    int fontSize = -1;
+    float width = -1.f, insetY = 0.f, height = 0.f;
+  };
+  float CaptionNeed(std::size_t index, Object& cell, float width);
+
+  TextLayout measure;              // reused to size captions
+  std::vector<Measured> measured;  // per child and tried column count: a steady layout measures nothing
 };
 
 }  // namespace sky

@@ -71,12 +71,12 @@ SystemOverlayBuilder::Parts SystemOverlayBuilder::Build(Scene& scene, Object& ca
 
   // Along the top, between the pulsing clock at the centre and the time at the right.
   Image* panel = UI::CreatePanel(scene, "View Panel", &controlMenu,
-                                 UI::At({1.f, 1.f}, {-230.f, -12.f}, {520.f, 68.f}, {1.f, 1.f}));
+                                 UI::At({1.f, 1.f}, {-230.f, -12.f}, {520.f, 81.f}, {1.f, 1.f}));
   Object* view = panel->GetObject();
   OrbitPaths* paths = parts.paths;
   BodyLabels* labels = parts.labels;
   UiBuilder::ButtonParts orbitsButton = UI::CreateButton(scene, "Orbits Button", view,
-                                                         UI::At({0.f, 0.5f}, {8.f, 0.f}, {248.f, 54.f}, {0.f, 0.5f}),
+                                                         UI::At({0.f, 0.5f}, {8.f, 0.f}, {248.f, 65.f}, {0.f, 0.5f}),
                                                          Caption(true, paths->shown), 26);
   orbitsButton->GetObject()->AddComponent<ButtonShortcut>()->key = KeyCode::O;
   Text* orbitsText = orbitsButton.caption;
@@ -85,7 +85,7 @@ SystemOverlayBuilder::Parts SystemOverlayBuilder::Build(Scene& scene, Object& ca
     orbitsText->text = Caption(true, paths->IsShown());
   });
   UiBuilder::ButtonParts labelsButton = UI::CreateButton(scene, "Labels Button", view,
-                                                         UI::At({1.f, 0.5f}, {-8.f, 0.f}, {248.f, 54.f}, {1.f, 0.5f}),
+                                                         UI::At({1.f, 0.5f}, {-8.f, 0.f}, {248.f, 65.f}, {1.f, 0.5f}),
                                                          Caption(false, labels->shown), 26);
   labelsButton->GetObject()->AddComponent<ButtonShortcut>()->key = KeyCode::L;
   Text* labelsText = labelsButton.caption;

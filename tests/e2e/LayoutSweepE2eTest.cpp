@@ -93,9 +93,15 @@ class LayoutSweepE2e : public sky::test::GameBinaryFixture {
 };
 
 TEST_F(LayoutSweepE2e, EveryScreenKeepsItsLayoutAtEverySizeInBothOrientations) {
-  const char* sizes[] = {"640x480",  "800x800", "1024x768",  "1280x720", "1920x1080",
-                         "3840x2160", "480x854", "1080x1920", "2160x3840"};
-  for (const char* size : sizes) {
+  // Text and buttons are measured in screen pixels; the two smallest landscape windows still
+  // measure them in the layout's units (their banner, and at 640 x 480 all of it, is smaller).
+  const struct {
+    const char* size;
+    bool inPixels;
+  } sizes[] = {{"640x480", false},   {"800x800", false},  {"1024x768", true},  {"1280x720", true},
+               {"1920x1080", true},  {"3840x2160", true}, {"480x854", true},   {"1080x1920", true},
+               {"2160x3840", true}};
+  for (const auto& [size, inPixels] : sizes) {
     SCOPED_TRACE(size);
     sky::test::GameRun r = Play(Script(), std::string("--headless --seed 5 --size ") + size);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -105,12 +111,13 @@ TEST_F(LayoutSweepE2e, EveryScreenKeepsItsLayoutAtEverySizeInBothOrientations) {
       const json* shown = LayoutRules::Find(d["objects"], screen.shown);
       ASSERT_NE(shown, nullptr) << screen.shown;
       EXPECT_EQ((*shown)["active"], true) << screen.shown << " is not on show";
-      for (const std::string& fault : LayoutRules::Check(d, screen.inPlay)) ADD_FAILURE() << fault;
+      for (const std::string& fault : LayoutRules::Check(d, screen.inPlay, inPixels)) ADD_FAILURE() << fault;
     }
   }
 }
 
-// The check itself: a panel moved over the middle of the view, or onto a button, is caught.
+// The check itself: a panel moved over the middle of the view, or onto a button, is caught, and
+// so are a button or a text too small on the screen and a text line its rect drops.
 TEST_F(LayoutSweepE2e, APanelMovedOverTheMiddleOrAButtonIsCaught) {
   sky::test::GameRun r = Play(Script(), "--headless --seed 5 --size 1280x720");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -137,6 +144,32 @@ TEST_F(LayoutSweepE2e, APanelMovedOverTheMiddleOrAButtonIsCaught) {
     json* moved = LayoutRules::FindMutable(d["objects"], panel);
     ASSERT_NE(moved, nullptr);
     (*moved)["rect"] = c.rect;
+    bool caught = false;
+    for (const std::string& f : LayoutRules::Check(d, true)) caught |= f.find(c.fault) != std::string::npos;
+    EXPECT_TRUE(caught) << c.fault;
+  }
+  const std::string fireButton = "Interface/Game Control Menu/Action Panel/Fire Button";
+  const double fireTop = (*fire)["rect"][3].get<double>();
+  const struct {
+    const char* name;
+    std::string path;
+    const char* key;
+    json value;
+    const char* fault;
+  } small[] = {
+      {"a button 39 pixels tall", fireButton, "rect",
+       {(*fire)["rect"][0].get<double>(), fireTop - 39.0, (*fire)["rect"][2].get<double>(), fireTop},
+       "Fire Button is shorter than a button may be"},
+      {"a caption of 11.9 pixels", fireButton + "/Fire Button Text", "em", 11.9, "has text smaller than 12 px"},
+      {"a line the name's rect drops", "Interface/Game Control Menu/Body Text", "hiddenLines", 1,
+       "Body Text is cut off: lines do not fit its rect"},
+  };
+  for (const auto& c : small) {
+    SCOPED_TRACE(c.name);
+    json d = played;
+    json* changed = LayoutRules::FindMutable(d["objects"], c.path);
+    ASSERT_NE(changed, nullptr);
+    (*changed)[c.key] = c.value;
     bool caught = false;
     for (const std::string& f : LayoutRules::Check(d, true)) caught |= f.find(c.fault) != std::string::npos;
     EXPECT_TRUE(caught) << c.fault;

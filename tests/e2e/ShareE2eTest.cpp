@@ -120,7 +120,11 @@ TEST_F(ShareE2e, ShareKeysTakeThePictureWithTheOverlayAndPutTheGameBack) {
   const json hidden = json::parse(Slurp(File("hidden.json")));
   const std::string fire = "Interface/Game Control Menu/Action Panel/Fire Button";
   const std::string showControls = "Interface/Snapshot Overlay/Show Controls Button";
-  const std::uint8_t* fireShown = Pixel(controls, after1, fire, -120, -6);
+  // Just inside the Fire button's upper-left corner, clear of its caption whatever its width.
+  const json* fireObject = Find(after1["objects"], fire);
+  ASSERT_NE(fireObject, nullptr);
+  const int fireDx = static_cast<int>((*fireObject)["rect"][0].get<double>() - (*fireObject)["position"][0].get<double>()) + 6;
+  const std::uint8_t* fireShown = Pixel(controls, after1, fire, fireDx, -6);
   ASSERT_NE(fireShown, nullptr);
   EXPECT_TRUE(Orange(fireShown)) << "the sample point lies on the Fire button";
   for (const fs::path& p : shots) {
@@ -129,7 +133,7 @@ TEST_F(ShareE2e, ShareKeysTakeThePictureWithTheOverlayAndPutTheGameBack) {
     ASSERT_TRUE(Decode(p.string(), shot));
     EXPECT_EQ(shot.width, controls.width);
     EXPECT_EQ(shot.height, controls.height);
-    const std::uint8_t* f = Pixel(shot, after1, fire, -120, -6);
+    const std::uint8_t* f = Pixel(shot, after1, fire, fireDx, -6);
     const std::uint8_t* s = Pixel(shot, hidden, showControls, -40, 15);
     ASSERT_TRUE(f && s);
     EXPECT_FALSE(Orange(f)) << "no controls in the picture";

@@ -152,6 +152,33 @@ TEST_F(UiLayout, ScaleWithScreenSizeKeepsTheLayoutInCanvasUnits) {
   EXPECT_NEAR(canvas->ScaleFactor(), std::sqrt(2.f), 1e-4f);
 }
 
+// A floor keeps a small screen's widgets at its pixels, but never takes the canvas below the
+// reference height.
+TEST_F(UiLayout, AScaleFloorHoldsUnlessTheCanvasWouldBeShorterThanTheReference) {
+  canvas->uiScaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
+  const Vec2 screen = canvas->Size() * canvas->ScaleFactor();
+  const float nan = std::nanf("");
+  struct Case {
+    const char* label;
+    Vec2 reference;  // in screens
+    float floor, scale;
+  } cases[] = {
+      {"no floor", {4.f, 1.f}, 0.f, 0.5f},
+      {"a floor above the scale", {4.f, 1.f}, 0.8f, 0.8f},
+      {"a floor below the scale", {4.f, 1.f}, 0.3f, 0.5f},
+      {"a floor that is not a number", {4.f, 1.f}, nan, 0.5f},
+      {"the reference height caps the floor", {4.f, 2.f}, 0.8f, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    canvas->referenceResolution = screen * c.reference;
+    canvas->matchWidthOrHeight = 0.5f;
+    canvas->minScaleFactor = c.floor;
+    EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f);
+    EXPECT_NEAR(canvas->Size().y, screen.y / c.scale, 1e-2f);
+  }
+}
+
 TEST_F(UiLayout, UnusableScaleSettingsFallBackToOnePixelPerUnit) {
   const float nan = std::nanf("");
   struct Case {

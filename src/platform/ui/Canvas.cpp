@@ -15,6 +15,7 @@ void Canvas::Fields(FieldVisitor& v) {
   v("referenceResolution", referenceResolution);
   v("matchWidthOrHeight", matchWidthOrHeight);
   v("scaleFactor", scaleFactor);
+  v("minScaleFactor", minScaleFactor);
   v("sortingOrder", sortingOrder);
 }
 
@@ -39,7 +40,10 @@ float Canvas::ScaleFactor() const {
   float logW = std::log2(screen.x / referenceResolution.x);
   float logH = std::log2(screen.y / referenceResolution.y);
   float s = std::exp2(logW + (logH - logW) * m);
-  return std::isfinite(s) && s > 0.f ? s : 1.f;
+  if (!std::isfinite(s) || s <= 0.f) return 1.f;
+  // A small window keeps what is drawn at its floor's pixels and lays out a smaller canvas.
+  const float floor = std::isfinite(minScaleFactor) ? std::min(minScaleFactor, screen.y / referenceResolution.y) : 0.f;
+  return std::max(s, floor);
 }
 
 Vec2 Canvas::Size() const { return PointerInput::ScreenSize() / ScaleFactor(); }

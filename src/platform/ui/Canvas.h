@@ -22,6 +22,9 @@ class Canvas : public Component {
   Vec2 referenceResolution{1920.f, 1080.f};  // pixels the layout was made for
   float matchWidthOrHeight = 0.5f;           // 0: follow the width, 1: the height, between: blend
   float scaleFactor = 1.f;                   // canvas unit in pixels for ConstantPixelSize
+  // ScaleWithScreenSize never below this (0: no floor), unless the canvas would then be shorter
+  // than the reference height: a layout made for that height keeps its room.
+  float minScaleFactor = 0.f;
   int sortingOrder = 0;                      // higher draws later (on top)
 
   ~Canvas() override;
