@@ -1,7 +1,7 @@
 # Fails the build when game code (any folder of src/ but platform/) includes a library that only
 # the platform layer may use, or an operating system's own header.
 # Run as: cmake -DSOURCE_DIR=<repo> -P CheckLayers.cmake
-set(forbidden "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL|epoxy/|GL/|GLES|png\\.h|pngconf\\.h|libdeflate\\.h|curl/|qrencode\\.h|ft2build\\.h|freetype|stb_|stb/|windows\\.h|winsock2\\.h|ws2tcpip\\.h|shellapi\\.h|shlobj\\.h|unistd\\.h|fcntl\\.h|spawn\\.h|sys/)")
+set(forbidden "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL|epoxy/|GL/|GLES|png\\.h|pngconf\\.h|libdeflate\\.h|curl/|qrencode\\.h|ft2build\\.h|freetype|stb_|stb/|windows\\.h|winsock2\\.h|ws2tcpip\\.h|shellapi\\.h|shlobj\\.h|emscripten|webgl/|unistd\\.h|fcntl\\.h|spawn\\.h|sys/)")
 file(GLOB_RECURSE sources "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
 set(found "")
 foreach(source IN LISTS sources)

@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/RegularFile.h"
 #include "platform/KeyCode.h"
+#include "platform/Utf8Path.h"
 
 namespace sky {
 
@@ -159,7 +160,7 @@ bool ScenarioScript::Load(const std::string& path, std::string& error) {
   if (!RegularFile::Read(path, kMaxBytes, text, why)) {
     if (why == "not a regular file") {
       std::error_code ec;
-      error = std::filesystem::is_directory(path, ec) ? "is a folder, not a script" : "is not a regular file";
+      error = std::filesystem::is_directory(Utf8Path::ToPath(path), ec) ? "is a folder, not a script" : "is not a regular file";
     } else if (why.starts_with("larger than")) {
       error = "larger than 4 MiB";
     } else {

@@ -5,10 +5,11 @@
 #include "app/CommandLine.h"
 #include "app/GameRunner.h"
 #include "platform/Application.h"
+#include "platform/ProcessStart.h"
 #include "platform/MainLoop.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args = sky::ProcessStart::Arguments(argc, argv);
   sky::CommandLine options;
   std::string error;
   if (!options.Parse(args, error)) {

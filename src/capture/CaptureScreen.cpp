@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Object.h"
 #include "platform/Time.h"
+#include "platform/Utf8Path.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/capture/ShareSheet.h"
@@ -101,7 +102,7 @@ void CaptureScreen::SaveToTemporaryFile() {
     Announce(lastCapture, false, {});
     return;
   }
-  fullPath = cache + "/" + filePrefix + "_" + TimeStamp(Clock::LocalNow()) + ".png";
+  fullPath = Files::Join(cache, filePrefix + "_" + TimeStamp(Clock::LocalNow()) + ".png");
   PlaySounds();
   Time::SetTimeScale(1.f);
   HideMessagesForTheCapture();
@@ -114,7 +115,7 @@ Routine CaptureScreen::CaptureSafelyToTemporaryFile() {
   co_await WaitEndOfFrame{};
   Time::SetTimeScale(0.f);
   // A fresh profile may have no cache folder yet.
-  const std::string folder = std::filesystem::u8path(path).parent_path().string();
+  const std::string folder = Utf8Path::Parent(path);
   if (!Files::CreateDirectories(folder)) {
     ShowMessagesAgain();
     Announce(id, false, path);
@@ -258,7 +259,7 @@ void CaptureScreen::KeepOnDesktop(const std::string& path, const std::string& te
     DevLog::Write("Screenshot: no pictures folder; the picture stays in " + DevLog::Quoted(path));
   } else {
     const std::string folder = Files::Join(pictures, picturesSubfolder);
-    const std::string copy = Files::Join(folder, std::filesystem::u8path(path).filename().string());
+    const std::string copy = Files::Join(folder, Utf8Path::FileName(path));
     if (Files::CreateDirectories(folder)) {
       // Never over an earlier picture: a clash takes the next free name.
       std::string written = Files::CopyToFreeName(path, copy, "_");
@@ -282,7 +283,7 @@ std::string CaptureScreen::LinkToTempHTML(const std::string& htmldata) {
     DevLog::Write("Screenshot: there is no cache folder for the HTML page");
     return {};
   }
-  const std::string path = cache + "/" + filePrefix + "_" + TimeStamp(Clock::LocalNow()) + ".html";
+  const std::string path = Files::Join(cache, filePrefix + "_" + TimeStamp(Clock::LocalNow()) + ".html");
   Files::WriteText(path, "<html><body>" + htmldata + "</body></html>");
   return path;
 }

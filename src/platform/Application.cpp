@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/LinkFlood.h"
 #include "platform/RegularFile.h"
+#include "platform/Utf8Path.h"
 #include "platform/WebPage.h"
 
 #if defined(__linux__) || defined(__APPLE__)
@@ -22,8 +23,7 @@
 extern char** environ;
 #endif
 #ifdef _WIN32
-#include <shellapi.h>
-#include <windows.h>
+#include "platform/windows/WindowsShell.h"
 #endif
 
 namespace sky {
@@ -55,16 +55,29 @@ std::string ExecutableFolder() {
 #ifdef __linux__
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) return exe.parent_path().string();
+  if (!ec) return Utf8Path::ToText(exe.parent_path());
+#elif defined(_WIN32)
+  std::string folder = WindowsShell::ExecutableFolder();
+  if (!folder.empty()) return folder;
 #endif
-  return fs::current_path().string();
+  return Utf8Path::ToText(fs::current_path());
 }
 
+#ifdef _WIN32
+// %APPDATA%\Skyloom for what is kept, %LOCALAPPDATA%\Skyloom\cache for what may go.
+std::string UserFolder(bool cache) {
+  std::string base = cache ? WindowsShell::LocalAppData() : WindowsShell::RoamingAppData();
+  if (base.empty()) base = Utf8Path::ToText(fs::temp_directory_path());
+  fs::path folder = Utf8Path::ToPath(base) / "Skyloom";
+  return Utf8Path::ToText(cache ? folder / "cache" : folder);
+}
+#else
 // XDG: a relative path in one of its variables is invalid and ignored.
 std::string AbsoluteEnv(const char* name) {
   std::string v = Env(name);
   return !v.empty() && fs::u8path(v).is_absolute() ? v : std::string();
 }
+#endif
 
 }  // namespace
 
@@ -88,12 +101,10 @@ std::string Application::HomeFolder() {
 
 namespace {
 
+#ifndef _WIN32
 [[maybe_unused]] std::string UserFolder(const char* xdgVar, const char* homeFallback) {
   std::string base = AbsoluteEnv(xdgVar);
   if (base.empty()) {
-#ifdef _WIN32
-    base = Env("LOCALAPPDATA");
-#else
     std::string home = Application::HomeFolder();
     if (home.empty()) {
       static bool told = false;
@@ -102,17 +113,16 @@ namespace {
       return {};
     }
     base = home + "/" + homeFallback;
-#endif
   }
   return (fs::u8path(base) / "skyloom").string();
 }
+#endif
 
 bool LaunchOpener(const std::string& url) {
 #if defined(__EMSCRIPTEN__)
   return WebPage::OpenLink(url);
 #elif defined(_WIN32)
-  auto r = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-  return r > 32;
+  return WindowsShell::OpenLink(url);
 #elif defined(__linux__) || defined(__APPLE__)
 #ifdef __APPLE__
   const char* tool = "open";
@@ -258,17 +268,20 @@ std::string Application::AssetFolder() {
   std::string env = Env("SKYLOOM_ASSETS");
   if (!env.empty()) return env;
   std::error_code ec;
-  fs::path beside = fs::path(ExecutableFolder()) / "data";
-  if (fs::is_directory(beside, ec)) return beside.string();
-  fs::path installed = fs::path(ExecutableFolder()) / ".." / "share" / "skyloom";
-  if (fs::is_directory(installed, ec)) return fs::weakly_canonical(installed, ec).string();
-  return beside.string();
+  const fs::path exe = Utf8Path::ToPath(ExecutableFolder());
+  fs::path beside = exe / "data";
+  if (fs::is_directory(beside, ec)) return Utf8Path::ToText(beside);
+  fs::path installed = exe / ".." / "share" / "skyloom";
+  if (fs::is_directory(installed, ec)) return Utf8Path::ToText(fs::weakly_canonical(installed, ec));
+  return Utf8Path::ToText(beside);
 }
 
 std::string Application::PersistentDataPath() {
   if (!S().persistent.empty()) return S().persistent;
 #ifdef __EMSCRIPTEN__
   return "/skyloom/data";  // the page mounts its lasting storage there (web/page.js)
+#elif defined(_WIN32)
+  return UserFolder(false);
 #else
   return UserFolder("XDG_DATA_HOME", ".local/share");
 #endif
@@ -278,6 +291,8 @@ std::string Application::TemporaryCachePath() {
   if (!S().cache.empty()) return S().cache;
 #ifdef __EMSCRIPTEN__
   return "/skyloom/cache";
+#elif defined(_WIN32)
+  return UserFolder(true);
 #else
   return UserFolder("XDG_CACHE_HOME", ".cache");
 #endif
@@ -324,8 +339,7 @@ std::string Application::PicturesFolder() {
 #if defined(__EMSCRIPTEN__)
   return Files::Join(PersistentDataPath(), "Pictures");
 #elif defined(_WIN32)
-  std::string profile = Env("USERPROFILE");
-  return profile.empty() ? std::string() : (fs::path(profile) / "Pictures").string();
+  return WindowsShell::Pictures();
 #else
   std::string home = HomeFolder();
   std::string config = AbsoluteEnv("XDG_CONFIG_HOME");

@@ -48,6 +48,8 @@ class Application {
   // installed share folder; $XDG_DATA_HOME/skyloom; $XDG_CACHE_HOME/skyloom. The XDG folders fall
   // back to the account's home folder ($HOME, else the account database); relative XDG paths are
   // ignored. With no home at all the data and cache folders are empty and nothing is written.
+  // On Windows the exe's folder comes from the system, and the others are %APPDATA%\\Skyloom and
+  // %LOCALAPPDATA%\\Skyloom\\cache.
   // The account's home folder: $HOME when absolute, else the one the account database names
   // (%USERPROFILE% on Windows); empty when there is none. Never a shared folder such as /tmp.
   // In a browser page: the preloaded /data, /skyloom/data (kept in the page's storage) and
@@ -60,7 +62,7 @@ class Application {
   static void SetPersistentDataPath(std::string path);
   static void SetTemporaryCachePath(std::string path);
   // The user's pictures folder: the XDG pictures directory (user-dirs.dirs), else ~/Pictures;
-  // %USERPROFILE%\\Pictures on Windows; in a browser, Pictures in the persistent data folder.
+  // the Pictures Known Folder on Windows; in a browser, Pictures in the persistent data folder.
   // Empty when there is no home to put it in.
   static std::string PicturesFolder();
   static void SetPicturesFolder(std::string path);  // empty: look it up again

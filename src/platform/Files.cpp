@@ -24,8 +24,9 @@ bool Files::CreateDirectories(const std::string& path) {
     return false;
   }
   // One level at a time, so every folder made here is made private at once.
-  fs::path built;
-  for (const fs::path& part : target) {
+  // From the root ("/", or "C:\" on Windows, where a bare "C:" is not a folder one can stat).
+  fs::path built = target.root_path();
+  for (const fs::path& part : target.relative_path()) {
     built /= part;
     if (fs::is_directory(built, ec)) continue;
     if (!fs::create_directory(built, ec) && !fs::is_directory(built, ec)) break;

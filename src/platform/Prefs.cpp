@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/JsonDepth.h"
 #include "platform/RegularFile.h"
+#include "platform/Utf8Path.h"
 
 namespace sky {
 
@@ -101,8 +102,8 @@ bool Prefs::Save() {
     return false;
   }
   // The data folder may not exist yet on a first run.
-  const auto folder = std::filesystem::u8path(path).parent_path().u8string();
-  if (!folder.empty()) Files::CreateDirectories(std::string(folder.begin(), folder.end()));
+  const std::string folder = Utf8Path::Parent(path);
+  if (!folder.empty()) Files::CreateDirectories(folder);
   // Written whole beside the old file and then renamed over it: a full disk, a kill or a second
   // game reading at that moment sees the old preferences or the new, never half of either.
   std::string error;

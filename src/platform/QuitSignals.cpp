@@ -4,6 +4,9 @@
 
 #include <csignal>
 
+// Windows asks through console control events instead: windows/QuitSignals.cpp.
+#ifndef _WIN32
+
 #if defined(__linux__) || defined(__APPLE__)
 #include <unistd.h>
 #define SKYLOOM_POSIX_SIGNALS 1
@@ -54,3 +57,5 @@ int QuitSignals::ExitStatus() { return 128 + pending; }
 void QuitSignals::ClearForTests() { pending = 0; }
 
 }  // namespace sky
+
+#endif  // _WIN32

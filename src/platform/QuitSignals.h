@@ -5,8 +5,9 @@ namespace sky {
 // SIGINT and SIGTERM end the game: the first one asks the frame loop to stop (Pending), breaks
 // blocking system calls of the main thread (no restart), and starts a one-second watchdog that
 // ends the process if the loop does not get there in time; a second one ends it at once.
-// Without POSIX signals (Windows) only the request to the frame loop remains. SIGPIPE is ignored:
-// a closed standard output fails the write instead (see StdoutLines).
+// On Windows the console's Ctrl+C asks as SIGINT and Ctrl+Break, closing the console, logging off
+// and shutting down ask as SIGTERM, with the same watchdog on a thread of its own.
+// SIGPIPE is ignored: a closed standard output fails the write instead (see StdoutLines).
 class QuitSignals {
  public:
   static void Install();

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstring>
 #define SKY_POSIX_FILES 1
+#elif defined(_WIN32)
+#include "platform/windows/WindowsFiles.h"
 #else
 #include <fstream>
 #include <system_error>
@@ -203,6 +205,51 @@ RegularFile::Created MoveNew(const std::string& temp, const std::string& target,
 }
 
 void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+
+#elif defined(_WIN32)  // wide paths, opened and then checked: windows/WindowsFiles.cpp
+
+bool ReadRegular(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& error) {
+  bool tooLarge = false;
+  if (WindowsFiles::Read(path, maxBytes, bytes, error, tooLarge)) return true;
+  if (tooLarge) error = TooLarge(maxBytes);
+  return false;
+}
+
+Kind KindOf(const std::string& path) {
+  switch (WindowsFiles::KindOf(path)) {
+    case WindowsFiles::Kind::None: return Kind::None;
+    case WindowsFiles::Kind::Regular: return Kind::Regular;
+    case WindowsFiles::Kind::Other: break;
+  }
+  return Kind::Other;
+}
+
+bool WriteTemporary(const std::string& target, std::string_view bytes, std::string& temp, std::string& error) {
+  bool exists = true;
+  for (unsigned attempt = 0; exists && attempt < 100; ++attempt) {
+    temp = TemporaryName(target, attempt);
+    if (WindowsFiles::WriteNew(temp, bytes, exists, error)) return true;
+  }
+  return false;
+}
+
+bool MoveOver(const std::string& temp, const std::string& target, std::string& error) {
+  return WindowsFiles::Rename(temp, target, true, error) == WindowsFiles::Move::Done;
+}
+
+RegularFile::Created MoveNew(const std::string& temp, const std::string& target, std::string& error) {
+  switch (WindowsFiles::Rename(temp, target, false, error)) {
+    case WindowsFiles::Move::Done: return RegularFile::Created::Written;
+    case WindowsFiles::Move::NameTaken: return RegularFile::Created::NameTaken;
+    case WindowsFiles::Move::Failed: break;
+  }
+  return RegularFile::Created::Failed;
+}
+
+void RemoveFile(const std::string& path) { WindowsFiles::Remove(path); }
+
+long ProcessId() { return WindowsFiles::ProcessId(); }
+bool ProcessAlive(long pid) { return WindowsFiles::ProcessAlive(pid); }
 
 #else  // Standard-library fallback: checks by name first, so it cannot rule out every race.
 

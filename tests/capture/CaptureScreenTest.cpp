@@ -12,7 +12,9 @@
 #include "platform/Time.h"
 #include "platform/capture/PngCodec.h"
 #include "platform/ui/Text.h"
+#include "support/Env.h"
 #include "support/FullDisk.h"
+#include "support/Paths.h"
 #include "support/ShareFixture.h"
 
 namespace sky {
@@ -94,17 +96,17 @@ TEST_F(CaptureScreenTest, FilesAreNamedAfterTheirFolderPrefixAndTimeStamp) {
     capture->screenCaptureFilePath.clear();
     if (c.persistent) {
       capture->SaveToFile("shots", "ignored.png");
-      EXPECT_EQ(capture->screenCaptureFilePath, c.handed);
+      EXPECT_PRED2(test::SamePath, capture->screenCaptureFilePath, c.handed);
       EXPECT_TRUE(fs::is_directory(dir / "data" / "shots"));
     } else {
       capture->SaveToTemporaryFile();
     }
-    EXPECT_EQ(capture->fullPath, c.full);
+    EXPECT_PRED2(test::SamePath, capture->fullPath, c.full);
     ASSERT_TRUE(FramesUntil([&] { return fs::exists(c.full); }));
   }
   capture->filePrefix = "Sky";
   const std::string html = capture->LinkToTempHTML("<a href=\"x\">x</a>");
-  EXPECT_EQ(html, cache + "/Sky_20240102134501.html");
+  EXPECT_PRED2(test::SamePath, html, cache + "/Sky_20240102134501.html");
   EXPECT_EQ(Slurp(html), "<html><body><a href=\"x\">x</a></body></html>");
 }
 
@@ -141,7 +143,7 @@ TEST_F(CaptureScreenTest, CapturesInOneSecondEachKeepTheirPictureUnderTheNextFre
     capture->SaveToTemporaryFile();
     ++n;
     ASSERT_TRUE(FramesUntil([&] { return photos == n; }));
-    EXPECT_EQ(capture->fullPath, expected);
+    EXPECT_PRED2(test::SamePath, capture->fullPath, expected);
   }
   for (const auto& [colour, path] : shots) {
     SCOPED_TRACE(path);
@@ -224,7 +226,8 @@ TEST_F(CaptureScreenTest, TimedMessagesStayOutOfThePicture) {
 }
 
 TEST(CaptureScreenPath, TheHomeFolderShowsAsATilde) {
-  const char* old = std::getenv("HOME");
+  const char* variable = test::kHomeVariable;
+  const char* old = std::getenv(variable);
   const std::string saved = old ? old : "";
   const std::pair<const char*, const char*> cases[] = {
       {"/home/p/Pictures/Skyloom/a.png", "~/Pictures/Skyloom/a.png"},
@@ -233,13 +236,13 @@ TEST(CaptureScreenPath, TheHomeFolderShowsAsATilde) {
       {"/tmp/a.png", "/tmp/a.png"},
   };
   for (const char* home : {"/home/p", "/home/p/"}) {
-    setenv("HOME", home, 1);
+    test::SetEnv(variable, home);
     for (const auto& [path, shown] : cases) EXPECT_EQ(CaptureScreen::ShownPath(path), shown) << home << " " << path;
   }
   if (old)
-    setenv("HOME", saved.c_str(), 1);
+    test::SetEnv(variable, saved.c_str());
   else
-    unsetenv("HOME");
+    test::UnsetEnv(variable);
 }
 
 TEST_F(CaptureScreenTest, ShareImageIsDroppedWithoutAPathAndWhileAShareRuns) {
@@ -276,6 +279,8 @@ TEST_F(CaptureScreenTest, OnThePhoneTheRequestCarriesTitleFileSubjectAndTextThen
 }
 
 TEST_F(CaptureScreenTest, OnTheDesktopThePictureIsCopiedAndTheTextGoesToTheClipboard) {
+  // A home elsewhere, so the message shows the whole path (Windows keeps its temp in the profile).
+  const test::ScopedEnv home(test::kHomeVariable, "/no-such-home");
   Application::SetPlatformForTests(RuntimePlatform::LinuxPlayer);
   Text* message = AddMessages();
   capture->SaveToTemporaryFile();
@@ -292,6 +297,7 @@ TEST_F(CaptureScreenTest, OnTheDesktopThePictureIsCopiedAndTheTextGoesToTheClipb
 }
 
 TEST_F(CaptureScreenTest, DesktopWithAnUnusablePicturesFolderStillSaysWhereThePictureIs) {
+  const test::ScopedEnv home(test::kHomeVariable, "/no-such-home");
   Application::SetPlatformForTests(RuntimePlatform::LinuxPlayer);
   std::ofstream((dir / "pictures").string()) << "a file, not a folder";
   Text* message = AddMessages();

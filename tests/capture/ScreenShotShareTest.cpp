@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/ShareFixture.h"
+#include "support/Paths.h"
 
 namespace sky {
 namespace {
@@ -68,7 +69,7 @@ TEST_F(ScreenShotShareTest, ShareTextHasTheDateAnEmptyLineAndTheLinks) {
     EXPECT_EQ(r.subject, "My sky");
     EXPECT_EQ(r.chooserTitle, "Share via");
     // All three in the same second: each keeps its own picture.
-    EXPECT_EQ(r.filePath, n == 1 ? CachePng() : CachePng("20240102134501_" + std::to_string(n)));
+    EXPECT_PRED2(test::SamePath, r.filePath, n == 1 ? CachePng() : CachePng("20240102134501_" + std::to_string(n)));
     EXPECT_TRUE(fs::exists(r.filePath));
   }
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/ShareFixture.h"
+#include "support/Paths.h"
 
 namespace sky {
 namespace {
@@ -70,7 +71,7 @@ TEST_F(ShareButton, PictureHasTheOverlayWithoutControlsAndEverythingComesBack) {
   EXPECT_EQ(Time::TimeScale(), 1.f);
   EXPECT_FALSE(share->sharingInProgress);
   ASSERT_TRUE(FramesUntil([&] { return !sheet.requests.empty(); }));
-  EXPECT_EQ(sheet.requests[0].filePath, CachePng());
+  EXPECT_PRED2(test::SamePath, sheet.requests[0].filePath, CachePng());
 }
 
 TEST_F(ShareButton, WithThePauseMenuOpenItComesBackAndTimeStaysStopped) {

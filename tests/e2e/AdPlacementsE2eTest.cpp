@@ -232,6 +232,10 @@ namespace {
 // of the pause menu's buttons, and a tall one the portrait banner.
 TEST_F(AdPlacementsE2e, OnAndroidWithoutADisplayOrientationTheAdsFollowTheWindowsShape) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows reports every display's orientation (this one landscape): there is no "
+                  "display without one to follow the window's shape for";
+#endif
   const struct {
     const char* size;
     bool portrait;

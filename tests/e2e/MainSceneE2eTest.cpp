@@ -10,7 +10,6 @@
 #include <cmath>
 #include <map>
 
-#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,12 +46,10 @@ class MainSceneE2e : public sky::test::GameBinaryFixture {
 // With a window the game opens the sound device; when that fails it says so once and runs on.
 TEST_F(MainSceneE2e, AFailedSoundDeviceIsLoggedOnce) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display for the windowed run";
-  std::string cmd = "SDL_AUDIODRIVER=no-such-driver '" + binary + "' --frames 3 --data '" + File("data") +
-                    "' --cache '" + File("cache") + "' > '" + File("out.txt") + "' 2> '" + File("err.txt") + "'";
-  int raw = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 0);
-  const std::string out = Slurp(File("out.txt"));
+  const GameRun r = Launch({binary, "--frames", "3", "--data", File("data"), "--cache", File("cache")},
+                           {{"SDL_AUDIODRIVER", "no-such-driver"}});
+  EXPECT_EQ(r.status, 0);
+  const std::string& out = r.out;
   if (out.find("No window") != std::string::npos) GTEST_SKIP() << "no window could be made";
   std::istringstream lines(out);
   std::vector<std::string> soundLines;

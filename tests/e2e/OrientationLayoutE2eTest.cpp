@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,14 +88,13 @@ TEST_F(OrientationLayoutE2e, TurningTheWindowReLaysEveryScreenAtOnceAndBack) {
   dump("back");
   at(5, "quit");
   std::ofstream(File("script.txt")) << s;
-  std::string cmd = "SDL_AUDIODRIVER=dummy '" + binary + "' --size 1280x720 --seed 5 --dt 0.0166 --data '" +
-                    File("data") + "' --cache '" + File("cache") + "' --script '" + File("script.txt") + "' > '" +
-                    File("out.txt") + "' 2> '" + File("err.txt") + "'";
-  int raw = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  const std::string out = Slurp(File("out.txt"));
+  const sky::test::GameRun r =
+      Launch({binary, "--size", "1280x720", "--seed", "5", "--dt", "0.0166", "--data", File("data"), "--cache",
+              File("cache"), "--script", File("script.txt")},
+             {{"SDL_AUDIODRIVER", "dummy"}});
+  const std::string& out = r.out;
   if (out.find("No window") != std::string::npos) GTEST_SKIP() << "no window could be made";
-  ASSERT_EQ(WEXITSTATUS(raw), 0) << Slurp(File("err.txt"));
+  ASSERT_EQ(r.status, 0) << r.err;
 
   // One change each way, announced when the window turned.
   std::vector<std::string> changes;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/capture/PngCodec.h"
 #include "platform/capture/RgbImage.h"
 #include "support/GameBinaryFixture.h"
@@ -138,10 +139,19 @@ TEST_F(ShareE2e, ShareKeysTakeThePictureWithTheOverlayAndPutTheGameBack) {
     ASSERT_TRUE(f && s);
     EXPECT_FALSE(Orange(f)) << "no controls in the picture";
     EXPECT_TRUE(ButtonBlue(s)) << "the snapshot overlay is in the picture";
-    // The desktop keeps a copy where the player looks for pictures.
+    // The desktop keeps a copy where the player looks for pictures: the home's own here, the
+    // shell's Pictures folder on Windows (which no variable moves; the copy is removed after).
+#ifdef _WIN32
+    const fs::path copy = fs::u8path(sky::Application::PicturesFolder()) / "Skyloom" / p.filename();
+#else
     const fs::path copy = dir / "home" / "Pictures" / "Skyloom" / p.filename();
+#endif
     EXPECT_TRUE(fs::exists(copy));
     EXPECT_EQ(Slurp(copy.string()), Slurp(p.string()));
+#ifdef _WIN32
+    std::error_code ec;
+    fs::remove(copy, ec);
+#endif
   }
   EXPECT_EQ(out.find("share: "), std::string::npos) << "the desktop shares nothing";
 }

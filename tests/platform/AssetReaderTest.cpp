@@ -12,6 +12,7 @@
 #include "platform/WebRequest.h"
 #include "platform/ui/Font.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/Paths.h"
 #include "support/SceneFixture.h"
 
 namespace sky {
@@ -37,7 +38,7 @@ class AssetReaderTest : public test::SceneFixture {
     return path;
   }
   // The same place as a file:// URL, its blank escaped.
-  std::string UrlOf(const std::string& path) const { return "file://" + WebRequest::EncodeUrl(path); }
+  std::string UrlOf(const std::string& path) const { return WebRequest::EncodeUrl(test::FileUrl(fs::u8path(path))); }
   fs::path dir;
 };
 

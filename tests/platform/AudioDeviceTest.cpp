@@ -1,3 +1,5 @@
+#include "support/Env.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,7 +22,7 @@ class AudioDevice : public ::testing::Test {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     saved = old ? old : "";
     hadDriver = old != nullptr;
-    setenv("SDL_AUDIODRIVER", name, 1);
+    test::SetEnv("SDL_AUDIODRIVER", name);
   }
   ~AudioDevice() override {
     backend.Close();
@@ -28,9 +30,9 @@ class AudioDevice : public ::testing::Test {
     Audio::Reset();
     AudioClips::Clear();
     if (hadDriver)
-      setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+      test::SetEnv("SDL_AUDIODRIVER", saved.c_str());
     else
-      unsetenv("SDL_AUDIODRIVER");
+      test::UnsetEnv("SDL_AUDIODRIVER");
   }
   SdlAudioBackend backend;
   std::string saved;

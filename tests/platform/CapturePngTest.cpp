@@ -25,6 +25,7 @@
 #include "platform/capture/RecordingShareSheet.h"
 #include "platform/capture/ScreenCapture.h"
 #include "support/SceneFixture.h"
+#include "support/WindowsPipe.h"
 
 namespace sky {
 namespace {
@@ -184,6 +185,37 @@ TEST_F(CaptureToFile, OnlyRegularFilesAreWritten) {
     DevLog::Clear();
   }
   // A regular file already there is replaced whole.
+  std::string path = (folder / "old.png").string();
+  std::ofstream(path) << std::string(100000, 'x');
+  bool ok = false;
+  ScreenCapture::CaptureScreenshot(path, [&](bool r, const std::string&) { ok = r; });
+  Frames(1);
+  ScreenCapture::Flush();
+  EXPECT_TRUE(ok);
+  std::vector<std::uint8_t> bytes = ReadFile(path);
+  RgbImage back;
+  EXPECT_TRUE(PngCodec::Decode(bytes.data(), bytes.size(), back));
+}
+#elif defined(_WIN32)
+// A named pipe and a folder under the name are refused at once; a regular file is replaced.
+TEST_F(CaptureToFile, OnlyRegularFilesAreWritten) {
+  test::WindowsPipe pipe;
+  ASSERT_TRUE(pipe.Ok());
+  for (const std::string& path : {pipe.Path(), folder.string()}) {
+    SCOPED_TRACE(path);
+    bool called = false, ok = true;
+    ScreenCapture::CaptureScreenshot(path, [&](bool r, const std::string&) {
+      called = true;
+      ok = r;
+    });
+    Frames(1);
+    EXPECT_TRUE(ScreenCapture::Flush());
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(DevLog::Contains("not a regular file"));
+    DevLog::Clear();
+  }
+  EXPECT_EQ(pipe.Pending(), 0u) << "nothing reaches the pipe";
   std::string path = (folder / "old.png").string();
   std::ofstream(path) << std::string(100000, 'x');
   bool ok = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/Env.h"
+#include "support/Paths.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "platform/DevLog.h"
 #include "platform/Files.h"
 #include "platform/Prefs.h"
+#include "platform/Utf8Path.h"
 
 #ifdef __linux__
 #include <unistd.h>
@@ -28,7 +31,7 @@ class TempFolder {
  public:
   TempFolder() : path(test::UniqueTempDir("skyloom-test")) {}
   ~TempFolder() { fs::remove_all(path); }
-  std::string File(const std::string& name) const { return (path / name).string(); }
+  std::string File(const std::string& name) const { return Utf8Path::ToText(path / Utf8Path::ToPath(name)); }
   fs::path path;
 };
 
@@ -197,6 +200,10 @@ TEST_F(PlatformServicesTest, LinkOpenersGetOneArgumentAndAreAllReaped) {
   EXPECT_EQ(lines, expected);
   EXPECT_FALSE(fs::exists("pwned"));
 }
+#else
+TEST_F(PlatformServicesTest, LinkOpenersGetOneArgumentAndAreAllReaped) {
+  GTEST_SKIP() << "Windows hands each link to ShellExecuteW as one string: no opener process to reap";
+}
 #endif
 
 TEST_F(PlatformServicesTest, FixedClockAndZoneOffset) {
@@ -219,13 +226,46 @@ TEST_F(PlatformServicesTest, FixedClockAndZoneOffset) {
   EXPECT_DOUBLE_EQ(real * 4, std::round(real * 4));
 }
 
+TEST_F(PlatformServicesTest, WindowsFoldersAreAppDataAndThePicturesKnownFolder) {
+#ifndef _WIN32
+  GTEST_SKIP() << "Windows folders; the XDG ones have their own checks";
+#else
+  TempFolder dir;
+  const std::string roaming = dir.File("Roaming Zo\xc3\xab"), local = dir.File("Local");
+  const std::string oldRoaming = std::getenv("APPDATA") ? std::getenv("APPDATA") : "";
+  const std::string oldLocal = std::getenv("LOCALAPPDATA") ? std::getenv("LOCALAPPDATA") : "";
+  test::SetEnv("APPDATA", roaming.c_str());
+  test::SetEnv("LOCALAPPDATA", local.c_str());
+  EXPECT_PRED2(test::SamePath, Application::PersistentDataPath(), roaming + "/Skyloom");
+  EXPECT_PRED2(test::SamePath, Application::TemporaryCachePath(), local + "/Skyloom/cache");
+  test::SetEnv("APPDATA", oldRoaming.c_str());
+  test::SetEnv("LOCALAPPDATA", oldLocal.c_str());
+  // The shell's own Pictures folder, not one made up from the profile's path.
+  const std::string pictures = Application::PicturesFolder();
+  std::error_code ec;
+  EXPECT_TRUE(fs::is_directory(fs::u8path(pictures), ec)) << pictures;
+  // The data folder beside the exe, as an unpacked zip has it.
+  Application::SetAssetFolder("");
+  const char* assets = std::getenv("SKYLOOM_ASSETS");
+  const std::string saved = assets ? assets : "";
+  test::UnsetEnv("SKYLOOM_ASSETS");
+  EXPECT_TRUE(fs::is_directory(fs::u8path(Application::AssetFolder()) / "names")) << Application::AssetFolder();
+  if (!saved.empty()) test::SetEnv("SKYLOOM_ASSETS", saved.c_str());
+#endif
+}
+
 TEST_F(PlatformServicesTest, FoldersCanBeOverridden) {
   Application::SetAssetFolder("/tmp/assets-x");
   EXPECT_EQ(Application::AssetFolder(), "/tmp/assets-x");
   Application::SetAssetFolder("");
   EXPECT_FALSE(Application::AssetFolder().empty());
-  EXPECT_NE(Application::PersistentDataPath().find("skyloom"), std::string::npos);
-  EXPECT_NE(Application::TemporaryCachePath().find("skyloom"), std::string::npos);
+#ifdef _WIN32
+  const std::string name = "Skyloom";
+#else
+  const std::string name = "skyloom";
+#endif
+  EXPECT_NE(Application::PersistentDataPath().find(name), std::string::npos);
+  EXPECT_NE(Application::TemporaryCachePath().find(name), std::string::npos);
   EXPECT_TRUE(Application::IsDesktopPlayer());
   Application::SetPlatformForTests(RuntimePlatform::Android);
   EXPECT_FALSE(Application::IsDesktopPlayer());

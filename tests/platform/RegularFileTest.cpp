@@ -11,6 +11,7 @@
 #include "platform/RegularFile.h"
 #include "support/FullDisk.h"
 #include "support/TempDir.h"
+#include "support/WindowsPipe.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
@@ -74,6 +75,11 @@ TEST_F(RegularFileTest, ReadTakesOnlyARegularFileWithinItsLimit) {
   cases.push_back({"a link to an endless device", Path("zero.png"), 10, false, "not a regular file"});
   fs::create_symlink(dir / "ten.txt", dir / "link.txt");
   cases.push_back({"a link to a regular file", Path("link.txt"), 10, true, "0123456789"});
+#elif defined(_WIN32)
+  test::WindowsPipe pipe;
+  ASSERT_TRUE(pipe.Ok());
+  cases.push_back({"a named pipe nobody writes to", pipe.Path(), 10, false, "not a regular file"});
+  cases.push_back({"the null device", "NUL", 10, false, "not a regular file"});
 #endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,6 +108,22 @@ TEST_F(RegularFileTest, ReplaceLeavesWhatIsNotARegularFileAlone) {
   EXPECT_EQ(Get("theirs.json"), "not ours") << "a link is not followed";
   EXPECT_TRUE(fs::is_fifo(dir / "pipe.json"));
   EXPECT_EQ(Names(), (std::vector<std::string>{"folder.json", "link.json", "pipe.json", "theirs.json"}));
+}
+#elif defined(_WIN32)
+// A folder, a named pipe and a device under the name are left as they were, and nothing blocks.
+TEST_F(RegularFileTest, ReplaceLeavesWhatIsNotARegularFileAlone) {
+  fs::create_directories(dir / "folder.json");
+  test::WindowsPipe pipe;
+  ASSERT_TRUE(pipe.Ok());
+  for (const std::string& path : {Path("folder.json"), pipe.Path(), std::string("NUL")}) {
+    SCOPED_TRACE(path);
+    std::string error;
+    EXPECT_FALSE(RegularFile::Replace(path, "{}", error));
+    EXPECT_EQ(error, "not a regular file");
+  }
+  EXPECT_EQ(pipe.Pending(), 0u) << "nothing reaches the pipe";
+  EXPECT_TRUE(fs::is_directory(dir / "folder.json"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"folder.json"}));
 }
 #endif
 

@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
+#include "support/Env.h"
 #include "support/SceneFixture.h"
 
 namespace sky {
@@ -83,7 +84,9 @@ void WritePng(const std::string& path, int w, int h, const std::vector<std::uint
 class UiRender : public test::SceneFixture {
  protected:
   void SetUp() override {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "x11", 0);
+#ifdef __linux__
+    test::SetEnv("SDL_VIDEODRIVER", "x11", false);
+#endif
     // One window and context for the whole run: destroying the last context unloads the GL
     // driver, and the leak checker then takes the driver's own allocations for ours.
     static SDL_Window* sharedWindow = nullptr;

@@ -89,4 +89,15 @@ TEST(UserFoldersTest, FoldersTheGameCreatesAreTheOwnersAlone) {
 
 }  // namespace
 }  // namespace sky
+#else
+#include <gtest/gtest.h>
+
+// The account database and XDG variables are Linux's; Windows' folders (AppData, the Pictures
+// Known Folder) are checked in PlatformServicesTest.
+TEST(UserFoldersTest, FoldersComeFromTheAccountNeverFromASharedFolder) {
+  GTEST_SKIP() << "XDG and account-database folders exist on Linux only";
+}
+TEST(UserFoldersTest, FoldersTheGameCreatesAreTheOwnersAlone) {
+  GTEST_SKIP() << "POSIX permission bits exist on Linux only; Windows folders inherit the profile's ACL";
+}
 #endif

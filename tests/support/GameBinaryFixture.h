@@ -3,7 +3,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace sky::test {
@@ -42,29 +42,38 @@ class GameBinaryFixture : public ::testing::Test {
     if (!dir.empty()) std::filesystem::remove_all(dir);
   }
 
-  std::string File(const std::string& name) const { return (dir / name).string(); }
+  std::string File(const std::string& name) const {
+    const std::u8string path = (dir / name).u8string();
+    return std::string(path.begin(), path.end());
+  }
 
-  // `env` goes before the binary ("NAME=value ..."), `options` before the folders and the script.
+  // `env` is "NAME=value ..." for the game's environment; `options` go before the folders and the
+  // script. Both are split into words as a shell would, single quotes grouping.
   GameRun Play(const std::string& script, const std::string& options, const std::string& env = "") const {
-    std::ofstream(File("script.txt")) << script;
-    const std::string cmd = env + (env.empty() ? "" : " ") + "'" + binary + "' " + options + " --data '" +
-                            File("data") + "' --cache '" + File("cache") + "' --script '" + File("script.txt") +
-                            "' > '" + File("out.txt") + "' 2> '" + File("err.txt") + "'";
+    std::ofstream(dir / "script.txt") << script;
+    std::vector<std::string> argv{binary};
+    for (std::string& word : ChildProcess::SplitWords(options)) argv.push_back(std::move(word));
+    argv.insert(argv.end(), {"--data", File("data"), "--cache", File("cache"), "--script", File("script.txt")});
+    return Launch(argv, ChildProcess::SplitEnvironment(env));
+  }
+  // The binary with exactly these arguments (argv[0] included).
+  GameRun Launch(const std::vector<std::string>& argv, const ChildProcess::Environment& env = {}) const {
     GameRun r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.status = ChildProcess::Run(argv, env, File("out.txt"), File("err.txt"));
     r.out = Slurp(File("out.txt"));
     r.err = Slurp(File("err.txt"));
     std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);)
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
       if (line.rfind("log: ", 0) == 0) r.log.push_back(line.substr(5));
+    }
     return r;
   }
 
   nlohmann::json Dump(const std::string& name) const { return nlohmann::json::parse(Slurp(File(name))); }
 
   static std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
