@@ -83,13 +83,7 @@ class BodyLabels : public Component {
   std::u32string decoded;
   int measuredFontSize = -1;
 
-  struct Listener {  // a copy (a template clone) starts without the original's listener
-    Hook<Scene&>::Token token = 0;
-    bool added = false;
-    Listener() = default;
-    Listener(const Listener&) {}
-    Listener& operator=(const Listener&) { return *this; }
-  } beforeDraw;
+  Hook<Scene&>::Slot beforeDraw;
 };
 
 }  // namespace sky

@@ -59,13 +59,7 @@ class FocusMarker : public Component {
   std::vector<Ref<Image>> parts;  // eight bracket arms, then the arrow
   Ref<RectTransform> area;
   Ref<Texture> arrows[4];  // pointing right, left, up, down
-  struct Listener {  // a copy (a template clone) starts without the original's listener
-    Hook<Scene&>::Token token = 0;
-    bool added = false;
-    Listener() = default;
-    Listener(const Listener&) {}
-    Listener& operator=(const Listener&) { return *this; }
-  } beforeDraw;
+  Hook<Scene&>::Slot beforeDraw;
 };
 
 }  // namespace sky

@@ -47,14 +47,7 @@ class OrbitPaths : public Component {
   void Refresh();
 
  private:
-  // A copy (a template clone) starts without the original's listener.
-  struct Listener {
-    Hook<Scene&>::Token token = 0;
-    bool added = false;
-    Listener() = default;
-    Listener(const Listener&) {}
-    Listener& operator=(const Listener&) { return *this; }
-  } beforeDraw;
+  Hook<Scene&>::Slot beforeDraw;
   std::vector<std::uint8_t> satelliteOrbit;  // per orbit controller this frame: its body is a satellite
 };
 

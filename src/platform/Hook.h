@@ -23,6 +23,16 @@ class Hook {
   Hook(const Hook&) {}
   Hook& operator=(const Hook&) { return *this; }
 
+  // A listener's token held by the component it serves; a copy (a template clone) starts
+  // without the original's listener, for the same reason as the hook's own copy.
+  struct Slot {
+    Token token = 0;
+    bool added = false;
+    Slot() = default;
+    Slot(const Slot&) {}
+    Slot& operator=(const Slot&) { return *this; }
+  };
+
   Token Add(Listener fn) {
     if (!state) state = std::make_unique<State>();
     State& s = *state;
