@@ -50,7 +50,6 @@
 #include "scene/OrientationLayoutBuilder.h"
 #include "scene/PlayViewBuilder.h"
 #include "scene/ShareBuilder.h"
-#include "scene/StartupPrimer.h"
 #include "scene/SystemOverlayBuilder.h"
 #include "scene/UiBuilder.h"
 
@@ -115,33 +114,9 @@ struct Parts {
   UniverseManager* um = nullptr;
 };
 
-// The controller comes into being after the menus, so their first frames run before it hides
-// them; the primer in between makes the chaos sliders report their defaults first.
+// What still hangs off the controller in code.
 void BuildController(Scene& scene, Parts& parts) {
-  scene.CreateObject("Startup Primer")->AddComponent<StartupPrimer>()->chaosParameters = parts.menuChaos;
-  auto* um = parts.universe->AddComponent<UniverseManager>();
-  um->menuGalaxySelection = parts.menuSelection;
-  um->menuGameControl = parts.menuControl;
-  um->menuPause = parts.menuPause;
-  um->menuSnapshot = parts.menuSnapshot;
-  um->menuChaosParameters = parts.menuChaos;
-  um->galaxyManagerAnchor = parts.galaxyAnchor;
-  um->satellitePlacer = parts.placer;
-  um->starSystemCreator = parts.creator;
-  um->selfDestructionAudio = AudioClips::Get(AudioClips::RetireWhoosh);
-  um->vCamManager = parts.vcam;
-  um->rcpGOToStopList = {parts.roamer};
-  um->pcpGOToSetList = {parts.tracker};
-  um->txtGalaxy = parts.galaxyText;
-  um->txtCelestialObject = parts.bodyText;
-  um->txtTime = parts.timeText;
-  um->smcMessage = parts.log;
-  um->sldSetVCSideway = parts.cameraSliders[0];
-  um->sldSetVCElevation = parts.cameraSliders[1];
-  um->sldSetVCFOV = parts.cameraSliders[2];
-  parts.placer->universeManager = um;
-  parts.menuSnapshot->universeManager = um;
-  parts.um = um;
+  UniverseManager* um = parts.um;
   MeterPanelBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.anchor, *parts.rig);
   MissileBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.rig->GetObject());
 }
@@ -327,6 +302,7 @@ void Gather(Scene& scene, Parts& parts) {
   if (Object* o = find("Satellite Placer")) parts.placer = o->GetComponent<SatellitePlacer>();
   if (Object* o = scene.FindTemplate("Uncharted Galaxy")) parts.uncharted = o->GetComponent<GalaxyManager>();
   if (!parts.vcam && parts.universe) parts.vcam = parts.universe->GetComponent<VirtualCameraManager>();
+  if (!parts.um && parts.universe) parts.um = parts.universe->GetComponent<UniverseManager>();
   if (!parts.canvas) parts.canvas = find("Interface");
   if (!parts.menuChaos) {
     if (Object* o = find("Interface/Chaos Parameters Menu")) parts.menuChaos = o->GetComponent<MenuChaosParameters>();
@@ -370,7 +346,7 @@ std::string InterfaceMisses(const Parts& parts) {
       {parts.anchor && parts.rig && parts.roamer && parts.tracker,
        "\"Camera Anchor\" with a RandomCopyPosition, a PeriodicCopyPosition and a VirtualCamera below it"},
       {parts.vista != nullptr, "\"Start Vista\""},
-      {parts.universe && parts.vcam, "\"Universe\" with a VirtualCameraManager"},
+      {parts.universe && parts.vcam && parts.um, "\"Universe\" with a VirtualCameraManager and a UniverseManager"},
       {parts.galaxyAnchor != nullptr, "\"Galaxy Anchor\""},
       {parts.creator != nullptr, "\"Star System Creator\" with a StarSystemCreator"},
       {parts.placer != nullptr, "\"Satellite Placer\" with a SatellitePlacer"},
