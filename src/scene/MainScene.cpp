@@ -11,6 +11,7 @@
 #include "followers/PeriodicCopyPosition.h"
 #include "followers/RandomCopyPosition.h"
 #include "hud/ScrollingMessageController.h"
+#include "hud/TimedMessageController.h"
 #include "menus/MenuAbout.h"
 #include "menus/MenuChaosParameters.h"
 #include "menus/MenuGalaxySelection.h"
@@ -49,7 +50,6 @@
 #include "scene/MissileBuilder.h"
 #include "scene/OrientationLayoutBuilder.h"
 #include "scene/PlayViewBuilder.h"
-#include "scene/ShareBuilder.h"
 #include "scene/SystemOverlayBuilder.h"
 #include "scene/UiBuilder.h"
 
@@ -371,8 +371,8 @@ std::string InterfaceMisses(const Parts& parts) {
 // The controller, which refers to every menu, and everything bound to it.
 void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Parts& parts) {
   BuildController(scene, parts);
-  const ShareBuilder::Built share = ShareBuilder::Build(scene, settings, *parts.log->GetObject(),
-                                                        *parts.menuControl->GetObject(), *parts.pausePanel, *parts.um);
+  Object* messages = scene.Find("Interface/HUD/Timed Messages");
+  TimedMessageController* timedMessages = messages ? messages->GetComponent<TimedMessageController>() : nullptr;
   CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
   const AdPlacementsBuilder::Placements ads = AdPlacementsBuilder::Build(
       scene, settings,
@@ -385,7 +385,7 @@ void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Par
     if (interstitial) interstitial->Show();
   };
   parts.galaxyList = GalaxyListBuilder::Build(scene, {parts.menuSelection, parts.menuControl->GetObject(),
-                                                      parts.uncharted, parts.um, share.messages, go.enterGalaxy});
+                                                      parts.uncharted, parts.um, timedMessages, go.enterGalaxy});
   parts.galaxyList->prepareGalaxy = MissileBuilder::BodyArmer(scene);  // missiles wear authored systems down
   BindStartScreenButtons(scene, parts);
   BindActionButtons(scene, parts, go);

@@ -255,7 +255,10 @@ void SceneGenerators::RegisterAll(const SceneSettings& settings) {
     const std::pair<const char*, const std::string*> texts[] = {
         {"title", &settings.title},           {"aboutTitle", &settings.aboutTitle},
         {"aboutButton", &settings.aboutButton}, {"aboutText", &settings.aboutText},
-        {"chaosTitle", &settings.chaosTitle},   {"chaosButton", &settings.chaosButton}};
+        {"chaosTitle", &settings.chaosTitle},   {"chaosButton", &settings.chaosButton},
+        {"shareChooserTitle", &settings.shareChooserTitle}, {"shareSubject", &settings.shareSubject},
+        {"shareStoreLabel", &settings.shareStoreLabel}, {"shareStoreLink", &settings.shareStoreLink},
+        {"shareChannelLabel", &settings.shareChannelLabel}, {"shareChannelLink", &settings.shareChannelLink}};
     for (const auto& [n, text] : texts) {
       if (name != n) continue;
       const std::string key = in.value("key", std::string());
