@@ -11,7 +11,6 @@
 #include "followers/PeriodicCopyPosition.h"
 #include "followers/RandomCopyPosition.h"
 #include "hud/ScrollingMessageController.h"
-#include "menus/MenuAbout.h"
 #include "menus/MenuChaosParameters.h"
 #include "menus/MenuGalaxySelection.h"
 #include "menus/MenuGameControl.h"
@@ -73,11 +72,6 @@ void Pad(Button* b, GamepadButton pad) {
   if (!shortcut) shortcut = b->GetObject()->AddComponent<ButtonShortcut>();
   shortcut->useGamepad = true;
   shortcut->gamepadButton = pad;
-}
-
-// A column of equal buttons below `top` (canvas units from the parent's centre).
-Place Column(int row, float top, Vec2 size = {560.f, 72.f}, float gap = 14.f) {
-  return UI::At({0.5f, 0.5f}, {0.f, top - static_cast<float>(row) * (size.y + gap)}, size, {0.5f, 1.f});
 }
 
 Material Look(GalaxyTemplates::Look look, Vec4 color) { return GalaxyTemplates::MaterialFor(look, color); }
@@ -165,7 +159,6 @@ struct Parts {
   Object* canvas = nullptr;
   ScrollingMessageController* log = nullptr;
   MenuGalaxySelection* menuSelection = nullptr;
-  Object* galaxyButtons = nullptr;  // the start screen's button column beside the list of systems
   GalaxyListMenu* galaxyList = nullptr;
   MenuGameControl* menuControl = nullptr;
   Text* galaxyText = nullptr;
@@ -177,7 +170,6 @@ struct Parts {
   MenuPause* menuPause = nullptr;
   Object* pausePanel = nullptr;
   MenuChaosParameters* menuChaos = nullptr;
-  MenuAbout* menuAbout = nullptr;
   UniverseManager* um = nullptr;
 };
 
@@ -274,29 +266,6 @@ Transitions MakeTransitions(const Parts& parts) {
     }
   };
   return t;
-}
-
-void BindStartScreenButtons(Scene& scene, const Parts& parts) {
-  UniverseManager* um = parts.um;
-  MenuChaosParameters* menuChaos = parts.menuChaos;
-  MenuAbout* menuAbout = parts.menuAbout;
-  GalaxyListMenu* list = parts.galaxyList;
-  Object* buttons = parts.galaxyButtons;
-  const Vec2 size{500.f, 72.f};
-  int row = 0;
-  Pad(AddButton(scene, "Random System Button", buttons, Column(row++, 172.f, size), "[0]  Random System",
-                KeyCode::Alpha0, [list] { list->PickRandom(); }),
-      GamepadButton::DPadDown);
-  Button* chaosButton = AddButton(scene, "Chaos Parameters Button", buttons, Column(row++, 172.f, size),
-                                  "[C]  Chaos Parameters", KeyCode::C, [menuChaos] { menuChaos->ShowMenu(true); }, 30,
-                                  {0.3f, 0.26f, 0.45f, 0.95f});
-  Pad(chaosButton, GamepadButton::X);
-  Button* aboutButton = AddButton(scene, "About Button", buttons, Column(row++, 172.f, size), "[A]  About", KeyCode::A,
-                                  [menuAbout] { menuAbout->ShowMenu(true); }, 30, {0.3f, 0.26f, 0.45f, 0.95f});
-  Pad(aboutButton, GamepadButton::Y);
-  Pad(AddButton(scene, "Quit Button", buttons, Column(row++, 172.f, size), "[Q]  Quit", KeyCode::Q,
-                [um] { um->Quit(); }, 30, {0.45f, 0.18f, 0.2f, 0.95f}),
-      GamepadButton::Start);
 }
 
 void BindActionButtons(Scene& scene, const Parts& parts, const Transitions& go) {
@@ -427,9 +396,6 @@ void Gather(Scene& scene, Parts& parts) {
   if (!parts.menuChaos) {
     if (Object* o = find("Interface/Chaos Parameters Menu")) parts.menuChaos = o->GetComponent<MenuChaosParameters>();
   }
-  if (!parts.menuAbout) {
-    if (Object* o = find("Interface/About Menu")) parts.menuAbout = o->GetComponent<MenuAbout>();
-  }
   if (!parts.log) {
     if (Object* o = find("Interface/HUD")) parts.log = o->GetComponent<ScrollingMessageController>();
   }
@@ -445,7 +411,6 @@ void Gather(Scene& scene, Parts& parts) {
     return o ? o->GetComponent<Text>() : nullptr;
   };
   if (Object* o = find("Interface/Galaxy Selection Menu")) parts.menuSelection = o->GetComponent<MenuGalaxySelection>();
-  parts.galaxyButtons = find("Interface/Galaxy Selection Menu/Galaxy Buttons");
   if (Object* o = find("Interface/Game Control Menu")) parts.menuControl = o->GetComponent<MenuGameControl>();
   parts.galaxyText = text("Interface/Game Control Menu/Galaxy Text");
   parts.bodyText = text("Interface/Game Control Menu/Body Text");
@@ -473,15 +438,13 @@ std::string InterfaceMisses(const Parts& parts) {
       {parts.uncharted != nullptr, "{\"build\": \"Uncharted Galaxy\"} before it"},
       {parts.canvas != nullptr, "the \"Interface\" canvas"},
       {parts.log != nullptr, "\"Interface/HUD\" with a ScrollingMessageController"},
-      {parts.menuSelection && parts.galaxyButtons,
-       "\"Interface/Galaxy Selection Menu\" with a MenuGalaxySelection and its \"Galaxy Buttons\""},
+      {parts.menuSelection != nullptr, "\"Interface/Galaxy Selection Menu\" with a MenuGalaxySelection"},
       {parts.menuControl && parts.galaxyText && parts.bodyText && parts.timeText && parts.actions &&
            parts.cameraSliders[0] && parts.cameraSliders[1] && parts.cameraSliders[2],
        "\"Interface/Game Control Menu\" with a MenuGameControl, its texts, its camera sliders and its \"Action Panel\""},
       {parts.menuSnapshot != nullptr, "\"Interface/Snapshot Overlay\" with a MenuSnapshot"},
       {parts.menuPause && parts.pausePanel, "\"Interface/Pause Menu\" with a MenuPause and its \"Pause Panel\""},
       {parts.menuChaos != nullptr, "\"Interface/Chaos Parameters Menu\" with a MenuChaosParameters"},
-      {parts.menuAbout != nullptr, "\"Interface/About Menu\" with a MenuAbout"},
   };
   for (const auto& [present, what] : needs)
     if (!present) return std::string("needs ") + what;
@@ -507,7 +470,6 @@ void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Par
   parts.galaxyList = GalaxyListBuilder::Build(scene, {parts.menuSelection, parts.menuControl->GetObject(),
                                                       parts.uncharted, parts.um, share.messages, go.enterGalaxy});
   parts.galaxyList->prepareGalaxy = MissileBuilder::BodyArmer(scene);  // missiles wear authored systems down
-  BindStartScreenButtons(scene, parts);
   BindActionButtons(scene, parts, go);
   BindPauseButtons(scene, settings, parts, go);
   PlayViewBuilder::Build(scene, *parts.canvas, *parts.um);
