@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "ads/ShowInterstitialAds.h"
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
 #include "core/VirtualCameraManager.h"
@@ -39,6 +38,7 @@
 #include "platform/render/VirtualCamera.h"
 #include "scene/AdPlacementsBuilder.h"
 #include "scene/ButtonShortcut.h"
+#include "scene/ScreenTransitions.h"
 #include "scene/CameraGesturesBuilder.h"
 #include "scene/GalaxyListBuilder.h"
 #include "scene/GalaxyListMenu.h"
@@ -165,7 +165,7 @@ struct Parts {
   Text* bodyText = nullptr;
   Text* timeText = nullptr;
   Slider* cameraSliders[3] = {nullptr, nullptr, nullptr};  // sideway, elevation, field of view
-  Object* actions = nullptr;                               // the control menu's button column
+  Image* satelliteIcon = nullptr;                          // on the next-satellite button
   MenuSnapshot* menuSnapshot = nullptr;
   MenuPause* menuPause = nullptr;
   Object* pausePanel = nullptr;
@@ -230,112 +230,29 @@ void BuildController(Scene& scene, Parts& parts) {
   um->sldSetVCElevation = parts.cameraSliders[1];
   um->sldSetVCFOV = parts.cameraSliders[2];
   parts.placer->universeManager = um;
+  parts.placer->satelliteIconHolder = parts.satelliteIcon;
   parts.menuSnapshot->universeManager = um;
   parts.um = um;
   MeterPanelBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.anchor, *parts.rig);
   MissileBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.rig->GetObject());
 }
 
-// Entering a galaxy hides the vista; going back brings it and the roaming camera back.
-struct Transitions {
-  std::function<void()> enterGalaxy;
-  std::function<void()> backToStart;
-};
-
-Transitions MakeTransitions(const Parts& parts) {
-  UniverseManager* um = parts.um;
-  Ref<Object> vistaRef = parts.vista;
-  Ref<RandomCopyPosition> roamerRef = parts.roamer;
-  Ref<PeriodicCopyPosition> trackerRef = parts.tracker;
-  Transitions t;
-  t.enterGalaxy = [um, vistaRef] {
-    if (vistaRef) vistaRef->SetActive(false);
-    um->ShowMenuGalaxySelection(false);
-    um->ShowMenuGameControl(true);
-  };
-  t.backToStart = [um, vistaRef, roamerRef, trackerRef] {
-    um->SetStartupMenuStatus();
-    if (vistaRef) vistaRef->SetActive(true);
-    if (trackerRef) {
-      trackerRef->Pause();
-      trackerRef->SetTargetPosition(nullptr);
-    }
-    if (roamerRef) {
-      roamerRef->Resume();
-      roamerRef->ForceUpdate();
-    }
-  };
-  return t;
-}
-
-void BindActionButtons(Scene& scene, const Parts& parts, const Transitions& go) {
-  UniverseManager* um = parts.um;
-  SatellitePlacer* placer = parts.placer;
-  Object* actions = parts.actions;
-  auto actionPlace = [](int row) {
-    return UI::At({0.5f, 1.f}, {0.f, -14.f - 83.f * static_cast<float>(row)}, {430.f, 70.f}, {0.5f, 1.f});
-  };
-  Button* fire = AddButton(scene, "Fire Button", actions, actionPlace(0), "[Space]  Fire", KeyCode::None, nullptr, 30,
-                           {0.62f, 0.28f, 0.16f, 0.95f});
-  fire->heldVirtualButton = "Fire1";  // held like the keyboard's Fire1 keys, polled by the controller
-  Button* next = AddButton(scene, "Next Satellite Button", actions, actionPlace(1), "[N]  Next Satellite      ",
-                           KeyCode::N, [placer] { placer->ProceedToNextSatellite(); });
-  Image* icon = UI::CreatePanel(scene, "Satellite Icon", next->GetObject(),
-                                UI::At({1.f, 0.5f}, {-12.f, 0.f}, {56.f, 56.f}, {1.f, 0.5f}), {1.f, 1.f, 1.f, 1.f});
-  icon->raycastTarget = false;
-  placer->satelliteIconHolder = icon;
-  Pad(next, GamepadButton::X);
-  Pad(AddButton(scene, "Retire Button", actions, actionPlace(2), "[R]  Retire Satellites", KeyCode::R,
-                [um] { um->SelfDestructChildren(false); }),
-      GamepadButton::Y);
-  Pad(AddButton(scene, "Cycle Focus Button", actions, actionPlace(3), "[Tab]  Next Body", KeyCode::Tab,
-                [um] { um->AdvanceCurrentCO(); }),
-      GamepadButton::RightShoulder);
-  Pad(AddButton(scene, "Zoom In Button", actions, actionPlace(4), "[+]  Zoom In", KeyCode::Equals,
-                [um] { um->SetCameraFOVIncremental(-4.f); }),
-      GamepadButton::DPadUp);
-  Pad(AddButton(scene, "Zoom Out Button", actions, actionPlace(5), "[-]  Zoom Out", KeyCode::Minus,
-                [um] { um->SetCameraFOVIncremental(4.f); }),
-      GamepadButton::DPadDown);
-  UiBuilder::ButtonParts mute = AddButton(scene, "Mute Button", actions, actionPlace(6), "[M]  Sound: on", KeyCode::M,
-                                          nullptr);
-  Text* muteText = mute.caption;
-  mute->onClick.Add([um, muteText] {
-    um->ToggleAudio();
-    muteText->text = um->IsAudioOn() ? "[M]  Sound: on" : "[M]  Sound: off";
-  });
-  Pad(mute, GamepadButton::DPadLeft);
-  Pad(AddButton(scene, "Hide Controls Button", actions, actionPlace(7), "[H]  Hide Controls", KeyCode::H,
-                [um] { um->ToggleMenuGameControl(); }),
-      GamepadButton::LeftShoulder);
-  // On a controller the way back is through the pause menu (B, then Y).
-  AddButton(scene, "Start Screen Button", actions, actionPlace(8), "[B]  Start Screen", KeyCode::B, go.backToStart, 30,
-            {0.3f, 0.26f, 0.45f, 0.95f});
-  AddButton(scene, "Pause Button", actions, actionPlace(9), "[Esc]  Pause", KeyCode::None,
-            [um] { um->ShowMenuPause(true); }, 30, {0.3f, 0.26f, 0.45f, 0.95f});
-
-  Pad(AddButton(scene, "Show Controls Button", parts.menuSnapshot->GetObject(),
-                UI::At({1.f, 0.f}, {-30.f, 84.f}, {340.f, 70.f}, {1.f, 0.f}), "[H]  Show Controls", KeyCode::H,
-                [um] { um->ToggleMenuGameControl(); }),
-      GamepadButton::LeftShoulder);
-}
-
 // The pause menu's buttons and its two code images, each enlarged on a press.
-void BindPauseButtons(Scene& scene, const SceneSettings& settings, const Parts& parts, const Transitions& go) {
+void BindPauseButtons(Scene& scene, const SceneSettings& settings, const Parts& parts) {
   UniverseManager* um = parts.um;
   MenuPause* menuPause = parts.menuPause;
   Object* pause = menuPause->GetObject();
   Object* pausePanel = parts.pausePanel;
-  std::function<void()> backToStart = go.backToStart;
+  Ref<ScreenTransitions> screens = parts.universe->GetComponent<ScreenTransitions>();
   Button* resume = AddButton(scene, "Resume Button", pausePanel,
                              UI::At({0.5f, 1.f}, {-200.f, -130.f}, {360.f, 76.f}, {0.5f, 1.f}), "[Enter]  Resume",
                              KeyCode::Return, [um] { um->ShowMenuPause(false); });
   Pad(resume, GamepadButton::A);
   Button* pauseStart = AddButton(scene, "Pause Start Screen Button", pausePanel,
                                  UI::At({0.5f, 1.f}, {-200.f, -226.f}, {360.f, 76.f}, {0.5f, 1.f}), "[B]  Start Screen",
-                                 KeyCode::B, [um, backToStart] {
+                                 KeyCode::B, [um, screens] {
                                    um->ShowMenuPause(false);
-                                   backToStart();
+                                   if (screens) screens->BackToStart();
                                  });
   Pad(pauseStart, GamepadButton::Y);
   Pad(AddButton(scene, "Pause Quit Button", pausePanel,
@@ -422,7 +339,8 @@ void Gather(Scene& scene, Parts& parts) {
     Object* o = find(sliders[i]);
     parts.cameraSliders[i] = o ? o->GetComponent<Slider>() : nullptr;
   }
-  parts.actions = find("Interface/Game Control Menu/Action Panel");
+  if (Object* o = find("Interface/Game Control Menu/Action Panel/Next Satellite Button/Satellite Icon"))
+    parts.satelliteIcon = o->GetComponent<Image>();
 }
 
 // What the interface needs the scene file to have made before it.
@@ -439,9 +357,9 @@ std::string InterfaceMisses(const Parts& parts) {
       {parts.canvas != nullptr, "the \"Interface\" canvas"},
       {parts.log != nullptr, "\"Interface/HUD\" with a ScrollingMessageController"},
       {parts.menuSelection != nullptr, "\"Interface/Galaxy Selection Menu\" with a MenuGalaxySelection"},
-      {parts.menuControl && parts.galaxyText && parts.bodyText && parts.timeText && parts.actions &&
+      {parts.menuControl && parts.galaxyText && parts.bodyText && parts.timeText && parts.satelliteIcon &&
            parts.cameraSliders[0] && parts.cameraSliders[1] && parts.cameraSliders[2],
-       "\"Interface/Game Control Menu\" with a MenuGameControl, its texts, its camera sliders and its \"Action Panel\""},
+       "\"Interface/Game Control Menu\" with a MenuGameControl, its texts, its camera sliders and the next-satellite button's \"Satellite Icon\""},
       {parts.menuSnapshot != nullptr, "\"Interface/Snapshot Overlay\" with a MenuSnapshot"},
       {parts.menuPause && parts.pausePanel, "\"Interface/Pause Menu\" with a MenuPause and its \"Pause Panel\""},
       {parts.menuChaos != nullptr, "\"Interface/Chaos Parameters Menu\" with a MenuChaosParameters"},
@@ -457,21 +375,18 @@ void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Par
   const ShareBuilder::Built share = ShareBuilder::Build(scene, settings, *parts.log->GetObject(),
                                                         *parts.menuControl->GetObject(), *parts.pausePanel, *parts.um);
   CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
-  const AdPlacementsBuilder::Placements ads = AdPlacementsBuilder::Build(
+  AdPlacementsBuilder::Build(
       scene, settings,
       {parts.um, parts.menuSelection->GetObject(), parts.menuControl->GetObject(), parts.pausePanel,
        parts.rig->GetObject()->GetComponentInChildren<LaunchPad>(true)});
-  Transitions go = MakeTransitions(parts);
-  // The way back from a galaxy passes the "Game Ended" interstitial.
-  go.backToStart = [back = go.backToStart, interstitial = Ref<ShowInterstitialAds>(ads.gameEnded)] {
-    back();
-    if (interstitial) interstitial->Show();
+  Ref<ScreenTransitions> screens = parts.universe->GetComponent<ScreenTransitions>();
+  auto enterGalaxy = [screens] {
+    if (screens) screens->EnterGalaxy();
   };
   parts.galaxyList = GalaxyListBuilder::Build(scene, {parts.menuSelection, parts.menuControl->GetObject(),
-                                                      parts.uncharted, parts.um, share.messages, go.enterGalaxy});
+                                                      parts.uncharted, parts.um, share.messages, enterGalaxy});
   parts.galaxyList->prepareGalaxy = MissileBuilder::BodyArmer(scene);  // missiles wear authored systems down
-  BindActionButtons(scene, parts, go);
-  BindPauseButtons(scene, settings, parts, go);
+  BindPauseButtons(scene, settings, parts);
   PlayViewBuilder::Build(scene, *parts.canvas, *parts.um);
   SystemOverlayBuilder::Build(scene, *parts.canvas, *parts.menuControl->GetObject(), *parts.um);
   // Last: it lays out every widget the sections above have made.

@@ -126,8 +126,13 @@ json ObjectEntry(const std::string& name, json components, json children = json:
 json RectWidget(const Settings& s) { return ObjectEntry(s.Need("name"), json::array({RectComponent(s.PlaceOf())})); }
 
 json PanelWidget(const Settings& s) {
-  return ObjectEntry(s.Need("name"),
-                json::array({RectComponent(s.PlaceOf()), ImageComponent(s.Floats<4>("color", UiBuilder::PanelColor))}));
+  bool raycastTarget = true;
+  if (const json* r = s.Find("raycastTarget")) {
+    if (!r->is_boolean()) Refuse("raycastTarget", "must be true or false, got " + JsonFieldReader::Shown(*r));
+    raycastTarget = r->get<bool>();
+  }
+  return ObjectEntry(s.Need("name"), json::array({RectComponent(s.PlaceOf()),
+                                                  ImageComponent(s.Floats<4>("color", UiBuilder::PanelColor), raycastTarget)}));
 }
 
 json TextWidget(const Settings& s) {
@@ -147,6 +152,8 @@ json ButtonWidget(const Settings& s) {
                                                      TextComponent(s.String("caption", ""), s.Whole("fontSize", 30),
                                                                    static_cast<int>(TextAnchor::MiddleCenter),
                                                                    UiBuilder::TextColor, false)}));
+  // Held like a key of that virtual button ("Fire1"), for whoever polls it.
+  if (s.Find("heldVirtualButton")) button["fields"]["heldVirtualButton"] = s.String("heldVirtualButton", "");
   if (const json* b = s.Find("bindings")) button["bindings"] = *b;
   return ObjectEntry(name,
                      json::array({RectComponent(s.PlaceOf()),
@@ -212,9 +219,9 @@ void SceneGenerators::RegisterAll(const SceneSettings& settings) {
   };
   add("BodyMaterial", BodyMaterial, {"look", "color"});
   add("Rect", RectWidget, {"name", "place"});
-  add("Panel", PanelWidget, {"name", "place", "color"});
+  add("Panel", PanelWidget, {"name", "place", "color", "raycastTarget"});
   add("Text", TextWidget, {"name", "place", "text", "fontSize", "alignment", "color", "fontStyle"});
-  add("Button", ButtonWidget, {"name", "place", "caption", "fontSize", "color", "bindings"});
+  add("Button", ButtonWidget, {"name", "place", "caption", "fontSize", "color", "heldVirtualButton", "bindings"});
   add("Slider", SliderWidget, {"name", "place", "minValue", "maxValue", "value", "bindings"});
   // The packager's texts of scene.json, by name; with a key, as its button's caption "[Enter]  OK".
   SceneLoader::RegisterGenerator("Setting", [settings](const json& in, json& out, std::string& error) {
