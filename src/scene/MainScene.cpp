@@ -60,20 +60,6 @@ namespace {
 using Place = UiBuilder::Place;
 using UI = UiBuilder;
 
-UiBuilder::ButtonParts AddButton(Scene& scene, const std::string& name, Object* parent, const Place& place,
-                                 const std::string& caption, KeyCode key, std::function<void()> onPress,
-                                 int fontSize = 30, Vec4 color = UiBuilder::ButtonColor) {
-  return UI::CreateKeyButton(scene, name, parent, place, caption, key, std::move(onPress), fontSize, color);
-}
-
-// A controller button that presses `b` too (shown and usable only, like the keys).
-void Pad(Button* b, GamepadButton pad) {
-  auto* shortcut = b->GetObject()->GetComponent<ButtonShortcut>();
-  if (!shortcut) shortcut = b->GetObject()->AddComponent<ButtonShortcut>();
-  shortcut->useGamepad = true;
-  shortcut->gamepadButton = pad;
-}
-
 Material Look(GalaxyTemplates::Look look, Vec4 color) { return GalaxyTemplates::MaterialFor(look, color); }
 
 struct SatelliteLook {
@@ -237,64 +223,6 @@ void BuildController(Scene& scene, Parts& parts) {
   MissileBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.rig->GetObject());
 }
 
-// The pause menu's buttons and its two code images, each enlarged on a press.
-void BindPauseButtons(Scene& scene, const SceneSettings& settings, const Parts& parts) {
-  UniverseManager* um = parts.um;
-  MenuPause* menuPause = parts.menuPause;
-  Object* pause = menuPause->GetObject();
-  Object* pausePanel = parts.pausePanel;
-  Ref<ScreenTransitions> screens = parts.universe->GetComponent<ScreenTransitions>();
-  Button* resume = AddButton(scene, "Resume Button", pausePanel,
-                             UI::At({0.5f, 1.f}, {-200.f, -130.f}, {360.f, 76.f}, {0.5f, 1.f}), "[Enter]  Resume",
-                             KeyCode::Return, [um] { um->ShowMenuPause(false); });
-  Pad(resume, GamepadButton::A);
-  Button* pauseStart = AddButton(scene, "Pause Start Screen Button", pausePanel,
-                                 UI::At({0.5f, 1.f}, {-200.f, -226.f}, {360.f, 76.f}, {0.5f, 1.f}), "[B]  Start Screen",
-                                 KeyCode::B, [um, screens] {
-                                   um->ShowMenuPause(false);
-                                   if (screens) screens->BackToStart();
-                                 });
-  Pad(pauseStart, GamepadButton::Y);
-  Pad(AddButton(scene, "Pause Quit Button", pausePanel,
-                UI::At({0.5f, 1.f}, {-200.f, -322.f}, {360.f, 76.f}, {0.5f, 1.f}), "[Q]  Quit", KeyCode::Q,
-                [um] { um->Quit(); }, 30, {0.45f, 0.18f, 0.2f, 0.95f}),
-      GamepadButton::Start);
-  const std::pair<const char*, std::string> codes[] = {{"Website", settings.websiteLink},
-                                                       {"Download", settings.storeLink}};
-  Button* large[2] = {nullptr, nullptr};
-  for (int i = 0; i < 2; ++i) {
-    auto texture = QrCode::MakeTexture(codes[i].second, std::string("QR ") + codes[i].first, 8);
-    Texture* qr = texture ? TextureLibrary::Add(std::move(texture)) : nullptr;
-    std::string n = std::to_string(i + 1);
-    Place small = UI::At({0.5f, 1.f}, {120.f + 210.f * static_cast<float>(i), -140.f}, {180.f, 180.f}, {0.5f, 1.f});
-    UiBuilder::ButtonParts smallButton = AddButton(scene, "QR Code " + n + " Button", pausePanel, small, "",
-                                                   KeyCode::None, nullptr, 20, {1.f, 1.f, 1.f, 1.f});
-    smallButton.background->sprite = qr;
-    UI::CreateText(scene, std::string("QR Code ") + n + " Label", pausePanel,
-                   UI::At({0.5f, 1.f}, {120.f + 210.f * static_cast<float>(i), -330.f}, {200.f, 36.f}, {0.5f, 1.f}),
-                   codes[i].first, 24);
-    UiBuilder::ButtonParts enlarged = AddButton(scene, "QR Code " + n + " Large", pause,
-                                                UI::At({0.5f, 0.5f}, {0.f, 0.f}, {760.f, 760.f}), "", KeyCode::None,
-                                                nullptr, 20, {1.f, 1.f, 1.f, 1.f});
-    enlarged.background->sprite = qr;
-    large[i] = enlarged;
-    smallButton->onClick.Add([menuPause, i] {
-      if (i == 0)
-        menuPause->ShowQRCode01Large(true);
-      else
-        menuPause->ShowQRCode02Large(true);
-    });
-    large[i]->onClick.Add([menuPause, i] {
-      if (i == 0)
-        menuPause->ShowQRCode01Large(false);
-      else
-        menuPause->ShowQRCode02Large(false);
-    });
-  }
-  menuPause->btnQRCode01Large = large[0];
-  menuPause->btnQRCode02Large = large[1];
-}
-
 // The objects that the scene file makes and the code-built sections after them use.
 void Gather(Scene& scene, Parts& parts) {
   auto find = [&scene](const char* path) { return scene.Find(path); };
@@ -386,7 +314,6 @@ void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Par
   parts.galaxyList = GalaxyListBuilder::Build(scene, {parts.menuSelection, parts.menuControl->GetObject(),
                                                       parts.uncharted, parts.um, share.messages, enterGalaxy});
   parts.galaxyList->prepareGalaxy = MissileBuilder::BodyArmer(scene);  // missiles wear authored systems down
-  BindPauseButtons(scene, settings, parts);
   PlayViewBuilder::Build(scene, *parts.canvas, *parts.um);
   SystemOverlayBuilder::Build(scene, *parts.canvas, *parts.menuControl->GetObject(), *parts.um);
   // Last: it lays out every widget the sections above have made.
