@@ -42,7 +42,6 @@
 #include "scene/GalaxyListMenu.h"
 #include "scene/GalaxyTemplates.h"
 #include "scene/SceneGenerators.h"
-#include "scene/MeterPanelBuilder.h"
 #include "scene/MissileBuilder.h"
 #include "scene/OrientationLayoutBuilder.h"
 #include "scene/PlayViewBuilder.h"
@@ -87,7 +86,6 @@ struct Parts {
 // What still hangs off the controller in code.
 void BuildController(Scene& scene, Parts& parts) {
   UniverseManager* um = parts.um;
-  MeterPanelBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.anchor, *parts.rig);
   MissileBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.rig->GetObject());
 }
 
