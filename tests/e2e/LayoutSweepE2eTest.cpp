@@ -22,18 +22,19 @@ using sky::test::LayoutRules;
 struct Screen {
   const char* name;
   bool inPlay;
+  bool framed;  // the body in focus framed with [Z]
   const char* shown;  // the widget that tells the screen is on show
 };
 
 const Screen kScreens[] = {
-    {"start", false, "Interface/Galaxy Selection Menu/Galaxy List/Galaxy Pager"},
-    {"chaos", false, "Interface/Chaos Parameters Menu"},
-    {"about", false, "Interface/About Menu"},
-    {"play", true, "Interface/Game Control Menu"},
-    {"pause", false, "Interface/Pause Menu"},
-    {"history", false, "Interface/History Menu"},
-    {"snapshot", true, "Interface/Snapshot Overlay"},
-    {"random", true, "Interface/Game Control Menu/Action Panel/Keep System Button"},
+    {"start", false, false, "Interface/Galaxy Selection Menu/Galaxy List/Galaxy Pager"},
+    {"chaos", false, false, "Interface/Chaos Parameters Menu"},
+    {"about", false, false, "Interface/About Menu"},
+    {"play", true, true, "Interface/Game Control Menu"},
+    {"pause", false, false, "Interface/Pause Menu"},
+    {"history", false, false, "Interface/History Menu"},
+    {"snapshot", true, false, "Interface/Snapshot Overlay"},
+    {"random", true, false, "Interface/Game Control Menu/Action Panel/Keep System Button"},
 };
 
 class LayoutSweepE2e : public sky::test::GameBinaryFixture {
@@ -108,7 +109,7 @@ TEST_F(LayoutSweepE2e, EveryScreenKeepsItsLayoutAtEverySizeInBothOrientations) {
       const json* shown = LayoutRules::Find(d["objects"], screen.shown);
       ASSERT_NE(shown, nullptr) << screen.shown;
       EXPECT_EQ((*shown)["active"], true) << screen.shown << " is not on show";
-      for (const std::string& fault : LayoutRules::Check(d, screen.inPlay)) ADD_FAILURE() << fault;
+      for (const std::string& fault : LayoutRules::Check(d, screen.inPlay, screen.framed)) ADD_FAILURE() << fault;
     }
   }
 }
@@ -123,7 +124,7 @@ TEST_F(LayoutSweepE2e, TheFramedBodyIsClearOfTheBannerAndAFramingAtTheMiddleIsCa
   sky::test::LayoutBox disc;
   ASSERT_TRUE(LayoutRules::FocusDisc(played, disc));
   EXPECT_GT(disc.Height(), 1920.f * 0.1f) << "a framed star is drawn large";
-  EXPECT_TRUE(LayoutRules::Check(played, true).empty());
+  EXPECT_TRUE(LayoutRules::Check(played, true, true).empty());
   // The same star framed as large at the screen's middle: the banner covers its lower part.
   json centred = played;
   json* marker = LayoutRules::FindMutable(centred["objects"], "Interface/HUD/Focus Marker");
@@ -134,7 +135,7 @@ TEST_F(LayoutSweepE2e, TheFramedBodyIsClearOfTheBannerAndAFramingAtTheMiddleIsCa
       c["rect"] = {c["rect"][0].get<float>() + dx, c["rect"][1].get<float>() + dy, c["rect"][2].get<float>() + dx,
                    c["rect"][3].get<float>() + dy};
   bool caught = false;
-  for (const std::string& f : LayoutRules::Check(centred, true))
+  for (const std::string& f : LayoutRules::Check(centred, true, true))
     caught |= f == "Ads/Ad Banner covers the body in focus";
   EXPECT_TRUE(caught);
 }

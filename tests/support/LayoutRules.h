@@ -85,9 +85,10 @@ class LayoutRules {
     return true;
   }
 
-  // The rules for one dump; `inPlay`: the body in focus is drawn in the middle of the view, and
-  // no panel or banner covers its disc. Text and buttons are measured on the screen.
-  static std::vector<std::string> Check(const nlohmann::json& dump, bool inPlay) {
+  // The rules for one dump; `inPlay`: the body in focus is drawn in the middle of the view;
+  // `framed`: it was framed ([Z]), and no panel or banner covers its disc. Text and buttons are
+  // measured on the screen.
+  static std::vector<std::string> Check(const nlohmann::json& dump, bool inPlay, bool framed = false) {
     std::vector<std::string> faults;
     if (!Find(dump["objects"], "Interface")) return {"no interface"};
     const float w = dump["screen"][0].get<float>(), h = dump["screen"][1].get<float>();
@@ -103,7 +104,7 @@ class LayoutRules {
     const float mx = 0.08f * std::min(w, h);
     const LayoutBox middle{w * 0.5f - mx, h * 0.5f - mx, w * 0.5f + mx, h * 0.5f + mx};
     LayoutBox disc;
-    const bool framed = inPlay && !dialogOpen && FocusDisc(dump, disc);
+    framed = framed && inPlay && !dialogOpen && FocusDisc(dump, disc);
     for (const LayoutWidget* x : seen) {
       const LayoutBox& b = x->box;
       if (b.x0 < -1.f || b.y0 < -1.f || b.x1 > w + 1.f || b.y1 > h + 1.f) faults.push_back(x->path + " is cut off");
