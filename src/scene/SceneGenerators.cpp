@@ -1,10 +1,15 @@
 #include "scene/SceneGenerators.h"
 
+#include <cmath>
+#include <functional>
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/JsonFieldReader.h"
 #include "platform/SceneDump.h"
 #include "platform/SceneLoader.h"
+#include "platform/render/TextureLibrary.h"
 #include "platform/ui/Text.h"
 #include "scene/GalaxyTemplates.h"
 #include "scene/UiBuilder.h"
@@ -196,6 +201,27 @@ json BodyMaterial(const Settings& s) {
   Refuse("look", "must be \"Star\", \"Rocky\", \"Gas\" or \"Icy\", got \"" + name + "\"");
 }
 
+// Pictures are entered in the texture library under their name, which is what the field holds.
+json Picture(const std::string& name, int size, const std::function<Vec4(float dx, float dy)>& pixel) {
+  auto t = std::make_unique<Texture>(name, size, size);
+  const float centre = static_cast<float>(size - 1) * 0.5f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) t->SetPixel(x, y, pixel(static_cast<float>(x) - centre, static_cast<float>(y) - centre));
+  TextureLibrary::Add(std::move(t));
+  return name;
+}
+
+// A satellite seen from above: its round body in its colour, solar panels either side.
+json SatelliteIcon(const Settings& s) {
+  if (!s.Find("color")) Refuse("color", "missing");
+  const Vec4 color = s.Floats<4>("color", Vec4(1.f));
+  return Picture(s.Need("name"), 64, [color](float dx, float dy) {
+    const float r = std::sqrt(dx * dx + dy * dy);
+    const bool panel = std::abs(dy) < 6.f && std::abs(dx) < 30.f;
+    return r < 14.f ? color : panel ? Vec4(0.35f, 0.55f, 0.95f, 1.f) : Vec4(0.f);
+  });
+}
+
 }  // namespace
 
 void SceneGenerators::RegisterAll(const SceneSettings& settings) {
@@ -211,6 +237,7 @@ void SceneGenerators::RegisterAll(const SceneSettings& settings) {
     });
   };
   add("BodyMaterial", BodyMaterial, {"look", "color"});
+  add("SatelliteIcon", SatelliteIcon, {"name", "color"});
   add("Rect", RectWidget, {"name", "place"});
   add("Panel", PanelWidget, {"name", "place", "color"});
   add("Text", TextWidget, {"name", "place", "text", "fontSize", "alignment", "color", "fontStyle"});
@@ -228,7 +255,10 @@ void SceneGenerators::RegisterAll(const SceneSettings& settings) {
     const std::pair<const char*, const std::string*> texts[] = {
         {"title", &settings.title},           {"aboutTitle", &settings.aboutTitle},
         {"aboutButton", &settings.aboutButton}, {"aboutText", &settings.aboutText},
-        {"chaosTitle", &settings.chaosTitle},   {"chaosButton", &settings.chaosButton}};
+        {"chaosTitle", &settings.chaosTitle},   {"chaosButton", &settings.chaosButton},
+        {"shareChooserTitle", &settings.shareChooserTitle}, {"shareSubject", &settings.shareSubject},
+        {"shareStoreLabel", &settings.shareStoreLabel}, {"shareStoreLink", &settings.shareStoreLink},
+        {"shareChannelLabel", &settings.shareChannelLabel}, {"shareChannelLink", &settings.shareChannelLink}};
     for (const auto& [n, text] : texts) {
       if (name != n) continue;
       const std::string key = in.value("key", std::string());
