@@ -156,6 +156,32 @@ TEST_F(ObjectTransform, ObjectsMadeAfterATreeDiedOweItNothing) {
   ExpectPlacedAsWalked(*leaving);
 }
 
+// A large retire gives the placement blocks past the survivors back; what survives, and what is
+// made afterwards in the blocks taken again, is placed as before.
+TEST_F(ObjectTransform, ALargeRetireGivesBlocksBackAndKeepsTheSurvivorsPlaced) {
+  Object* survivor = scene->CreateObject("survivor");
+  survivor->SetPosition({5, 6, 7});
+  Object* child = scene->CreateObject("child", survivor);
+  child->SetLocalPosition({0, 1, 0});
+  Object* crowd = scene->CreateObject("crowd");
+  for (int i = 0; i < 12000; ++i) scene->CreateObject("member", crowd)->SetLocalPosition({float(i), 0, 0});
+  (void)child->Position();
+  Frames(1);  // the crowd is counted as living before it goes
+  const std::size_t blocksBefore = PoseStore::BlockCount();
+  Scene::Destroy(crowd);
+  Frames(1);
+  EXPECT_LT(PoseStore::BlockCount(), blocksBefore);
+  EXPECT_EQ(child->Position(), Vec3(5, 7, 7));
+
+  std::vector<Object*> fresh;
+  for (int i = 0; i < 12000; ++i) fresh.push_back(scene->CreateObject("fresh", i % 2 ? fresh.front() : nullptr));
+  survivor->SetPosition({0, 0, 0});
+  EXPECT_EQ(child->Position(), Vec3(0, 1, 0));
+  fresh.front()->SetPosition({0, 0, 3});
+  for (std::size_t i = 1; i < fresh.size(); ++i)
+    ASSERT_EQ(fresh[i]->Position(), i % 2 ? Vec3(0, 0, 3) : Vec3(0.f)) << i;
+}
+
 TEST_F(ObjectTransform, ACopyIsPlacedWhereItsParentPutsIt) {
   Object* holder = scene->CreateObject("holder");
   holder->SetPosition({7, 0, 0});
