@@ -163,7 +163,9 @@ case "$mode" in
         --windows) windows=1 ;;
         --sanitize)
           dir=build-sanitize options+=(-DSKYLOOM_SANITIZE=ON -DSKYLOOM_BENCH=OFF)
-          export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+          # GCC 12's runtime misreads dynamic TLS blocks (Mesa's threads have them) and the leak
+          # tracer can crash scanning the garbage range at exit; not intercepting avoids it.
+          export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
           export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0"
           export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
           ;;

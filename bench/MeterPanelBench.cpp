@@ -4,22 +4,26 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "AllocationCount.h"
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
+#include "followers/InstantMotion.h"
 #include "hud/DisplayXYZ.h"
 #include "hud/MeterPanelManager.h"
+#include "platform/AssetReader.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
+#include "platform/SceneLoader.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
-#include "platform/render/VirtualCamera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/UiBatch.h"
-#include "scene/MeterPanelBuilder.h"
-#include "scene/UiBuilder.h"
+#include "scene/MainScene.h"
+#include "scene/SceneGenerators.h"
 
 namespace sky {
 namespace {
@@ -35,17 +39,49 @@ class Orbiter : public Component {
   }
 };
 
+// The shipped scene's meter panel block, on a canvas of its own beside a controller.
+const nlohmann::json* FindEntry(const nlohmann::json& list, const std::string& name) {
+  for (const nlohmann::json& entry : list) {
+    if (entry.value("name", "") == name) return &entry;
+    if (const auto it = entry.find("children"); it != entry.end())
+      if (const nlohmann::json* found = FindEntry(*it, name)) return found;
+  }
+  return nullptr;
+}
+
+MeterPanelManager* LoadMeterPanel(Scene& scene) {
+  nlohmann::json file;
+  std::string error;
+  if (!SceneLoader::ReadFile(MainScene::ShippedFile(), file, error)) return nullptr;
+  const nlohmann::json* panel = FindEntry(file["objects"], "Meter Panel");
+  if (!panel) return nullptr;
+  SceneGenerators::RegisterAll(SceneSettings{});
+  const nlohmann::json part = {
+      {"objects",
+       {{{"name", "Interface"},
+         {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}, {"fields", {{"referenceResolution", {1920, 1080}}}}}}},
+         {"children",
+          {{{"generate", "Rect"}, {"name", "Game Control Menu"}, {"place", {{"stretch", {0, 0, 0, 0}}}},
+            {"children", {*panel}}}}}},
+        {{"name", "Universe"}, {"components", {{{"type", "UniverseManager"}}}}}}}};
+  if (!SceneLoader::Load(scene, part, {}, error)) return nullptr;
+  Object* o = scene.Find("Interface/Game Control Menu/Meter Panel");
+  return o ? o->GetComponent<MeterPanelManager>() : nullptr;
+}
+
 void BM_MeterPanelFrame(benchmark::State& state) {
   Screen::SetSize(1920, 1080);
   Time::Reset();
   Scene scene;
-  Object* canvas = UiBuilder::CreateCanvas(scene, "Interface", 0);
-  Object* control = UiBuilder::CreateRect(scene, "Game Control Menu", canvas, UiBuilder::Stretch());
-  auto* um = scene.CreateObject("Universe")->AddComponent<UniverseManager>();
+  MeterPanelManager* panel = LoadMeterPanel(scene);
+  if (!panel) {
+    state.SkipWithError("the shipped scene has no meter panel to load");
+    return;
+  }
+  auto* um = scene.Find("Universe")->GetComponent<UniverseManager>();
   Object* anchor = scene.CreateObject("Camera Anchor");
   anchor->AddComponent<Orbiter>();
-  auto* rig = scene.CreateObject("Follow Camera", anchor)->AddComponent<VirtualCamera>();
-  MeterPanelManager* panel = MeterPanelBuilder::Build(scene, *control, *um, *anchor, *rig);
+  um->imFlyingObject = anchor->AddComponent<InstantMotion>();
   scene.RunFrames(2);
   for (int i = 0; i < state.range(0); ++i) panel->ProceedToNextMeter();
   GlyphAtlas atlas;

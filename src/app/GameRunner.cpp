@@ -125,6 +125,7 @@ std::optional<int> GameRunner::Begin() {
   EngineBackends& backends = s.backends.emplace(s.scene, backendOptions);
   s.windowed = backends.Windowed();
   window = backends.Window();
+  if (window && !options.script.empty()) window->SetDeviceInputIgnored(true);
   if (!s.windowed && options.size) Screen::SetSize(options.size->first, options.size->second);
   {
     const std::string file = options.sceneFile.empty() ? MainScene::ShippedFile() : options.sceneFile;

@@ -25,8 +25,8 @@ void BarMeterXYZ::Start() {
   if (zeroBar) zeroBarRT = zeroBar->GetObject()->GetComponent<RectTransform>();
 }
 
-void BarMeterXYZ::Update() {
-  BarPairMeterXYZ::Update();
+void BarMeterXYZ::LateUpdate() {
+  BarPairMeterXYZ::LateUpdate();
   RectTransform* meter = meterRT.Get();
   RectTransform* bar = zeroBarRT.Get();
   if (!meter || !bar) return;

@@ -17,7 +17,7 @@ class BarMeterXYZ : public BarPairMeterXYZ {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
-  void Update() override;
+  void LateUpdate() override;
 
  protected:
   void ZPairFields(FieldVisitor& v) override;

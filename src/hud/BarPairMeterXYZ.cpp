@@ -21,7 +21,7 @@ void BarPairMeterXYZ::Fields(FieldVisitor& v) {
 
 void BarPairMeterXYZ::Start() { DrawAtZero(); }
 
-void BarPairMeterXYZ::Update() { EaseAndDraw(xDisplayFilterFactor, yDisplayFilterFactor, zDisplayFilterFactor); }
+void BarPairMeterXYZ::LateUpdate() { EaseAndDraw(xDisplayFilterFactor, yDisplayFilterFactor, zDisplayFilterFactor); }
 
 void BarPairMeterXYZ::SetXInidcator(float val) { SetBarPair(meterXNeg.Get(), meterXPos.Get(), val, xMax, "xMax"); }
 void BarPairMeterXYZ::SetYInidcator(float val) { SetBarPair(meterYNeg.Get(), meterYPos.Get(), val, yMax, "yMax"); }

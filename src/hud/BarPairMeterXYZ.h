@@ -20,8 +20,9 @@ class BarPairMeterXYZ : public DisplayXYZ {
   void Fields(FieldVisitor& v) override;
   // The first drawing; the style then finds its zero mark.
   void Start() override;
-  // Eases and draws the three axes; the style then sizes its zero mark.
-  void Update() override;
+  // Eases and draws the three axes, after every Update has fed them this frame, whichever the
+  // scene made first; the style then sizes its zero mark.
+  void LateUpdate() override;
 
  protected:
   // The style's Z images, visited where they stand among the other fields.

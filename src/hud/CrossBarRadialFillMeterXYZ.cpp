@@ -24,8 +24,8 @@ void CrossBarRadialFillMeterXYZ::Start() {
   if (zeroDot) zeroDotRT = zeroDot->GetObject()->GetComponent<RectTransform>();
 }
 
-void CrossBarRadialFillMeterXYZ::Update() {
-  BarPairMeterXYZ::Update();
+void CrossBarRadialFillMeterXYZ::LateUpdate() {
+  BarPairMeterXYZ::LateUpdate();
   RectTransform* meter = meterRT.Get();
   RectTransform* dot = zeroDotRT.Get();
   if (!meter || !dot) return;

@@ -18,7 +18,7 @@ class CrossBarRadialFillMeterXYZ : public BarPairMeterXYZ {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
-  void Update() override;
+  void LateUpdate() override;
 
  protected:
   void ZPairFields(FieldVisitor& v) override;

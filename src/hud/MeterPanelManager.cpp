@@ -4,8 +4,14 @@
 #include "core/UniverseManager.h"
 #include "hud/DisplayXYZ.h"
 #include "platform/Object.h"
+#include "platform/SceneOperations.h"
 
 namespace sky {
+
+SKY_OPERATIONS(MeterPanelManager) {
+  ops.Add("ProceedToNextMeter", &MeterPanelManager::ProceedToNextMeter);
+  ops.Add("ToggleShowingMeter", &MeterPanelManager::ToggleShowingMeter);
+}
 
 void MeterPanelManager::Fields(FieldVisitor& v) {
   v("meters", meters);

@@ -4,9 +4,12 @@
 
 #include "platform/Clock.h"
 #include "platform/Object.h"
+#include "platform/SceneOperations.h"
 #include "platform/ui/Text.h"
 
 namespace sky {
+
+SKY_OPERATIONS(PulsingClock) { ops.Add("ToggleClock", &PulsingClock::ToggleClock); }
 
 void PulsingClock::Fields(FieldVisitor& v) {
   v("txtClock", txtClock);

@@ -33,7 +33,7 @@ void WiperMeterXYZ::Start() {
   if (meterNeedlePivot) needlePivotRT = meterNeedlePivot->GetComponent<RectTransform>();
 }
 
-void WiperMeterXYZ::Update() {
+void WiperMeterXYZ::LateUpdate() {
   EaseAndDraw(xyDisplayFilterFactor, xyDisplayFilterFactor, zDisplayFilterFactor);
   RectTransform* meter = meterRT.Get();
   if (!meter) return;

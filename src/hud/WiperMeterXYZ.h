@@ -28,7 +28,7 @@ class WiperMeterXYZ : public DisplayXYZ {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
-  void Update() override;
+  void LateUpdate() override;
 
  protected:
   // The style's Z images, visited where they stand among the other fields.

@@ -133,11 +133,13 @@ class Loading {
       return;
     }
     if (Member(entry, "generate")) {
-      // A generated object: what the generator makes, then the entry's own components, children
-      // and activity after it.
+      // A generated object: what the generator makes, then the entry's own components, children,
+      // activity and transform after it; the other keys are the generator's settings.
       json settings = json::object();
+      static constexpr std::string_view own[] = {"components", "children", "active", "comment",
+                                                 "tag", "localPosition", "localRotation", "localEuler", "scale"};
       for (const auto& [key, value] : entry.items())
-        if (key != "components" && key != "children" && key != "active" && key != "comment") settings[key] = value;
+        if (std::find(std::begin(own), std::end(own), key) == std::end(own)) settings[key] = value;
       json made = Expand(settings, path);
       if (!made.is_object()) Fail(Dot(path, "generate"), "the generator made no object");
       for (const char* key : {"components", "children"}) {
@@ -148,7 +150,8 @@ class Loading {
           for (const json& item : *extra) list.push_back(item);
         }
       }
-      if (const json* active = Member(entry, "active")) made["active"] = *active;
+      for (const char* key : {"active", "tag", "localPosition", "localRotation", "localEuler", "scale"})
+        if (const json* own = Member(entry, key)) made[key] = *own;
       Entry(made, path, parent, asTemplate);
       return;
     }

@@ -12,6 +12,9 @@ void AdBannerDock::Fields(FieldVisitor& v) {
   v("landscapePivot", landscapePivot);
   v("portraitAnchor", portraitAnchor);
   v("portraitPivot", portraitPivot);
+  v("compact", compact);
+  v("compactAnchor", compactAnchor);
+  v("compactPivot", compactPivot);
   v("keepClearOf", keepClearOf);
 }
 
@@ -19,8 +22,8 @@ void AdBannerDock::Update() {
   RectTransform* rt = holder.Get();
   if (!rt) return;
   const bool portrait = HouseAdRules::IsPortrait();
-  const Vec2 anchor = portrait ? portraitAnchor : landscapeAnchor;
-  const Vec2 pivot = portrait ? portraitPivot : landscapePivot;
+  const Vec2 anchor = portrait ? portraitAnchor : compact ? compactAnchor : landscapeAnchor;
+  const Vec2 pivot = portrait ? portraitPivot : compact ? compactPivot : landscapePivot;
   if (rt->anchorMin != anchor || rt->anchorMax != anchor || rt->pivot != pivot || rt->anchoredPosition != Vec2(0.f)) {
     rt->anchorMin = rt->anchorMax = anchor;
     rt->pivot = pivot;

@@ -22,6 +22,10 @@ class AdBannerDock : public Component {
   Vec2 landscapePivot{0.5f, 0.f};
   Vec2 portraitAnchor{0.5f, 0.095f};
   Vec2 portraitPivot{0.5f, 0.f};
+  // In the compact landscape layout of a short window, when set.
+  bool compact = false;
+  Vec2 compactAnchor{0.5f, 0.095f};
+  Vec2 compactPivot{0.5f, 0.f};
   std::vector<Ref<RectTransform>> keepClearOf;
 
   void Fields(FieldVisitor& v) override;

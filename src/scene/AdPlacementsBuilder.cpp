@@ -20,6 +20,7 @@
 #include "platform/render/TextureLibrary.h"
 #include "scene/AdArtwork.h"
 #include "scene/AdBannerDock.h"
+#include "scene/AdBannerSizer.h"
 #include "scene/AdCatalogue.h"
 #include "scene/AdFrameLayout.h"
 #include "scene/ButtonShortcut.h"
@@ -93,6 +94,7 @@ RectTransform* BuildBanner(Scene& scene, Object* canvas, const AdCatalogue& cata
   banner->updatePeriod = catalogue.bannerSeconds;
   banner->randomized = false;
   banner->landscapeWidthBoundRatio = 0.32f;
+  canvas->AddComponent<AdBannerSizer>()->banner = banner;
   for (std::size_t i = 0; i < catalogue.banners.size(); ++i) {
     const AdCatalogue::Entry& e = catalogue.banners[i];
     banner->bannerImageList.push_back(
@@ -193,7 +195,7 @@ AdPlacementsBuilder::Placements AdPlacementsBuilder::Build(Scene& scene, const S
   BannerPlacement(scene, where.startMenu, "Level Transit Banner", "Level Transit", bannerHolder,
                   {{0.99f, 0.2f}, {1.f, 0.f}, {0.5f, 0.85f}, {0.5f, 1.f}});
   ShowBannerAds* gamePlaying = BannerPlacement(scene, where.controlMenu, "Game Playing Banner", "Game Playing",
-                                               bannerHolder, {{0.5f, 0.095f}, {0.5f, 0.f}, {0.5f, 0.9f}, {0.5f, 1.f}});
+                                               bannerHolder, {{0.55f, 0.095f}, {0.5f, 0.f}, {0.5f, 0.9f}, {0.5f, 1.f}});
 
   Object* placements = scene.CreateObject("Ad Placements");
   out.gameEnded = placements->AddComponent<ShowInterstitialAds>();

@@ -46,6 +46,7 @@ void GalaxyListMenu::Fields(FieldVisitor& v) {
   v("rowPitch", rowPitch);
   v("footerHeight", footerHeight);
   v("marginHeight", marginHeight);
+  v("pageRows", pageRows);
   v("txtPage", txtPage);
   v("txtProblems", txtProblems);
   v("timedMessage", timedMessage);
@@ -76,8 +77,20 @@ void GalaxyListMenu::Update() {
   if (keepButton && keepButton->ActiveSelf() != keepable) keepButton->SetActive(keepable);
 }
 
+int GalaxyListMenu::PerPage() const {
+  const int all = static_cast<int>(slots.size());
+  return std::max(1, pageRows > 0 ? std::min(pageRows, all) : all);
+}
+
+void GalaxyListMenu::SetPageRows(int rows) {
+  const int first = page * PerPage();
+  pageRows = std::max(rows, 0);
+  page = first / PerPage();
+  ShowPage();
+}
+
 int GalaxyListMenu::PageCount() const {
-  const int perPage = std::max<int>(1, static_cast<int>(slots.size()));
+  const int perPage = PerPage();
   return std::max(1, (static_cast<int>(entries.size()) + perPage - 1) / perPage);
 }
 
@@ -96,12 +109,13 @@ void GalaxyListMenu::Reload() {
 
 void GalaxyListMenu::ShowPage() {
   page = std::clamp(page, 0, PageCount() - 1);
-  const std::size_t first = static_cast<std::size_t>(page) * slots.size();
+  const auto perPage = static_cast<std::size_t>(PerPage());
+  const std::size_t first = static_cast<std::size_t>(page) * perPage;
   for (std::size_t i = 0; i < slots.size(); ++i) {
     if (!slots[i]) continue;
     Object* o = slots[i]->GetObject();
     const std::size_t at = first + i;
-    const bool used = at < entries.size();
+    const bool used = i < perPage && at < entries.size();
     if (used) {
       const std::string& name = entries[at].design.idName;
       // Named after their system, so scripts tap "Sol Button" whichever page it is on.
@@ -120,7 +134,7 @@ void GalaxyListMenu::ShowPage() {
   if (txtPage) txtPage->text = "Page " + std::to_string(page + 1) + " of " + std::to_string(PageCount());
   // Every page keeps the height of a full one, so the pager stays put while paging.
   if (listPanel) {
-    const std::size_t rows = std::max<std::size_t>(1, std::min(entries.size(), slots.size()));
+    const std::size_t rows = std::max<std::size_t>(1, std::min(entries.size(), perPage));
     const float height = headerHeight + rowPitch * static_cast<float>(rows) + (paged ? footerHeight : marginHeight);
     listPanel->SetSizeDelta({listPanel->sizeDelta.x, height});
   }
@@ -137,8 +151,8 @@ void GalaxyListMenu::PreviousPage() {
 }
 
 void GalaxyListMenu::Pick(int slot) {
-  if (slot < 0 || static_cast<std::size_t>(slot) >= slots.size()) return;
-  const std::size_t at = static_cast<std::size_t>(page) * slots.size() + static_cast<std::size_t>(slot);
+  if (slot < 0 || slot >= PerPage()) return;
+  const std::size_t at = static_cast<std::size_t>(page * PerPage() + slot);
   if (at < entries.size()) Enter(entries[at].design);
 }
 

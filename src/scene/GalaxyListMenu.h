@@ -36,6 +36,7 @@ class GalaxyListMenu : public Component {
   float rowPitch = 66.f;                              // canvas units from one row to the next
   float footerHeight = 84.f;                          // below the last row, with the pager
   float marginHeight = 14.f;                          // below the last row, without it
+  int pageRows = 0;                                   // rows a page shows, at most one per slot; 0: every slot
   Ref<Text> txtPage;                                  // "Page 2 of 3"
   Ref<Text> txtProblems;                              // what was skipped at the last reading, or empty
   Ref<TimedMessageController> timedMessage;           // the same, for a few seconds at the top
@@ -53,11 +54,14 @@ class GalaxyListMenu : public Component {
   void NextPage();
   void PreviousPage();
   void KeepSystem();
+  // Fewer or more rows a page (a short window's), the first system on show kept on show.
+  void SetPageRows(int rows);
   // Enters this system at the first frame, instead of waiting on the start screen.
   void StartIn(GalaxyTemplates::GalaxyDesign design) { pendingStart = std::move(design); }
 
   int Page() const { return page; }
   int PageCount() const;
+  int PerPage() const;
   const std::vector<GalaxyCatalog::Entry>& Entries() const { return entries; }
   bool RandomShown() const { return randomShown; }
 

@@ -11,6 +11,7 @@
 #include "followers/PeriodicCopyPosition.h"
 #include "followers/RandomCopyPosition.h"
 #include "hud/ScrollingMessageController.h"
+#include "hud/TimedMessageController.h"
 #include "menus/MenuAbout.h"
 #include "menus/MenuChaosParameters.h"
 #include "menus/MenuGalaxySelection.h"
@@ -45,12 +46,9 @@
 #include "scene/GalaxyListMenu.h"
 #include "scene/GalaxyTemplates.h"
 #include "scene/SceneGenerators.h"
-#include "scene/MeterPanelBuilder.h"
 #include "scene/MissileBuilder.h"
 #include "scene/OrientationLayoutBuilder.h"
 #include "scene/PlayViewBuilder.h"
-#include "scene/ShareBuilder.h"
-#include "scene/StartupPrimer.h"
 #include "scene/SystemOverlayBuilder.h"
 #include "scene/UiBuilder.h"
 
@@ -78,72 +76,6 @@ void Pad(Button* b, GamepadButton pad) {
 // A column of equal buttons below `top` (canvas units from the parent's centre).
 Place Column(int row, float top, Vec2 size = {560.f, 72.f}, float gap = 14.f) {
   return UI::At({0.5f, 0.5f}, {0.f, top - static_cast<float>(row) * (size.y + gap)}, size, {0.5f, 1.f});
-}
-
-Material Look(GalaxyTemplates::Look look, Vec4 color) { return GalaxyTemplates::MaterialFor(look, color); }
-
-struct SatelliteLook {
-  const char* name;
-  float diameter;
-  Vec4 color;
-  Vec4 tail;
-  GalaxyTemplates::Look look;
-};
-
-// A satellite template: a small body with health, an icon and a tail effect of its own colour.
-CelestialObject* BuildSatellite(Scene& scene, const SatelliteLook& look, ParticleSystem*& tail) {
-  Object* root = scene.CreateTemplate(look.name);
-  root->tag = "Satellite";
-  auto* co = root->AddComponent<CelestialObject>();
-  co->nameID = look.name;
-  co->mass = 1.f;
-  co->diameter = look.diameter;
-  co->selfSpinPeriod = 20.f;
-  auto icon = std::make_unique<Texture>(std::string(look.name) + " Icon", 64, 64);
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) {
-      float dx = static_cast<float>(x) - 31.5f, dy = static_cast<float>(y) - 31.5f;
-      float r = std::sqrt(dx * dx + dy * dy);
-      bool panel = std::abs(dy) < 6.f && std::abs(dx) < 30.f;  // solar panels either side
-      Vec4 c = r < 14.f ? look.color : panel ? Vec4(0.35f, 0.55f, 0.95f, 1.f) : Vec4(0.f);
-      icon->SetPixel(x, y, c);
-    }
-  }
-  co->icon = TextureLibrary::Add(std::move(icon));
-  // The root carries the collider beside the health, so what touches the satellite can hurt
-  // it; the body is only the spinning picture.
-  auto* collider = root->AddComponent<SphereCollider>();
-  collider->radius = look.diameter * 0.5f;
-  auto* rb = root->AddComponent<Rigidbody>();
-  rb->isKinematic = true;
-  rb->useGravity = false;
-  Object* body = scene.CreateObject("Body", root);
-  body->tag = "Satellite";
-  body->AddComponent<Renderer>()->material = Look(look.look, look.color);
-  co->body = body;
-  auto* sound = root->AddComponent<AudioSource>();
-  sound->spatialBlend = 0.8f;
-  sound->minDistance = 4000.f;  // the follow camera sits thousands of units away
-  auto* health = root->AddComponent<ItemHealth>();
-  health->immortal = false;
-  health->maxHealth = 50.f;
-  health->health = 50.f;
-  health->deathSound = AudioClips::Get(AudioClips::RetireWhoosh);
-  health->deathDisplayDuration = 1.f;
-
-  // Tail effect template shared by the placer: the placer copies one onto each satellite.
-  Object* tailTemplate = scene.CreateTemplate(std::string(look.name) + " Tail");
-  tail = tailTemplate->AddComponent<ParticleSystem>();
-  tail->emissionRate = 30.f;
-  tail->startLifetime = 2.5f;
-  tail->startSpeed = 0.f;
-  tail->startSize = look.diameter * 0.8f;
-  tail->startColor = look.tail;
-  tail->endColor = Vec4(Vec3(look.tail), 0.f);
-  tail->endSizeFactor = 0.2f;
-  tail->simulationSpace = ParticleSystem::Space::World;
-  tail->maxParticles = 120;
-  return co;
 }
 
 // What one section of the scene hands on to the later ones.
@@ -181,66 +113,9 @@ struct Parts {
   UniverseManager* um = nullptr;
 };
 
-SatellitePlacer* BuildSatellitePlacer(Scene& scene) {
-  Object* placerObject = scene.CreateObject("Satellite Placer");
-  placerObject->AddComponent<AudioSource>();
-  auto* placer = placerObject->AddComponent<SatellitePlacer>();
-  placer->catchingOrbitAudio = AudioClips::Get(AudioClips::DeployChirp);
-  const SatelliteLook satellites[] = {
-      {"Beacon", 30.f, {1.f, 0.85f, 0.3f, 1.f}, {1.f, 0.7f, 0.2f, 0.9f}, GalaxyTemplates::Look::Rocky},
-      {"Surveyor", 42.f, {0.6f, 0.95f, 0.7f, 1.f}, {0.3f, 1.f, 0.6f, 0.9f}, GalaxyTemplates::Look::Icy},
-      {"Relay", 24.f, {0.95f, 0.5f, 0.9f, 1.f}, {0.9f, 0.4f, 1.f, 0.9f}, GalaxyTemplates::Look::Gas},
-  };
-  ParticleSystem* firstTail = nullptr;
-  for (const SatelliteLook& look : satellites) {
-    ParticleSystem* tail = nullptr;
-    placer->satelliteTemplates.emplace_back(BuildSatellite(scene, look, tail));
-    if (!firstTail) firstTail = tail;
-  }
-  placer->tailEffectTemplate = firstTail;
-  return placer;
-}
-
-GalaxyManager* GalaxyTemplate(Scene& scene, const GalaxyTemplates::GalaxyDesign& design) {
-  auto* gm = GalaxyTemplates::Build(scene, design)->GetComponent<GalaxyManager>();
-  SKY_ASSERT(gm, "GalaxyTemplates::Build gives every template its GalaxyManager");
-  return gm;
-}
-
-// The designed systems are files (data/galaxies/), built when picked; only the random one's
-// empty galaxy is a template of the scene.
-void BuildGalaxyTemplates(Scene& scene, Parts& parts) {
-  parts.uncharted = GalaxyTemplate(scene, GalaxyTemplates::Uncharted());
-}
-
-// The controller comes into being after the menus, so their first frames run before it hides
-// them; the primer in between makes the chaos sliders report their defaults first.
+// What still hangs off the controller in code.
 void BuildController(Scene& scene, Parts& parts) {
-  scene.CreateObject("Startup Primer")->AddComponent<StartupPrimer>()->chaosParameters = parts.menuChaos;
-  auto* um = parts.universe->AddComponent<UniverseManager>();
-  um->menuGalaxySelection = parts.menuSelection;
-  um->menuGameControl = parts.menuControl;
-  um->menuPause = parts.menuPause;
-  um->menuSnapshot = parts.menuSnapshot;
-  um->menuChaosParameters = parts.menuChaos;
-  um->galaxyManagerAnchor = parts.galaxyAnchor;
-  um->satellitePlacer = parts.placer;
-  um->starSystemCreator = parts.creator;
-  um->selfDestructionAudio = AudioClips::Get(AudioClips::RetireWhoosh);
-  um->vCamManager = parts.vcam;
-  um->rcpGOToStopList = {parts.roamer};
-  um->pcpGOToSetList = {parts.tracker};
-  um->txtGalaxy = parts.galaxyText;
-  um->txtCelestialObject = parts.bodyText;
-  um->txtTime = parts.timeText;
-  um->smcMessage = parts.log;
-  um->sldSetVCSideway = parts.cameraSliders[0];
-  um->sldSetVCElevation = parts.cameraSliders[1];
-  um->sldSetVCFOV = parts.cameraSliders[2];
-  parts.placer->universeManager = um;
-  parts.menuSnapshot->universeManager = um;
-  parts.um = um;
-  MeterPanelBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.anchor, *parts.rig);
+  UniverseManager* um = parts.um;
   MissileBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.rig->GetObject());
 }
 
@@ -422,7 +297,10 @@ void Gather(Scene& scene, Parts& parts) {
   if (!parts.creator) {
     if (Object* o = find("Star System Creator")) parts.creator = o->GetComponent<StarSystemCreator>();
   }
+  if (Object* o = find("Satellite Placer")) parts.placer = o->GetComponent<SatellitePlacer>();
+  if (Object* o = scene.FindTemplate("Uncharted Galaxy")) parts.uncharted = o->GetComponent<GalaxyManager>();
   if (!parts.vcam && parts.universe) parts.vcam = parts.universe->GetComponent<VirtualCameraManager>();
+  if (!parts.um && parts.universe) parts.um = parts.universe->GetComponent<UniverseManager>();
   if (!parts.canvas) parts.canvas = find("Interface");
   if (!parts.menuChaos) {
     if (Object* o = find("Interface/Chaos Parameters Menu")) parts.menuChaos = o->GetComponent<MenuChaosParameters>();
@@ -466,11 +344,11 @@ std::string InterfaceMisses(const Parts& parts) {
       {parts.anchor && parts.rig && parts.roamer && parts.tracker,
        "\"Camera Anchor\" with a RandomCopyPosition, a PeriodicCopyPosition and a VirtualCamera below it"},
       {parts.vista != nullptr, "\"Start Vista\""},
-      {parts.universe && parts.vcam, "\"Universe\" with a VirtualCameraManager"},
+      {parts.universe && parts.vcam && parts.um, "\"Universe\" with a VirtualCameraManager and a UniverseManager"},
       {parts.galaxyAnchor != nullptr, "\"Galaxy Anchor\""},
       {parts.creator != nullptr, "\"Star System Creator\" with a StarSystemCreator"},
-      {parts.placer != nullptr, "{\"build\": \"Satellite Placer\"} before it"},
-      {parts.uncharted != nullptr, "{\"build\": \"Uncharted Galaxy\"} before it"},
+      {parts.placer != nullptr, "\"Satellite Placer\" with a SatellitePlacer"},
+      {parts.uncharted != nullptr, "the template \"Uncharted Galaxy\" with a GalaxyManager"},
       {parts.canvas != nullptr, "the \"Interface\" canvas"},
       {parts.log != nullptr, "\"Interface/HUD\" with a ScrollingMessageController"},
       {parts.menuSelection && parts.galaxyButtons,
@@ -491,8 +369,8 @@ std::string InterfaceMisses(const Parts& parts) {
 // The controller, which refers to every menu, and everything bound to it.
 void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Parts& parts) {
   BuildController(scene, parts);
-  const ShareBuilder::Built share = ShareBuilder::Build(scene, settings, *parts.log->GetObject(),
-                                                        *parts.menuControl->GetObject(), *parts.pausePanel, *parts.um);
+  Object* messages = scene.Find("Interface/HUD/Timed Messages");
+  TimedMessageController* timedMessages = messages ? messages->GetComponent<TimedMessageController>() : nullptr;
   CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
   const AdPlacementsBuilder::Placements ads = AdPlacementsBuilder::Build(
       scene, settings,
@@ -505,7 +383,7 @@ void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Par
     if (interstitial) interstitial->Show();
   };
   parts.galaxyList = GalaxyListBuilder::Build(scene, {parts.menuSelection, parts.menuControl->GetObject(),
-                                                      parts.uncharted, parts.um, share.messages, go.enterGalaxy});
+                                                      parts.uncharted, parts.um, timedMessages, go.enterGalaxy});
   parts.galaxyList->prepareGalaxy = MissileBuilder::BodyArmer(scene);  // missiles wear authored systems down
   BindStartScreenButtons(scene, parts);
   BindActionButtons(scene, parts, go);
@@ -539,14 +417,6 @@ MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& setting
   // The sections still composed in code, called by name where the file stands them.
   Parts parts;
   SceneLoader::Options options;
-  options.builders["Satellite Placer"] = [&parts](Scene& s) {
-    parts.placer = BuildSatellitePlacer(s);
-    return std::string();
-  };
-  options.builders["Uncharted Galaxy"] = [&parts](Scene& s) {
-    BuildGalaxyTemplates(s, parts);
-    return std::string();
-  };
   options.builders["Controller And Bindings"] = [&parts, &settings](Scene& s) {
     Gather(s, parts);
     if (std::string missing = InterfaceMisses(parts); !missing.empty()) return missing;

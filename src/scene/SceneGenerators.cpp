@@ -1,10 +1,17 @@
 #include "scene/SceneGenerators.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/JsonFieldReader.h"
 #include "platform/SceneDump.h"
 #include "platform/SceneLoader.h"
+#include "platform/render/TextureLibrary.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scene/GalaxyTemplates.h"
 #include "scene/UiBuilder.h"
@@ -71,13 +78,21 @@ class Settings {
     const json* p = Find("place");
     if (!p) Refuse("place", "missing");
     if (!p->is_object()) Refuse("place", "must be an object, got " + JsonFieldReader::Shown(*p));
-    Settings place(*p, {"anchor", "position", "size", "pivot", "stretch"});
+    Settings place(*p, {"anchor", "anchorMin", "anchorMax", "position", "size", "pivot", "stretch"});
     if (place.Find("stretch")) {
       const Vec4 insets = place.Floats<4>("stretch", Vec4(0.f));
       return UiBuilder::Stretch({insets.x, insets.y}, {insets.z, insets.w});
     }
-    return UiBuilder::At(place.Floats<2>("anchor", {0.5f, 0.5f}), place.Floats<2>("position", {0.f, 0.f}),
-                         place.Floats<2>("size", {100.f, 100.f}), place.Floats<2>("pivot", {-1.f, -1.f}));
+    Place at = UiBuilder::At(place.Floats<2>("anchor", {0.5f, 0.5f}), place.Floats<2>("position", {0.f, 0.f}),
+                             place.Floats<2>("size", {100.f, 100.f}), place.Floats<2>("pivot", {-1.f, -1.f}));
+    // A box that spans part of its parent: anchors of its own, the size beyond them.
+    if (place.Find("anchorMin") || place.Find("anchorMax")) {
+      if (place.Find("anchor")) Refuse("place", "give anchor, or anchorMin and anchorMax, not both");
+      at.anchorMin = place.Floats<2>("anchorMin", {0.5f, 0.5f});
+      at.anchorMax = place.Floats<2>("anchorMax", at.anchorMin);
+      at.pivot = place.Floats<2>("pivot", {0.5f, 0.5f});
+    }
+    return at;
   }
 
  private:
@@ -125,9 +140,35 @@ json ObjectEntry(const std::string& name, json components, json children = json:
 // The widgets of UiBuilder, as objects of a scene file.
 json RectWidget(const Settings& s) { return ObjectEntry(s.Need("name"), json::array({RectComponent(s.PlaceOf())})); }
 
+bool Flag(const Settings& s, const char* key, bool fallback) {
+  const json* j = s.Find(key);
+  if (!j) return fallback;
+  if (!j->is_boolean()) Refuse(key, "must be true or false, got " + JsonFieldReader::Shown(*j));
+  return j->get<bool>();
+}
+
+// {"method": "Horizontal" | "Vertical", "origin": "Left" | "Right" | "Bottom" | "Top"}: a bar that
+// fills from that side.
+void Fill(const json& fill, json& fields) {
+  if (!fill.is_object()) Refuse("fill", "must be an object, got " + JsonFieldReader::Shown(fill));
+  const Settings f(fill, {"method", "origin"});
+  const std::string method = f.String("method", ""), origin = f.String("origin", "");
+  const bool horizontal = method == "Horizontal";
+  if (!horizontal && method != "Vertical") Refuse("fill.method", "must be \"Horizontal\" or \"Vertical\", got \"" + method + "\"");
+  const char* first = horizontal ? "Left" : "Bottom";
+  const char* second = horizontal ? "Right" : "Top";
+  if (origin != first && origin != second)
+    Refuse("fill.origin", std::string("must be \"") + first + "\" or \"" + second + "\", got \"" + origin + "\"");
+  fields["type"] = static_cast<int>(Image::Type::Filled);
+  fields["fillMethod"] = static_cast<int>(horizontal ? Image::FillMethod::Horizontal : Image::FillMethod::Vertical);
+  fields["fillOrigin"] = origin == first ? 0 : 1;
+}
+
 json PanelWidget(const Settings& s) {
-  return ObjectEntry(s.Need("name"),
-                json::array({RectComponent(s.PlaceOf()), ImageComponent(s.Floats<4>("color", UiBuilder::PanelColor))}));
+  json image = ImageComponent(s.Floats<4>("color", UiBuilder::PanelColor), Flag(s, "raycastTarget", true));
+  if (const json* sprite = s.Find("sprite")) image["fields"]["sprite"] = *sprite;
+  if (const json* fill = s.Find("fill")) Fill(*fill, image["fields"]);
+  return ObjectEntry(s.Need("name"), json::array({RectComponent(s.PlaceOf()), image}));
 }
 
 json TextWidget(const Settings& s) {
@@ -196,6 +237,38 @@ json BodyMaterial(const Settings& s) {
   Refuse("look", "must be \"Star\", \"Rocky\", \"Gas\" or \"Icy\", got \"" + name + "\"");
 }
 
+// Pictures are entered in the texture library under their name, which is what the field holds.
+json Picture(const std::string& name, int size, const std::function<Vec4(float dx, float dy)>& pixel) {
+  auto t = std::make_unique<Texture>(name, size, size);
+  const float centre = static_cast<float>(size - 1) * 0.5f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) t->SetPixel(x, y, pixel(static_cast<float>(x) - centre, static_cast<float>(y) - centre));
+  TextureLibrary::Add(std::move(t));
+  return name;
+}
+
+// A satellite seen from above: its round body in its colour, solar panels either side.
+json SatelliteIcon(const Settings& s) {
+  if (!s.Find("color")) Refuse("color", "missing");
+  const Vec4 color = s.Floats<4>("color", Vec4(1.f));
+  return Picture(s.Need("name"), 64, [color](float dx, float dy) {
+    const float r = std::sqrt(dx * dx + dy * dy);
+    const bool panel = std::abs(dy) < 6.f && std::abs(dx) < 30.f;
+    return r < 14.f ? color : panel ? Vec4(0.35f, 0.55f, 0.95f, 1.f) : Vec4(0.f);
+  });
+}
+
+// White on clear, for a widget to tint: a disc, or with `ring` its rim only.
+json Disc(const Settings& s) {
+  const bool ring = Flag(s, "ring", false);
+  return Picture(s.Need("name"), 64, [ring](float dx, float dy) {
+    const float r = std::sqrt(dx * dx + dy * dy);
+    const float outer = std::clamp(31.5f - r, 0.f, 1.f);
+    const float inner = ring ? std::clamp(r - 29.f, 0.f, 1.f) : 1.f;
+    return Vec4(1.f, 1.f, 1.f, outer * inner);
+  });
+}
+
 }  // namespace
 
 void SceneGenerators::RegisterAll(const SceneSettings& settings) {
@@ -211,8 +284,10 @@ void SceneGenerators::RegisterAll(const SceneSettings& settings) {
     });
   };
   add("BodyMaterial", BodyMaterial, {"look", "color"});
+  add("SatelliteIcon", SatelliteIcon, {"name", "color"});
+  add("Disc", Disc, {"name", "ring"});
   add("Rect", RectWidget, {"name", "place"});
-  add("Panel", PanelWidget, {"name", "place", "color"});
+  add("Panel", PanelWidget, {"name", "place", "color", "raycastTarget", "sprite", "fill"});
   add("Text", TextWidget, {"name", "place", "text", "fontSize", "alignment", "color", "fontStyle"});
   add("Button", ButtonWidget, {"name", "place", "caption", "fontSize", "color", "bindings"});
   add("Slider", SliderWidget, {"name", "place", "minValue", "maxValue", "value", "bindings"});
@@ -228,7 +303,10 @@ void SceneGenerators::RegisterAll(const SceneSettings& settings) {
     const std::pair<const char*, const std::string*> texts[] = {
         {"title", &settings.title},           {"aboutTitle", &settings.aboutTitle},
         {"aboutButton", &settings.aboutButton}, {"aboutText", &settings.aboutText},
-        {"chaosTitle", &settings.chaosTitle},   {"chaosButton", &settings.chaosButton}};
+        {"chaosTitle", &settings.chaosTitle},   {"chaosButton", &settings.chaosButton},
+        {"shareChooserTitle", &settings.shareChooserTitle}, {"shareSubject", &settings.shareSubject},
+        {"shareStoreLabel", &settings.shareStoreLabel}, {"shareStoreLink", &settings.shareStoreLink},
+        {"shareChannelLabel", &settings.shareChannelLabel}, {"shareChannelLink", &settings.shareChannelLink}};
     for (const auto& [n, text] : texts) {
       if (name != n) continue;
       const std::string key = in.value("key", std::string());

@@ -6,8 +6,10 @@ namespace sky {
 // What a scene file may call by name, as {"generate": "<name>", ...settings}: procedural assets
 // for a field's value, and the interface's widgets for an object.
 //   BodyMaterial {look: "Star" | "Rocky" | "Gas" | "Icy", color}: a body's material.
+//   SatelliteIcon {name, color}, Disc {name, ring?}: 64 x 64 pictures, entered in the texture
+//   library as `name`, which is what the field then holds.
 //   Setting {name, key?}: a text of scene.json; with a key, "[Enter]  " before it.
-//   Rect, Panel {color}, Text {text, fontSize, alignment, color, fontStyle}, Button {caption,
+//   Rect, Panel {color, raycastTarget, sprite, fill {method, origin}}, Text {text, fontSize, alignment, color, fontStyle}, Button {caption,
 //   fontSize, color}, Slider {minValue, maxValue, value}: widgets {name, place, bindings}, laid
 //   out as UiBuilder lays them out.
 class SceneGenerators {

@@ -93,15 +93,11 @@ class LayoutSweepE2e : public sky::test::GameBinaryFixture {
 };
 
 TEST_F(LayoutSweepE2e, EveryScreenKeepsItsLayoutAtEverySizeInBothOrientations) {
-  // Text and buttons are measured in screen pixels; the two smallest landscape windows still
-  // measure them in the layout's units (their banner, and at 640 x 480 all of it, is smaller).
-  const struct {
-    const char* size;
-    bool inPixels;
-  } sizes[] = {{"640x480", false},   {"800x800", false},  {"1024x768", true},  {"1280x720", true},
-               {"1920x1080", true},  {"3840x2160", true}, {"480x854", true},   {"1080x1920", true},
-               {"2160x3840", true}};
-  for (const auto& [size, inPixels] : sizes) {
+  // Text and buttons are measured in screen pixels at every size; the short landscape windows
+  // (a phone held sideways, a wide low one) take the compact layout.
+  const char* sizes[] = {"640x480",   "854x480", "800x800", "1024x768",  "1280x600", "1280x720",
+                         "1920x1080", "3840x2160", "480x854", "1080x1920", "2160x3840"};
+  for (const char* size : sizes) {
     SCOPED_TRACE(size);
     sky::test::GameRun r = Play(Script(), std::string("--headless --seed 5 --size ") + size);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -111,7 +107,7 @@ TEST_F(LayoutSweepE2e, EveryScreenKeepsItsLayoutAtEverySizeInBothOrientations) {
       const json* shown = LayoutRules::Find(d["objects"], screen.shown);
       ASSERT_NE(shown, nullptr) << screen.shown;
       EXPECT_EQ((*shown)["active"], true) << screen.shown << " is not on show";
-      for (const std::string& fault : LayoutRules::Check(d, screen.inPlay, inPixels)) ADD_FAILURE() << fault;
+      for (const std::string& fault : LayoutRules::Check(d, screen.inPlay)) ADD_FAILURE() << fault;
     }
   }
 }

@@ -107,5 +107,32 @@ TEST_F(InputWindow, KeysReachTheVirtualButtonsAndFocusLossReleasesThem) {
   EXPECT_TRUE(Input::GetButtonUp("Fire1"));
 }
 
+// A scripted run in a window holds what the script pressed however the display's own pointer,
+// keys and focus come and go (windows of other runs appearing under the pointer).
+TEST_F(InputWindow, AScriptedRunIgnoresTheDisplaysOwnInput) {
+  gw->window->SetDeviceInputIgnored(true);
+  state.SetVirtualButtonHeld("Cancel", true);
+  state.SetMousePosition({10.f, 20.f});
+  state.SetMouseButton(0, true);
+  SDL_Event events[4]{};
+  events[0].type = SDL_WINDOWEVENT;
+  events[0].window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  events[1].type = SDL_MOUSEMOTION;
+  events[1].motion.x = 300;
+  events[1].motion.y = 200;
+  events[2].type = SDL_MOUSEBUTTONUP;
+  events[2].button.button = SDL_BUTTON_LEFT;
+  events[3].type = SDL_KEYDOWN;
+  events[3].key.state = SDL_PRESSED;
+  events[3].key.keysym.scancode = SDL_SCANCODE_SPACE;
+  for (const SDL_Event& e : events) Push(e);
+  gw->window->SetDeviceInputIgnored(false);
+  EXPECT_TRUE(Input::GetButton("Cancel"));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::MousePosition().x, 10.f);
+  EXPECT_EQ(Input::MousePosition().y, 20.f);
+  EXPECT_FALSE(Input::GetButton("Fire1"));
+}
+
 }  // namespace
 }  // namespace sky

@@ -112,6 +112,30 @@ TEST_F(GalaxyListMenuTest, PagesHoldNineAndKeysPressOnlyThePageOnShow) {
   EXPECT_EQ(um->GetCurrentGalaxyManager()->IDName, "System 7");
 }
 
+// A short window shows five systems a page; the first system on show stays on show when the
+// window grows, and a key past the short page's rows presses nothing.
+TEST_F(GalaxyListMenuTest, AShortWindowShowsFiveAPageAndAGrownOneNine) {
+  for (int i = 0; i < 8; ++i) Add("s" + std::to_string(i) + ".json", "System " + std::to_string(i));
+  Screen::SetSize(640, 480);
+  Start();
+  EXPECT_EQ(Shown().size(), 5u);
+  EXPECT_EQ(list->PageCount(), 3);
+  Press(KeyCode::PageDown);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"[1]  System 2", "[2]  System 3", "[3]  System 4", "[4]  System 5",
+                                               "[5]  System 6"}));
+  Press(KeyCode::Alpha6);
+  EXPECT_EQ(um->GetCurrentGalaxyManager(), nullptr);
+
+  Screen::SetSize(1280, 720);
+  Frames(2);
+  EXPECT_EQ(list->PageCount(), 2);
+  EXPECT_EQ(list->Page(), 0);
+  EXPECT_EQ(Shown().size(), static_cast<std::size_t>(GalaxyListBuilder::kPageSize));
+  Press(KeyCode::Alpha6);
+  ASSERT_NE(um->GetCurrentGalaxyManager(), nullptr);
+  EXPECT_EQ(um->GetCurrentGalaxyManager()->IDName, "System 2");
+}
+
 TEST_F(GalaxyListMenuTest, ABadFileIsNamedOnTheStartScreenAndTheRestStillLoad) {
   Add("good.json", "Good One");
   std::ofstream(dir / "galaxies" / "bad.json")

@@ -30,7 +30,6 @@ struct LayoutWidget {
   bool button = false;
   bool text = false;
   bool panel = false;  // an image, a button or a slider: something that covers the view
-  int fontSize = 0;  // canvas units
   float em = 0.f;    // the text's em in screen pixels
   int hiddenLines = 0;  // lines of the text its rect had no room for
 };
@@ -67,9 +66,8 @@ class LayoutRules {
   }
 
   // The rules for one dump; `inPlay`: the body in focus is drawn in the middle of the view.
-  // `inPixels`: text and buttons are measured on the screen; otherwise in the units of the
-  // 1920 x 1080 layout, scaled to the screen.
-  static std::vector<std::string> Check(const nlohmann::json& dump, bool inPlay, bool inPixels = true) {
+  // Text and buttons are measured on the screen.
+  static std::vector<std::string> Check(const nlohmann::json& dump, bool inPlay) {
     std::vector<std::string> faults;
     if (!Find(dump["objects"], "Interface")) return {"no interface"};
     const float w = dump["screen"][0].get<float>(), h = dump["screen"][1].get<float>();
@@ -81,9 +79,7 @@ class LayoutRules {
     // In screen pixels: 40 for any button, thumb size in portrait (96 at 1080 x 1920, as much of
     // a smaller or larger phone screen).
     const float scale = std::sqrt(w * h / (1920.f * 1080.f));
-    const float minButton = !inPixels ? (portrait ? 96.f : 40.f) * scale
-                            : portrait ? std::max(40.f, 96.f * scale)
-                                       : 40.f;
+    const float minButton = portrait ? std::max(40.f, 96.f * scale) : 40.f;
     const float mx = 0.08f * std::min(w, h);
     const LayoutBox middle{w * 0.5f - mx, h * 0.5f - mx, w * 0.5f + mx, h * 0.5f + mx};
     for (const LayoutWidget* x : seen) {
@@ -91,8 +87,7 @@ class LayoutRules {
       if (b.x0 < -1.f || b.y0 < -1.f || b.x1 > w + 1.f || b.y1 > h + 1.f) faults.push_back(x->path + " is cut off");
       if (x->hiddenLines > 0) faults.push_back(x->path + " is cut off: lines do not fit its rect");
       if (x->button && b.Height() < minButton - 0.5f) faults.push_back(x->path + " is shorter than a button may be");
-      if (x->text && (inPixels ? x->em < 12.f - 0.05f : x->fontSize < 12))
-        faults.push_back(x->path + " has text smaller than 12" + (inPixels ? " px" : ""));
+      if (x->text && x->em < 12.f - 0.05f) faults.push_back(x->path + " has text smaller than 12 px");
       if (inPlay && !dialogOpen && x->panel && b.Overlaps(middle))
         faults.push_back(x->path + " covers the middle of the view");
     }
@@ -149,13 +144,12 @@ class LayoutRules {
       LayoutWidget w{here, myGroup, ToBox(o["rect"])};
       w.button = Component(o, "Button") != nullptr;
       const bool selectable = w.button || Component(o, "Slider");
-      if (const nlohmann::json* t = Component(o, "Text")) {
+      if (Component(o, "Text")) {
         w.hiddenLines = o.value("hiddenLines", 0);
         if (o.contains("ink") && !o["ink"].is_null()) {
           w.box = ToBox(o["ink"]);
           w.text = true;
           w.em = o.value("em", 0.f);
-          w.fontSize = t->at("fields").value("fontSize", 0);
           out.push_back(w);
         } else if (w.hiddenLines > 0) {
           out.push_back(w);  // no line of it fits its rect: seen only as cut off

@@ -280,8 +280,33 @@ void SdlWindow::CloseController(std::int32_t instanceId) {
   }
 }
 
+namespace {
+
+bool IsDeviceInput(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: return true;
+    case SDL_WINDOWEVENT: return e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 void SdlWindow::HandleEvent(const void* raw) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+  if (deviceInputIgnored && IsDeviceInput(e)) return;
   InputState& in = Input::State();
   const float sx = static_cast<float>(drawableWidth) / static_cast<float>(pointWidth);
   const float sy = static_cast<float>(drawableHeight) / static_cast<float>(pointHeight);

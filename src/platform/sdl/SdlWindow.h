@@ -57,6 +57,9 @@ class SdlWindow : public EngineSystem, public ScreenBackend {
   int RefreshRate() const;
   // The window's icon from a PNG file; false (logged) when it cannot be read.
   bool SetIcon(const std::string& pngPath);
+  // A scripted run takes its input from the script alone: the pointer, keys, touches, pads and
+  // focus changes of the real display (other windows coming and going) would race with it.
+  void SetDeviceInputIgnored(bool ignored) { deviceInputIgnored = ignored; }
 
  private:
   SdlWindow() = default;
@@ -75,6 +78,7 @@ class SdlWindow : public EngineSystem, public ScreenBackend {
   bool hidden = false;
   bool vsyncRefusalLogged = false;
   bool controllersInitialised = false;
+  bool deviceInputIgnored = false;
 };
 
 }  // namespace sky

@@ -16,6 +16,7 @@ void Canvas::Fields(FieldVisitor& v) {
   v("matchWidthOrHeight", matchWidthOrHeight);
   v("scaleFactor", scaleFactor);
   v("minScaleFactor", minScaleFactor);
+  v("keepFloorWhenShort", keepFloorWhenShort);
   v("sortingOrder", sortingOrder);
 }
 
@@ -42,7 +43,8 @@ float Canvas::ScaleFactor() const {
   float s = std::exp2(logW + (logH - logW) * m);
   if (!std::isfinite(s) || s <= 0.f) return 1.f;
   // A small window keeps what is drawn at its floor's pixels and lays out a smaller canvas.
-  const float floor = std::isfinite(minScaleFactor) ? std::min(minScaleFactor, screen.y / referenceResolution.y) : 0.f;
+  const float cap = keepFloorWhenShort ? minScaleFactor : screen.y / referenceResolution.y;
+  const float floor = std::isfinite(minScaleFactor) ? std::min(minScaleFactor, cap) : 0.f;
   return std::max(s, floor);
 }
 

@@ -25,6 +25,9 @@ class Canvas : public Component {
   // ScaleWithScreenSize never below this (0: no floor), unless the canvas would then be shorter
   // than the reference height: a layout made for that height keeps its room.
   float minScaleFactor = 0.f;
+  // The floor holds even on a canvas shorter than the reference: for a layout that has a
+  // compact form for short canvases.
+  bool keepFloorWhenShort = false;
   int sortingOrder = 0;                      // higher draws later (on top)
 
   ~Canvas() override;
