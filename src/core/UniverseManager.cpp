@@ -50,6 +50,8 @@ SKY_OPERATIONS(UniverseManager) {
   ops.Add("SetCameraFOV", &UniverseManager::SetCameraFOV);
   ops.Add("SetCameraFOVIncremental", &UniverseManager::SetCameraFOVIncremental);
   ops.Add("ShareScreen", &UniverseManager::ShareScreen);
+  ops.Add("AdvanceCurrentCO", OperationArgument::Kind::None,
+          [](UniverseManager& um, const OperationArgument&) { um.AdvanceCurrentCO(); });
 }
 
 void UniverseManager::Fields(FieldVisitor& v) {

@@ -1,9 +1,15 @@
 #include "menus/MenuPause.h"
 
 #include "platform/Object.h"
+#include "platform/SceneOperations.h"
 #include "platform/ui/Button.h"
 
 namespace sky {
+
+SKY_OPERATIONS(MenuPause) {
+  ops.Add("ShowQRCode01Large", &MenuPause::ShowQRCode01Large);
+  ops.Add("ShowQRCode02Large", &MenuPause::ShowQRCode02Large);
+}
 
 void MenuPause::Fields(FieldVisitor& v) {
   v("btnQRCode01Large", btnQRCode01Large);

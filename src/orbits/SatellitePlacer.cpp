@@ -9,11 +9,14 @@
 #include "platform/Object.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "platform/SceneOperations.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
 
 namespace sky {
+
+SKY_OPERATIONS(SatellitePlacer) { ops.Add("ProceedToNextSatellite", &SatellitePlacer::ProceedToNextSatellite); }
 
 void SatellitePlacer::Fields(FieldVisitor& v) {
   v("universeManager", universeManager);

@@ -86,6 +86,9 @@ class Component : public Tracked {
   // Lifecycle moments.
   virtual void Awake() {}
   virtual void Start() {}
+  // Before every component's Update, for what answers input (a key that presses a button): what
+  // it changes, every Update of the frame sees, whatever order the components were made in.
+  virtual void EarlyUpdate() {}
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void OnCollisionEnter(const Collision&) {}
@@ -95,7 +98,7 @@ class Component : public Tracked {
   // Ends every timed routine this component started.
   void StopAllRoutines();
 
-  enum Moment : std::uint8_t { MomentUpdate = 1, MomentLateUpdate = 2 };
+  enum Moment : std::uint8_t { MomentUpdate = 1, MomentLateUpdate = 2, MomentEarlyUpdate = 4 };
 
  private:
   friend class Object;
@@ -111,6 +114,7 @@ class Component : public Tracked {
   bool started = false;
   bool destroyPending = false;
   std::uint8_t moments = 0;  // which per-frame moments the class overrides
+  std::int32_t earlyUpdateSlot = -1;
   std::int32_t updateSlot = -1;
   std::int32_t lateUpdateSlot = -1;
 };
@@ -119,6 +123,8 @@ class Component : public Tracked {
 template <class T>
 std::uint8_t ComponentMoments() {
   std::uint8_t m = 0;
+  if constexpr (!std::is_same_v<decltype(&T::EarlyUpdate), decltype(&Component::EarlyUpdate)>)
+    m |= Component::MomentEarlyUpdate;
   if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) m |= Component::MomentUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
     m |= Component::MomentLateUpdate;

@@ -256,6 +256,10 @@ void Scene::AwakenComponent(Component& c) {
     return;
   }
   c.awake = true;
+  if (c.moments & Component::MomentEarlyUpdate) {
+    c.earlyUpdateSlot = static_cast<std::int32_t>(earlyUpdaters.size());
+    earlyUpdaters.push_back(&c);
+  }
   if (c.moments & Component::MomentUpdate) {
     c.updateSlot = static_cast<std::int32_t>(updaters.size());
     updaters.push_back(&c);
@@ -288,6 +292,11 @@ void Scene::ReleaseHeldAwakes() {
 }
 
 void Scene::Unregister(Component& c) {
+  if (c.earlyUpdateSlot >= 0) {
+    earlyUpdaters[c.earlyUpdateSlot] = nullptr;
+    c.earlyUpdateSlot = -1;
+    listsDirty = true;
+  }
   if (c.updateSlot >= 0) {
     updaters[c.updateSlot] = nullptr;
     c.updateSlot = -1;
@@ -313,6 +322,7 @@ void Scene::CompactLists() {
     }
     list.resize(out);
   };
+  compact(earlyUpdaters, &Component::earlyUpdateSlot);
   compact(updaters, &Component::updateSlot);
   compact(lateUpdaters, &Component::lateUpdateSlot);
 }
@@ -338,6 +348,10 @@ void Scene::RunPendingStarts() {
 
 void Scene::RunUpdates() {
   ++walking;
+  for (std::size_t i = 0, early = earlyUpdaters.size(); i < early; ++i) {
+    Component* c = earlyUpdaters[i];
+    if (c && c->started && !c->destroyPending && c->IsActiveAndEnabled()) c->EarlyUpdate();
+  }
   std::size_t n = updaters.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = updaters[i];
@@ -417,6 +431,7 @@ void Scene::ReclaimAfterLargeRetire() {
   auto shrink = [](auto& list) {
     if (list.capacity() > 64 && list.size() * 4 < list.capacity()) list.shrink_to_fit();
   };
+  shrink(earlyUpdaters);
   shrink(updaters);
   shrink(lateUpdaters);
   shrink(pendingStarts);

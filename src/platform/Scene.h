@@ -114,6 +114,7 @@ class Scene {
   std::vector<std::unique_ptr<Object>> roots;
   std::vector<std::unique_ptr<Object>> templates;
   std::vector<Handle> keepAlive;
+  std::vector<Component*> earlyUpdaters;
   std::vector<Component*> updaters;
   std::vector<Component*> lateUpdaters;
   std::vector<Handle> pendingStarts;

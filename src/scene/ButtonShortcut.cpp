@@ -32,7 +32,7 @@ void ButtonShortcut::ConsumePresses() const {
   if (padWentDown) Input::Consume(gamepadButton);
 }
 
-void ButtonShortcut::Update() {
+void ButtonShortcut::EarlyUpdate() {
   if (!WentDown()) return;
   auto* button = GetObject()->GetComponent<Button>();
   // A key reaches only what a click could: nothing behind a modal's shade, nothing covered.

@@ -30,10 +30,11 @@ class ButtonShortcut : public Component {
     v("useGamepad", useGamepad);
     v("gamepadButton", gamepadButton);
   }
-  void Update() override;
+  // Early, so every Update of the frame sees what the press did, whichever was made first.
+  void EarlyUpdate() override;
 
   // Whether one of the keys, or the controller button, went down this frame and is not used up
-  // yet. Call once a frame (Update does, while the button is shown).
+  // yet. Call once a frame (EarlyUpdate does, while the button is shown).
   bool WentDown();
   // Uses up the presses that WentDown saw.
   void ConsumePresses() const;

@@ -35,7 +35,7 @@ bool HiddenControlKeys::Active() const {
   return true;
 }
 
-void HiddenControlKeys::Update() {
+void HiddenControlKeys::EarlyUpdate() {
   const bool active = Active();
   const Object* root = controls.Get();
   for (const Ref<ButtonShortcut>& ref : shortcuts) {

@@ -24,7 +24,8 @@ class HiddenControlKeys : public Component {
 
   void Fields(FieldVisitor& v) override;
   void Start() override;
-  void Update() override;
+  // Early, as the shortcuts it stands in for.
+  void EarlyUpdate() override;
 
   // Whether the keys act now: the controls hidden for the view, no dialog, game time running.
   bool Active() const;

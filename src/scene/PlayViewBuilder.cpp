@@ -56,13 +56,6 @@ class Finder {
   Object& canvas;
 };
 
-// Escape closes the topmost dialog as its closing button would (an enlarged code first: it lies
-// over the pause menu). The about and chaos dialogs, which are data, have it in the scene file's key table.
-void EscapeCloses(const Finder& find) {
-  for (const char* name : {"Resume Button", "QR Code 1 Large", "QR Code 2 Large"})
-    if (ButtonShortcut* s = find.Shortcut(name)) s->alternateKey = KeyCode::Escape;
-}
-
 // Shift+Tab steps back; Tab alone steps on.
 void FocusSteps(Scene& scene, const Finder& find, UniverseManager& um) {
   Object* next = find("Cycle Focus Button");
@@ -263,7 +256,6 @@ void HiddenKeys(Scene& scene, const Finder& find) {
 
 void PlayViewBuilder::Build(Scene& scene, Object& canvas, UniverseManager& um) {
   const Finder find(canvas);
-  EscapeCloses(find);
   FocusSteps(scene, find, um);
   CameraButtons(scene, find, um);
   Marker(scene, find, um);

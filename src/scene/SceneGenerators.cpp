@@ -10,6 +10,7 @@
 #include "platform/JsonFieldReader.h"
 #include "platform/SceneDump.h"
 #include "platform/SceneLoader.h"
+#include "platform/render/QrCode.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -188,10 +189,13 @@ json ButtonWidget(const Settings& s) {
                                                      TextComponent(s.String("caption", ""), s.Whole("fontSize", 30),
                                                                    static_cast<int>(TextAnchor::MiddleCenter),
                                                                    UiBuilder::TextColor, false)}));
+  // Held like a key of that virtual button ("Fire1"), for whoever polls it.
+  if (s.Find("heldVirtualButton")) button["fields"]["heldVirtualButton"] = s.String("heldVirtualButton", "");
+  json image = ImageComponent(s.Floats<4>("color", UiBuilder::ButtonColor));
+  if (const json* sprite = s.Find("sprite")) image["fields"]["sprite"] = *sprite;
   if (const json* b = s.Find("bindings")) button["bindings"] = *b;
   return ObjectEntry(name,
-                     json::array({RectComponent(s.PlaceOf()),
-                                  ImageComponent(s.Floats<4>("color", UiBuilder::ButtonColor)), button}),
+                     json::array({RectComponent(s.PlaceOf()), image, button}),
                      json::array({caption}));
 }
 
@@ -220,6 +224,15 @@ json SliderWidget(const Settings& s) {
     if (const json* v = s.Find(range)) slider["fields"][range] = s.Number(*v, range);
   if (const json* b = s.Find("bindings")) slider["bindings"] = *b;
   return ObjectEntry(name, json::array({RectComponent(place), slider}), children);
+}
+
+// A code image of `text`, by the texture name the scene refers to it by; null when the text
+// does not fit a code.
+json QrCodeTexture(const Settings& s) {
+  const std::string name = s.Need("name");
+  auto texture = QrCode::MakeTexture(s.Need("text"), name, s.Whole("scale", 8));
+  if (!texture) return nullptr;
+  return TextureLibrary::Add(std::move(texture))->Name();
 }
 
 json BodyMaterial(const Settings& s) {
@@ -289,7 +302,9 @@ void SceneGenerators::RegisterAll(const SceneSettings& settings) {
   add("Rect", RectWidget, {"name", "place"});
   add("Panel", PanelWidget, {"name", "place", "color", "raycastTarget", "sprite", "fill"});
   add("Text", TextWidget, {"name", "place", "text", "fontSize", "alignment", "color", "fontStyle"});
-  add("Button", ButtonWidget, {"name", "place", "caption", "fontSize", "color", "bindings"});
+  add("Button", ButtonWidget,
+      {"name", "place", "caption", "fontSize", "color", "sprite", "heldVirtualButton", "bindings"});
+  add("QrCode", QrCodeTexture, {"name", "text", "scale"});
   add("Slider", SliderWidget, {"name", "place", "minValue", "maxValue", "value", "bindings"});
   // The packager's texts of scene.json, by name; with a key, as its button's caption "[Enter]  OK".
   SceneLoader::RegisterGenerator("Setting", [settings](const json& in, json& out, std::string& error) {
@@ -306,7 +321,8 @@ void SceneGenerators::RegisterAll(const SceneSettings& settings) {
         {"chaosTitle", &settings.chaosTitle},   {"chaosButton", &settings.chaosButton},
         {"shareChooserTitle", &settings.shareChooserTitle}, {"shareSubject", &settings.shareSubject},
         {"shareStoreLabel", &settings.shareStoreLabel}, {"shareStoreLink", &settings.shareStoreLink},
-        {"shareChannelLabel", &settings.shareChannelLabel}, {"shareChannelLink", &settings.shareChannelLink}};
+        {"shareChannelLabel", &settings.shareChannelLabel}, {"shareChannelLink", &settings.shareChannelLink},
+        {"websiteLink", &settings.websiteLink}, {"storeLink", &settings.storeLink}};
     for (const auto& [n, text] : texts) {
       if (name != n) continue;
       const std::string key = in.value("key", std::string());

@@ -56,6 +56,37 @@ TEST_F(Lifecycle, AwakeOnAddStartBeforeFirstUpdateThenLate) {
   EXPECT_EQ(log, (Lines{"r.Awake", "r.Start", "r.Update", "r.LateUpdate", "r.Update", "r.LateUpdate"}));
 }
 
+// Answers input early: hides `target` on its second frame, as a key that closes a menu would.
+class EarlyHider : public Component {
+  SKY_COMPONENT(EarlyHider)
+ public:
+  Object* target = nullptr;
+  int frames = 0;
+  void EarlyUpdate() override {
+    if (journal) journal->push_back("key.EarlyUpdate");
+    if (++frames == 2 && target) target->SetActive(false);
+  }
+};
+
+// What an early step changes, every Update of the frame sees, made before it or after it.
+TEST_F(Lifecycle, EarlyStepsRunBeforeEveryUpdateWhicheverWasMadeFirst) {
+  Object* before = scene->CreateObject("before");
+  Add(before, "b");
+  auto* hider = scene->CreateObject("keys")->AddComponent<EarlyHider>();
+  Object* after = scene->CreateObject("after");
+  Add(after, "a");
+  hider->target = before;
+  Frames(1);
+  log.clear();
+  Frames(1);
+  EXPECT_EQ(log, (Lines{"key.EarlyUpdate", "a.Update", "a.LateUpdate"}))
+      << "hidden before its Update, though it was made before the key handler";
+  hider->SetEnabled(false);
+  log.clear();
+  Frames(1);
+  EXPECT_EQ(log, (Lines{"a.Update", "a.LateUpdate"})) << "a disabled component gets no early step";
+}
+
 TEST_F(Lifecycle, InactiveObjectComesIntoBeingWhenActivated) {
   Object* parent = scene->CreateObject("menu");
   parent->SetActive(false);

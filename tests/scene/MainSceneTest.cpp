@@ -13,6 +13,9 @@
 #include "platform/Object.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "scene/MainScene.h"
 #include "support/SceneFixture.h"
 
@@ -98,6 +101,49 @@ TEST_F(MainSceneTest, TheShippedSceneFileBuildsWithoutAFault) {
   EXPECT_TRUE(built.ok) << built.error;
   EXPECT_NE(built.universe, nullptr);
   EXPECT_NE(scene->Find("Interface"), nullptr);
+}
+
+// The pause menu's code images: each small one, pressed, shows its enlarged copy over the menu,
+// which a press closes again; both carry the code of their own link.
+TEST_F(MainSceneTest, ThePauseMenusCodesEnlargeOnAPressAndCloseOnTheirOwn) {
+  const MainScene::Built built = MainScene::BuildFile(*scene, SceneSettings{}, MainScene::ShippedFile());
+  ASSERT_TRUE(built.ok) << built.error;
+  Frames(1);
+  built.universe->ShowMenuPause(true);
+  Frames(1);
+  const Texture* pictures[2] = {nullptr, nullptr};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const std::string n = std::to_string(i + 1);
+    Object* small = scene->Find("Interface/Pause Menu/Pause Panel/QR Code " + n + " Button");
+    Object* large = scene->Find("Interface/Pause Menu/QR Code " + n + " Large");
+    ASSERT_TRUE(small && large);
+    EXPECT_FALSE(large->ActiveSelf()) << "hidden at the menu's first frame";
+    pictures[i] = small->GetComponent<Image>()->sprite.Get();
+    ASSERT_NE(pictures[i], nullptr);
+    EXPECT_EQ(large->GetComponent<Image>()->sprite.Get(), pictures[i]);
+    small->GetComponent<Button>()->Press();
+    EXPECT_TRUE(large->ActiveSelf());
+    large->GetComponent<Button>()->Press();
+    EXPECT_FALSE(large->ActiveSelf());
+  }
+  EXPECT_NE(pictures[0], pictures[1]);
+}
+
+// The sound button mutes and says so under the key the key table gave it.
+TEST_F(MainSceneTest, TheSoundButtonsCaptionFollowsTheSound) {
+  const MainScene::Built built = MainScene::BuildFile(*scene, SceneSettings{}, MainScene::ShippedFile());
+  ASSERT_TRUE(built.ok) << built.error;
+  Object* mute = scene->Find("Interface/Game Control Menu/Action Panel/Mute Button");
+  ASSERT_NE(mute, nullptr);
+  Text* caption = mute->GetComponentInChildren<Text>(true);
+  EXPECT_EQ(caption->text, "[M]  Sound: on");
+  mute->GetComponent<Button>()->Press();
+  EXPECT_FALSE(built.universe->IsAudioOn());
+  EXPECT_EQ(caption->text, "[M]  Sound: off");
+  mute->GetComponent<Button>()->Press();
+  EXPECT_TRUE(built.universe->IsAudioOn());
+  EXPECT_EQ(caption->text, "[M]  Sound: on");
 }
 
 }  // namespace
