@@ -60,7 +60,9 @@ TEST_F(SceneGeneratorsTest, PicturesPaintTheirShapes) {
   std::string error;
   ASSERT_TRUE(Load(R"([{"name": "Holder", "components": [{"type": "Image", "fields": {"sprite":
       {"generate": "SatelliteIcon", "name": "Test Satellite", "color": [1, 0.5, 0, 1]}}},
-      {"type": "RawImage", "fields": {"texture": {"generate": "Disc", "name": "Test Ring", "ring": true}}}]}])",
+      {"type": "RawImage", "fields": {"texture": {"generate": "Disc", "name": "Test Ring", "ring": true}}}]},
+      {"name": "Holder 2", "components": [{"type": "Image", "fields": {"sprite": {"generate": "MissileIcon",
+       "name": "Test Missile", "body": [0.9, 0.9, 0.9, 1], "fins": [1, 0, 0, 1], "tip": [0, 0, 1, 1]}}}]}])",
                    error))
       << error;
   struct Case {
@@ -75,6 +77,10 @@ TEST_F(SceneGeneratorsTest, PicturesPaintTheirShapes) {
       {"Test Ring", 32, 32, {1.f, 1.f, 1.f, 0.f}},               // the ring's hole
       {"Test Ring", 2, 38, {1.f, 1.f, 1.f, 1.f}},                // its rim
       {"Test Ring", 0, 0, {1.f, 1.f, 1.f, 0.f}},                 // outside it
+      {"Test Missile", 32, 32, {0.9f, 0.9f, 0.9f, 1.f}},         // the body, on the diagonal
+      {"Test Missile", 49, 49, {0.f, 0.f, 1.f, 1.f}},            // the warhead, up and to the right
+      {"Test Missile", 14, 14, {1.f, 0.7f, 0.25f, 1.f}},         // the flame behind
+      {"Test Missile", 52, 12, Vec4(0.f)},                       // off the diagonal: clear
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.texture) + " at " + std::to_string(c.x) + ", " + std::to_string(c.y));
