@@ -50,6 +50,9 @@ SKY_OPERATIONS(UniverseManager) {
   ops.Add("SetCameraFOV", &UniverseManager::SetCameraFOV);
   ops.Add("SetCameraFOVIncremental", &UniverseManager::SetCameraFOVIncremental);
   ops.Add("ShareScreen", &UniverseManager::ShareScreen);
+  ops.Add("SlideCameraSideway", &UniverseManager::SlideCameraSideway);
+  ops.Add("SlideCameraElevation", &UniverseManager::SlideCameraElevation);
+  ops.Add("ZoomCameraFOV", &UniverseManager::ZoomCameraFOV);
   ops.Add("AdvanceCurrentCO", OperationArgument::Kind::None,
           [](UniverseManager& um, const OperationArgument&) { um.AdvanceCurrentCO(); });
 }
@@ -69,6 +72,7 @@ void UniverseManager::Fields(FieldVisitor& v) {
   v("selfDestructionAudio", selfDestructionAudio);
   v("screenShotShare", screenShotShare);
   v("vCamManager", vCamManager);
+  v("startVista", startVista);
   v("probeOffset", probeOffset);
   v("probeSdidewayRange", probeSdidewayRange);
   v("probeElevationRange", probeElevationRange);
@@ -94,6 +98,7 @@ void UniverseManager::Fields(FieldVisitor& v) {
   v("keyTimer", keyTimer);
   v("isProcessingScreenShare", isProcessingScreenShare);
   v("startFOV", startFOV);
+  v("frameSpan", frameSpan);
 }
 
 void UniverseManager::Start() {
@@ -105,6 +110,11 @@ void UniverseManager::Start() {
   if (Slider* fov = sldSetVCFOV.Get()) startFOV = fov->Value();
   SetCameraBackup(std::abs(probeOffset));
   if (ScreenShotShare* share = screenShotShare.Get()) captureScreen = share->GetObject()->GetComponent<CaptureScreen>();
+}
+
+bool UniverseManager::StartVistaShown() const {
+  const Object* vista = startVista.Get();
+  return vista && vista->ActiveInHierarchy();
 }
 
 void UniverseManager::SetStartupMenuStatus() {
@@ -522,7 +532,7 @@ void UniverseManager::FrameCurrentCO() {
   if (!fov || !co || !rig) return;
   // The rig keeps its offset from a follower on the body, so the offset is the distance.
   const float distance = glm::length(rig->followOffset);
-  fov->SetValue(FieldOfViewSpanning(co->GetDiameter(), distance, 1.f / 3.f));
+  fov->SetValue(FieldOfViewSpanning(co->GetDiameter(), distance, std::clamp(frameSpan, 0.01f, 1.f)));
 }
 
 void UniverseManager::ResetCameraProbe() {

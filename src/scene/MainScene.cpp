@@ -38,7 +38,6 @@
 #include "platform/ui/Text.h"
 #include "scene/AdPlacementsBuilder.h"
 #include "scene/ScreenTransitions.h"
-#include "scene/CameraGesturesBuilder.h"
 #include "scene/GalaxyListBuilder.h"
 #include "scene/GalaxyListMenu.h"
 #include "scene/GalaxyTemplates.h"
@@ -163,7 +162,6 @@ std::string InterfaceMisses(const Parts& parts) {
 void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Parts& parts) {
   Object* messages = scene.Find("Interface/HUD/Timed Messages");
   TimedMessageController* timedMessages = messages ? messages->GetComponent<TimedMessageController>() : nullptr;
-  CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
   AdPlacementsBuilder::Build(
       scene, settings,
       {parts.um, parts.menuSelection->GetObject(), parts.menuControl->GetObject(), parts.pausePanel,
