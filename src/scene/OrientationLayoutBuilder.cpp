@@ -425,6 +425,17 @@ void GameControl(const Layouts& l) {
   l.Rect("Labels Button", UI::At({1.f, 0.5f}, {-8.f, 0.f}, {198.f, ThumbHeight}, {1.f, 0.5f}));
   l.Font("Orbits Button Text", 22);
   l.Font("Labels Button Text", 22);
+  // In landscape the log keeps clear of the side column on a narrow window, in up to two lines
+  // under the banner, rather than run under the meter panel.
+  if (Object* o = l.Find("Message Log Text"))
+    if (auto* rt = o->GetComponent<RectTransform>(); rt && o->GetComponent<Text>()) {
+      rt->anchorMin = {0.f, 0.f};
+      rt->anchorMax = {1.f, 0.f};
+      rt->pivot = {0.5f, 0.f};
+      rt->SetOffsetMin({460.f, 22.f});
+      rt->SetOffsetMax({-460.f, 100.f});
+      o->GetComponent<Text>()->alignment = TextAnchor::LowerCenter;
+    }
   l.Rect("Message Log Text", UI::At({0.5f, 1.f}, {0.f, -795.f}, {1040.f, 56.f}, {0.5f, 1.f}));
   // In play the banner stands on the action buttons (their column stops below it).
   l.BannerDock("Game Playing Banner", {0.5f, 0.36f}, {0.5f, 0.f});
