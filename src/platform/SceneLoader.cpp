@@ -230,6 +230,8 @@ class Loading {
       const std::string typeName = String(*type, Dot(cp, "type"));
       Component* component = o.AddComponent(typeName);
       if (!component) Fail(Dot(cp, "type"), "unknown component type \"" + typeName + "\"");
+      // A button's key goes on right behind it, where code that makes a button with its key puts it.
+      if (typeName == "Button") GiveShortcut(o);
       if (const json* enabled = Member(c, "enabled")) {
         if (!enabled->is_boolean()) Fail(Dot(cp, "enabled"), "must be true or false, got " + Shown(*enabled));
         component->SetEnabled(enabled->get<bool>());
@@ -430,7 +432,33 @@ class Loading {
     json fields;  // of the button's ButtonShortcut
     std::string keyName;
     std::optional<std::string> caption;
+    bool given = false;  // the shortcut is on; the caption waits for the button's text
   };
+
+  static std::string PathOf(const Object& o) {
+    std::string path = o.name;
+    for (const Object* p = o.Parent(); p; p = p->Parent()) path = p->name + "/" + path;
+    return path;
+  }
+
+  void SetShortcut(Object& button, PendingKey& k) {
+    // A button has one shortcut: the entry sets the one it has, or gives it one.
+    Component* shortcut = nullptr;
+    for (const auto& c : button.Components())
+      if (c->TypeName() == "ButtonShortcut") shortcut = c.get();
+    if (!shortcut) shortcut = button.AddComponent("ButtonShortcut");
+    if (!shortcut) Fail(k.path, "this program has no ButtonShortcut component");
+    JsonFieldReader reader(k.fields, k.path, refs);
+    shortcut->Fields(reader);
+    k.given = true;
+  }
+
+  void GiveShortcut(Object& button) {
+    if (keys.empty() || button.IsTemplate()) return;
+    const std::string path = PathOf(button);
+    for (PendingKey& k : keys)
+      if (!k.given && k.button == path) SetShortcut(button, k);
+  }
 
   void ReadKey(const json& e, const std::string& path, std::map<std::string, std::string>& taken) {
     if (!e.is_object()) Fail(path, "must be an object, got " + Shown(e));
@@ -474,14 +502,7 @@ class Loading {
         continue;
       }
       if (!button) Fail(Dot(k.path, "button"), "no object \"" + k.button + "\"");
-      // A button has one shortcut: the entry sets the one it has, or gives it one.
-      Component* shortcut = nullptr;
-      for (const auto& c : button->Components())
-        if (c->TypeName() == "ButtonShortcut") shortcut = c.get();
-      if (!shortcut) shortcut = button->AddComponent("ButtonShortcut");
-      if (!shortcut) Fail(k.path, "this program has no ButtonShortcut component");
-      JsonFieldReader reader(k.fields, k.path, refs);
-      shortcut->Fields(reader);
+      if (!k.given) SetShortcut(*button, k);
       if (k.caption) {
         Text* text = button->GetComponentInChildren<Text>(true);
         if (!text) Fail(Dot(k.path, "caption"), "\"" + k.button + "\" has no caption text");

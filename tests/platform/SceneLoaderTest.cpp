@@ -217,7 +217,8 @@ TEST_F(SceneLoaderTest, OneKeyMayServeTwoGroupsAndCaptionsComeFromTheSameEntry) 
   std::string error;
   ASSERT_TRUE(Load(R"({"objects": [
       {"name": "Fire", "components": [{"type": "Button"}], "children": [{"name": "Fire Text", "components": [{"type": "Text"}]}]},
-      {"name": "OK", "components": [{"type": "Button"}], "children": [{"name": "OK Text", "components": [{"type": "Text"}]}]}],
+      {"name": "OK", "components": [{"type": "Button"}, {"type": "LoaderProbe"}],
+       "children": [{"name": "OK Text", "components": [{"type": "Text"}]}]}],
     "keys": {"play": [{"button": "Fire", "key": "space", "pad": "a", "caption": "Fire"}],
              "dialog": [{"button": "OK", "key": "return", "alternate": "space", "caption": "OK"}]}})",
                    error))
@@ -228,6 +229,8 @@ TEST_F(SceneLoaderTest, OneKeyMayServeTwoGroupsAndCaptionsComeFromTheSameEntry) 
   EXPECT_EQ(shortcut["type"], "ButtonShortcut");
   EXPECT_EQ(shortcut["fields"]["key"], static_cast<int>(KeyCode::Return));
   EXPECT_EQ(shortcut["fields"]["alternateKey"], static_cast<int>(KeyCode::Space));
+  EXPECT_EQ(SceneDump::ObjectToJson(*scene->Find("OK"))["components"][2]["type"], "LoaderProbe")
+      << "the key sits right behind its button, where code that makes a keyed button puts it";
 
   const std::pair<const char*, const char*> captions[] = {
       {"space", "Space"}, {"enter", "Enter"}, {"esc", "Esc"},   {"tab", "Tab"}, {"plus", "+"},
