@@ -23,7 +23,6 @@
 #include "scene/AdBannerSizer.h"
 #include "scene/AdCatalogue.h"
 #include "scene/AdFrameLayout.h"
-#include "scene/ButtonShortcut.h"
 #include "scene/SpriteMirror.h"
 #include "scene/UiBuilder.h"
 
@@ -230,7 +229,6 @@ AdPlacementsBuilder::Placements AdPlacementsBuilder::Build(Scene& scene, const S
                                          UI::At({0.5f, 1.f}, {0.f, -474.f}, {820.f, 76.f}, {0.5f, 1.f}),
                                          "[E]  Refill Health and Ammo", 30, {0.2f, 0.42f, 0.3f, 0.95f});
     b->onClick.Add([refill] { refill->Show(); });
-    b->GetObject()->AddComponent<ButtonShortcut>()->key = KeyCode::E;
   }
   return out;
 }
