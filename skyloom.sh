@@ -107,7 +107,13 @@ package_windows() {
   (cd build-windows/package && zip -qr "../$name.zip" "$name")
   echo "windows: build-windows/$name.zip"
   if command -v makensis >/dev/null; then
+    # The uninstaller's list: each installed file, then each folder, deepest first.
+    (cd "$stage" && {
+      find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|\$|$$|g; s|.*|  Delete "$INSTDIR\\&"|'
+      find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|\$|$$|g; s|.*|  RMDir "$INSTDIR\\&"|'
+    }) >build-windows/package/uninstall.nsh
     makensis -V2 -DVERSION="$version" -DSTAGE="$PWD/$stage" -DICON="$PWD/build-windows/packaging/skyloom.ico" \
+      -DUNINSTALL_LIST="$PWD/build-windows/package/uninstall.nsh" \
       -DOUTFILE="$PWD/build-windows/$name-setup.exe" packaging/windows/skyloom.nsi >/dev/null
     echo "windows: build-windows/$name-setup.exe"
   fi

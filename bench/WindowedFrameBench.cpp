@@ -1,13 +1,19 @@
 // The real main scene in a window (run under xvfb-run for the software renderer's figures): one
 // frame in the Sol galaxy with N satellites beside the same window's frame before they came, by
 // process CPU time (the renderer's own threads count) and by wall-clock time.
+// SKYLOOM_BENCH_SCREENSHOT=PREFIX writes the last frame of each run to PREFIX-<satellites>.png and
+// PREFIX-start.png, to compare pictures before and after a change to the renderer.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
 #include "BenchGame.h"
 #include "FlatReference.h"
 #include "platform/Scene.h"
+#include "platform/capture/ScreenCapture.h"
+#include "platform/render/GlRenderer.h"
 
 namespace {
 
@@ -23,6 +29,14 @@ FrameCost Frames(Scene& scene, int frames) {
   scene.RunFrames(frames);
   const double wall = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
   return {cpu.ElapsedNs() / frames, wall / frames};
+}
+
+void Screenshot(Scene& scene, const std::string& name) {
+  const char* prefix = std::getenv("SKYLOOM_BENCH_SCREENSHOT");
+  if (!prefix || !*prefix) return;
+  ScreenCapture::CaptureScreenshot(std::string(prefix) + "-" + name + ".png");
+  scene.RunFrame(1.f / 60.f);
+  ScreenCapture::Flush();
 }
 
 void BM_WindowedFrame(benchmark::State& state) {
@@ -44,6 +58,7 @@ void BM_WindowedFrame(benchmark::State& state) {
   const double cpuNs = cpu.ElapsedNs() / frames;
   const double wallNs =
       std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / frames;
+  const GlRenderer::Stats& drawn = game.backends.Gl()->LastStats();
   state.counters["idle_cpu_us"] = idle.cpuNs / 1e3;
   state.counters["idle_wall_us"] = idle.wallNs / 1e3;
   state.counters["cpu_us"] = cpuNs / 1e3;
@@ -51,7 +66,34 @@ void BM_WindowedFrame(benchmark::State& state) {
   state.counters["x_idle_cpu"] = cpuNs / idle.cpuNs;
   state.counters["x_idle_wall"] = wallNs / idle.wallNs;
   state.counters["cores"] = cpuNs / wallNs;
+  state.counters["draws"] = drawn.drawCalls;
+  state.counters["particles"] = drawn.particles;
+  Screenshot(game.scene, std::to_string(n));
 }
 BENCHMARK(BM_WindowedFrame)->Arg(0)->Arg(1000)->ArgName("satellites")->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// The start screen as it first appears, frames back to back: its CPU time a frame times 60 is the
+// share of cores the game takes at a 60 fps cap, less the pacer's own wait.
+void BM_WindowedStartScreen(benchmark::State& state) {
+  bench::BenchGame game(7, true);
+  if (!game.backends.Gl()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  game.scene.RunFrames(30);
+  const auto start = std::chrono::steady_clock::now();
+  bench::CpuClock cpu;
+  for (auto _ : state) game.scene.RunFrame(1.f / 60.f);
+  const double frames = static_cast<double>(state.iterations());
+  const double cpuNs = cpu.ElapsedNs() / frames;
+  const double wallNs =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / frames;
+  state.counters["cpu_us"] = cpuNs / 1e3;
+  state.counters["wall_us"] = wallNs / 1e3;
+  state.counters["cores_at_60"] = cpuNs * 60.0 / 1e9;
+  state.counters["draws"] = game.backends.Gl()->LastStats().drawCalls;
+  Screenshot(game.scene, "start");
+}
+BENCHMARK(BM_WindowedStartScreen)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -253,6 +253,12 @@ Routine CaptureScreen::ShareFile(std::string subject, std::string textdata, std:
 void CaptureScreen::KeepOnDesktop(const std::string& path, const std::string& text) {
   Clipboard::SetText(text);
   savedCopyPath.clear();
+  if (Application::Platform() == RuntimePlatform::WebPlayer) {
+    // The page offered the capture as a download: a copy in the page's own storage would only
+    // grow it, out of the player's reach, and its path means nothing outside the page.
+    Tell("Screenshot downloaded as\n" + Utf8Path::FileName(path));
+    return;
+  }
   const std::string pictures = Application::PicturesFolder();
   std::string kept = path;
   if (pictures.empty()) {

@@ -78,8 +78,8 @@ class CaptureScreen : public Component {
   void HideMessagesForTheCapture();
   void ShowMessagesAgain();
   Routine ShareFile(std::string subject, std::string textdata, std::string link, bool wait, std::string imgFilePath);
-  // The desktop has no share sheet: the picture goes to the pictures folder and the text to
-  // the clipboard.
+  // The desktop has no share sheet: the picture goes to the pictures folder (in a page: the
+  // download the page offered) and the text to the clipboard.
   void KeepOnDesktop(const std::string& path, const std::string& text);
   void Tell(const std::string& message);
 

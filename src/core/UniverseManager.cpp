@@ -50,6 +50,9 @@ SKY_OPERATIONS(UniverseManager) {
   ops.Add("SetCameraFOV", &UniverseManager::SetCameraFOV);
   ops.Add("SetCameraFOVIncremental", &UniverseManager::SetCameraFOVIncremental);
   ops.Add("ShareScreen", &UniverseManager::ShareScreen);
+  ops.Add("SlideCameraSideway", &UniverseManager::SlideCameraSideway);
+  ops.Add("SlideCameraElevation", &UniverseManager::SlideCameraElevation);
+  ops.Add("ZoomCameraFOV", &UniverseManager::ZoomCameraFOV);
   ops.Add("AdvanceCurrentCO", OperationArgument::Kind::None,
           [](UniverseManager& um, const OperationArgument&) { um.AdvanceCurrentCO(); });
   ops.Add("RetreatCurrentCO", OperationArgument::Kind::None,
@@ -73,6 +76,7 @@ void UniverseManager::Fields(FieldVisitor& v) {
   v("selfDestructionAudio", selfDestructionAudio);
   v("screenShotShare", screenShotShare);
   v("vCamManager", vCamManager);
+  v("startVista", startVista);
   v("probeOffset", probeOffset);
   v("probeSdidewayRange", probeSdidewayRange);
   v("probeElevationRange", probeElevationRange);
@@ -109,6 +113,11 @@ void UniverseManager::Start() {
   if (Slider* fov = sldSetVCFOV.Get()) startFOV = fov->Value();
   SetCameraBackup(std::abs(probeOffset));
   if (ScreenShotShare* share = screenShotShare.Get()) captureScreen = share->GetObject()->GetComponent<CaptureScreen>();
+}
+
+bool UniverseManager::StartVistaShown() const {
+  const Object* vista = startVista.Get();
+  return vista && vista->ActiveInHierarchy();
 }
 
 void UniverseManager::SetStartupMenuStatus() {

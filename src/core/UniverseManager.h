@@ -62,6 +62,8 @@ class UniverseManager : public Component {
   Ref<AudioClip> selfDestructionAudio;  // played when satellites are retired
   Ref<ScreenShotShare> screenShotShare;
   Ref<VirtualCameraManager> vCamManager;
+  // While it shows, drags, pinches and the wheel belong to its own orbit camera, not the probe.
+  Ref<Object> startVista;
   float probeOffset = 6000.f;  // camera backup distance at the first frame, scene units (absolute value)
   MinMax probeSdidewayRange{-3000.f, 3000.f};             // scene units
   MinMax probeElevationRange{-3000.f, 3000.f};            // scene units
@@ -156,6 +158,17 @@ class UniverseManager : public Component {
   void SetCameraSidewayIncremental(float val);
   void SetCameraFOV(float fov);  // degrees; 0 and below are ignored
   void SetCameraFOVIncremental(float fov);
+  // The gestures' steps of the same, taken only in play.
+  void SlideCameraSideway(float val) {
+    if (!StartVistaShown()) SetCameraSidewayIncremental(val);
+  }
+  void SlideCameraElevation(float val) {
+    if (!StartVistaShown()) SetCameraElevationIncremental(val);
+  }
+  void ZoomCameraFOV(float fov) {
+    if (!StartVistaShown()) SetCameraFOVIncremental(fov);
+  }
+  bool StartVistaShown() const;
   // Through the sliders, as the player's own moves: the field of view that makes the body in
   // focus span about a third of the view's height (within the slider's range); sideway and
   // elevation back to 0 and the field of view to its value at the first frame.

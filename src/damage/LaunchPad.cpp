@@ -7,10 +7,16 @@
 #include "platform/Object.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "platform/SceneOperations.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 
 namespace sky {
+
+SKY_OPERATIONS(LaunchPad) {
+  ops.Add("Fire", &LaunchPad::Fire);
+  ops.Add("ProceedToNextMissile", &LaunchPad::ProceedToNextMissile);
+}
 
 void LaunchPad::Fields(FieldVisitor& v) {
   v("universeManager", universeManager);

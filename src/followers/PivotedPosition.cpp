@@ -5,8 +5,15 @@
 
 #include "platform/Object.h"
 #include "platform/Scene.h"
+#include "platform/SceneOperations.h"
 
 namespace sky {
+
+SKY_OPERATIONS(PivotedPosition) {
+  ops.Add("PositionalZOffsetIncremental", &PivotedPosition::PositionalZOffsetIncremental);
+  ops.Add("TurnIncrementalScaled", OperationArgument::Kind::Vector,
+          [](PivotedPosition& p, const OperationArgument& a) { p.TurnIncrementalScaled(a.vector); });
+}
 
 namespace {
 // Clamps without std::clamp's precondition, so a range set upside down in the scene still
@@ -38,6 +45,12 @@ void PivotedPosition::Fields(FieldVisitor& v) {
   v("maxZAng", maxZAng);
   v("zAngFactor", zAngFactor);
   v("paused", paused);
+  v("XPositionalOffsetChanged", XPositionalOffsetChanged);
+  v("YPositionalOffsetChanged", YPositionalOffsetChanged);
+  v("ZPositionalOffsetChanged", ZPositionalOffsetChanged);
+  v("XAngularOffsetChanged", XAngularOffsetChanged);
+  v("YAngularOffsetChanged", YAngularOffsetChanged);
+  v("ZAngularOffsetChanged", ZAngularOffsetChanged);
   v("pivot", pivot);
 }
 

@@ -101,6 +101,11 @@ class PivotedPosition : public Component {
   void AngularZOffsetScaled(float zVal) { Angular(2, zVal, zAngFactor); }
   void AngularZOffsetIncremental(float zVal) { Angular(2, angularOffset.z + zVal, 1.f); }
   void AngularZOffsetIncrementalScaled(float zVal) { AngularInFactorUnits(2, zVal, zAngFactor); }
+  // A swipe turns about Y by its sideways part and about X by its upward part, in factor units.
+  void TurnIncrementalScaled(Vec2 swipe) {
+    AngularYOffsetIncrementalScaled(swipe.x);
+    AngularXOffsetIncrementalScaled(swipe.y);
+  }
 
  private:
   // One axis set to val * factor (the others kept), then its hook told the stored value.

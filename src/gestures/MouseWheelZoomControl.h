@@ -18,6 +18,7 @@ class MouseWheelZoomControl : public Component {
   void Fields(FieldVisitor& v) override {
     v("stepPerNotch", stepPerNotch);
     v("paused", paused);
+    v("WheelZoomed", WheelZoomed);
   }
   void Update() override;
 

@@ -8,6 +8,10 @@ void OrthogonalSwipeTouchControl::Fields(FieldVisitor& v) {
   SwipeTouchControl::Fields(v);
   v("xScale", xScale);
   v("yScale", yScale);
+  v("PositiveXSwipen", PositiveXSwipen);
+  v("NegativeXSwipen", NegativeXSwipen);
+  v("PositiveYSwipen", PositiveYSwipen);
+  v("NegativeYSwipen", NegativeYSwipen);
 }
 
 void OrthogonalSwipeTouchControl::SetXScale(float val) { xScale = std::abs(val); }

@@ -8,6 +8,9 @@ namespace sky {
 void PinchZoomTouchControl::Fields(FieldVisitor& v) {
   v("scalePinch", scalePinch);
   v("paused", paused);
+  v("DiagonalLengthIncreased", DiagonalLengthIncreased);
+  v("DiagonalLengthDecreased", DiagonalLengthDecreased);
+  v("DiagonalLengthChanged", DiagonalLengthChanged);
   v("touchFirstCurrentPosition", touchFirstCurrentPosition);
   v("touchSecondCurrentPosition", touchSecondCurrentPosition);
   v("touchFirstPreviousPosition", touchFirstPreviousPosition);

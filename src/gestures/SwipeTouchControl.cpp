@@ -14,6 +14,7 @@ void SwipeTouchControl::Fields(FieldVisitor& v) {
   v("discardFastSingleSwipe", discardFastSingleSwipe);
   v("discardLimitInFractionOfScreen", discardLimitInFractionOfScreen);
   v("paused", paused);
+  v("Swipen", Swipen);
   v("screenWidth", screenWidth);
   v("screenHeight", screenHeight);
   v("isDragging", isDragging);

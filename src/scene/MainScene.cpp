@@ -3,6 +3,7 @@
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
 #include "core/VirtualCameraManager.h"
+#include "damage/BodyArmer.h"
 #include "damage/ItemHealth.h"
 #include "damage/LaunchPad.h"
 #include "followers/PeriodicCopyPosition.h"
@@ -37,12 +38,10 @@
 #include "platform/ui/Text.h"
 #include "scene/AdPlacementsBuilder.h"
 #include "scene/ScreenTransitions.h"
-#include "scene/CameraGesturesBuilder.h"
 #include "scene/GalaxyListBuilder.h"
 #include "scene/GalaxyListMenu.h"
 #include "scene/GalaxyTemplates.h"
 #include "scene/SceneGenerators.h"
-#include "scene/MissileBuilder.h"
 #include "scene/OrientationLayoutBuilder.h"
 #include "scene/PlayViewBuilder.h"
 #include "scene/SystemOverlayBuilder.h"
@@ -83,11 +82,6 @@ struct Parts {
   UniverseManager* um = nullptr;
 };
 
-// What still hangs off the controller in code.
-void BuildController(Scene& scene, Parts& parts) {
-  UniverseManager* um = parts.um;
-  MissileBuilder::Build(scene, *parts.menuControl->GetObject(), *um, *parts.rig->GetObject());
-}
 
 // The objects that the scene file makes and the code-built sections after them use.
 void Gather(Scene& scene, Parts& parts) {
@@ -166,10 +160,8 @@ std::string InterfaceMisses(const Parts& parts) {
 
 // The controller, which refers to every menu, and everything bound to it.
 void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Parts& parts) {
-  BuildController(scene, parts);
   Object* messages = scene.Find("Interface/HUD/Timed Messages");
   TimedMessageController* timedMessages = messages ? messages->GetComponent<TimedMessageController>() : nullptr;
-  CameraGesturesBuilder::Build(scene, parts.um, parts.vista, parts.anchor, parts.menuSelection->GetObject());
   AdPlacementsBuilder::Build(
       scene, settings,
       {parts.um, parts.menuSelection->GetObject(), parts.menuControl->GetObject(), parts.pausePanel,
@@ -180,7 +172,13 @@ void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Par
   };
   parts.galaxyList = GalaxyListBuilder::Build(scene, {parts.menuSelection, parts.menuControl->GetObject(),
                                                       parts.uncharted, parts.um, timedMessages, enterGalaxy});
-  parts.galaxyList->prepareGalaxy = MissileBuilder::BodyArmer(scene);  // missiles wear authored systems down
+  if (Object* pad = scene.Find("Camera Anchor/Follow Camera/Launch Pad")) {
+    // Missiles wear authored systems down.
+    if (Ref<BodyArmer> armer = pad->GetComponent<BodyArmer>())
+      parts.galaxyList->prepareGalaxy = [armer](GalaxyManager& galaxy) {
+        if (armer) armer->Arm(galaxy);
+      };
+  }
   PlayViewBuilder::Build(scene, *parts.canvas, *parts.um);
   SystemOverlayBuilder::Build(scene, *parts.canvas, *parts.menuControl->GetObject(), *parts.um);
   // Last: it lays out every widget the sections above have made.

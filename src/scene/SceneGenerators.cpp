@@ -82,6 +82,8 @@ class Settings {
     const json* p = Find(key);
     if (!p) Refuse(key, "missing");
     if (!p->is_object()) Refuse(key, "must be an object, got " + JsonFieldReader::Shown(*p));
+    if (p->contains("anchor") && (p->contains("anchorMin") || p->contains("anchorMax")))
+      Refuse(key, "give anchor, or anchorMin and anchorMax, not both");
     // A fault inside the place names it: "portrait.sise: unknown setting".
     try {
       Settings place(*p, {"anchor", "anchorMin", "anchorMax", "position", "size", "pivot", "stretch"});
@@ -93,7 +95,6 @@ class Settings {
                                place.Floats<2>("size", {100.f, 100.f}), place.Floats<2>("pivot", {-1.f, -1.f}));
       // A box that spans part of its parent: anchors of its own, the size beyond them.
       if (place.Find("anchorMin") || place.Find("anchorMax")) {
-        if (place.Find("anchor")) Refuse("anchor", "give anchor, or anchorMin and anchorMax, not both");
         at.anchorMin = place.Floats<2>("anchorMin", {0.5f, 0.5f});
         at.anchorMax = place.Floats<2>("anchorMax", at.anchorMin);
         at.pivot = place.Floats<2>("pivot", {0.5f, 0.5f});
@@ -314,6 +315,26 @@ json SatelliteIcon(const Settings& s) {
   });
 }
 
+// A missile pointing up and to the right: body, fins (or, with `rings`, rings round it), warhead
+// and flame, in its colours.
+json MissileIcon(const Settings& s) {
+  for (const char* key : {"body", "fins", "tip"})
+    if (!s.Find(key)) Refuse(key, "missing");
+  const Vec4 body = s.Floats<4>("body", Vec4(1.f)), fins = s.Floats<4>("fins", Vec4(1.f)), tip = s.Floats<4>("tip", Vec4(1.f));
+  const bool rings = Flag(s, "rings", false);
+  return Picture(s.Need("name"), 64, [=](float dx, float dy) {
+    // Along the diagonal (a) and across it (c).
+    const float a = (dx + dy) * 0.7071f, c = (dy - dx) * 0.7071f;
+    Vec4 px(0.f);
+    if (std::abs(c) < 5.f && a > -22.f && a < 18.f) px = body;
+    if (a >= 16.f && a < 27.f && std::abs(c) < 5.f * (27.f - a) / 11.f) px = tip;
+    if (!rings && a > -24.f && a < -12.f && std::abs(c) < 5.f + (-12.f - a) * 0.9f && std::abs(c) >= 4.f) px = fins;
+    if (rings && (std::abs(a + 12.f) < 2.f || std::abs(a - 4.f) < 2.f) && std::abs(c) < 11.f) px = fins;
+    if (a <= -22.f && a > -28.f && std::abs(c) < 3.f) px = {1.f, 0.7f, 0.25f, 1.f};
+    return px;
+  });
+}
+
 // White on clear, for a widget to tint: a disc, or with `ring` its rim only.
 json Disc(const Settings& s) {
   const bool ring = Flag(s, "ring", false);
@@ -342,6 +363,7 @@ void SceneGenerators::RegisterAll(const SceneSettings& settings) {
   add("BodyMaterial", BodyMaterial, {"look", "color"});
   add("SatelliteIcon", SatelliteIcon, {"name", "color"});
   add("Disc", Disc, {"name", "ring"});
+  add("MissileIcon", MissileIcon, {"name", "body", "fins", "tip", "rings"});
   add("Rect", RectWidget, {"name", "place", "portrait"});
   add("Panel", PanelWidget, {"name", "place", "portrait", "color", "raycastTarget", "sprite", "fill"});
   add("Text", TextWidget, {"name", "place", "portrait", "text", "fontSize", "alignment", "color", "fontStyle"});

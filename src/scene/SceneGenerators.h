@@ -6,7 +6,7 @@ namespace sky {
 // What a scene file may call by name, as {"generate": "<name>", ...settings}: procedural assets
 // for a field's value, and the interface's widgets for an object.
 //   BodyMaterial {look: "Star" | "Rocky" | "Gas" | "Icy", color}: a body's material.
-//   SatelliteIcon {name, color}, Disc {name, ring?}: 64 x 64 pictures, entered in the texture
+//   SatelliteIcon {name, color}, MissileIcon {name, body, fins, tip, rings?}, Disc {name, ring?}: 64 x 64 pictures, entered in the texture
 //   library as `name`, which is what the field then holds.
 //   Setting {name, key?}: a text of scene.json; with a key, "[Enter]  " before it.
 //   Rect, Panel {color, raycastTarget, sprite, fill {method, origin}}, Text {text, fontSize, alignment, color, fontStyle}, Button {caption,

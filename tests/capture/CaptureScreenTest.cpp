@@ -296,6 +296,20 @@ TEST_F(CaptureScreenTest, OnTheDesktopThePictureIsCopiedAndTheTextGoesToTheClipb
   EXPECT_EQ(message->text, "Screenshot saved to\n" + copy.string());
 }
 
+TEST_F(CaptureScreenTest, InAPageThePictureIsTheDownloadAndNoCopyIsKept) {
+  Application::SetPlatformForTests(RuntimePlatform::WebPlayer);
+  Text* message = AddMessages();
+  capture->SaveToTemporaryFile();
+  ASSERT_TRUE(FramesUntil([&] { return photos == 1; }));
+  capture->ShareImage("", true, "Subject", "date", "\n\nlinks");
+  ASSERT_TRUE(FramesUntil([&] { return !capture->isSharing; }));
+  EXPECT_TRUE(sheet.requests.empty()) << "nothing is shared in a page";
+  EXPECT_EQ(capture->savedCopyPath, "");
+  EXPECT_FALSE(fs::exists(dir / "pictures")) << "the page's storage keeps no copy";
+  EXPECT_EQ(Clipboard::LastText(), "date\n\nlinks");
+  EXPECT_EQ(message->text, "Screenshot downloaded as\nSkyloom_20240102134501.png");
+}
+
 TEST_F(CaptureScreenTest, DesktopWithAnUnusablePicturesFolderStillSaysWhereThePictureIs) {
   const test::ScopedEnv home(test::kHomeVariable, "/no-such-home");
   Application::SetPlatformForTests(RuntimePlatform::LinuxPlayer);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -67,18 +68,60 @@ class SceneFileE2e : public test::GameBinaryFixture {
   }
 };
 
-// The scene is what the file says: one changed value shows in the dump at frame 0 and after a
-// session with satellites, a missile and a kept system.
+// An entry of a scene file's objects or templates, by name, at any depth.
+json* Named(json& list, const std::string& name) {
+  for (json& entry : list) {
+    if (entry.value("name", "") == name) return &entry;
+    if (auto it = entry.find("children"); it != entry.end())
+      if (json* found = Named(*it, name)) return found;
+  }
+  return nullptr;
+}
+
+// A named entry of the file (a scratch object when there is none), and the fields of its first
+// component of a type.
+json& EntryOf(json& file, const std::string& name) {
+  json* entry = Named(file["objects"], name);
+  if (!entry) entry = Named(file["templates"], name);
+  static json none;
+  return entry ? *entry : (none = json::object());
+}
+json& FieldsOf(json& file, const std::string& name, const std::string& type) {
+  json& entry = EntryOf(file, name);
+  if (entry.contains("components"))
+    for (json& c : entry["components"])
+      if (c.value("type", "") == type) return c["fields"];
+  static json none;
+  return none = json::object();
+}
+
+// The scene is what the file says: one changed value in any of its sections shows in the dump at
+// frame 0 and after a session with satellites, a missile and a kept system.
 TEST_F(SceneFileE2e, OneChangedValueInTheFileShowsInTheDump) {
   const std::vector<std::string> fromShipped = Session(Shipped(), "shipped");
-  json changed = Shipped();
-  for (json& o : changed["objects"])
-    if (o.value("name", "") == "Start Vista") o["children"][0]["components"][0]["fields"]["intensity"] = 1.25;
-  const std::vector<std::string> fromChanged = Session(changed, "changed");
-  for (std::size_t i = 0; i < fromShipped.size(); ++i) {
-    SCOPED_TRACE(i);
-    ASSERT_GT(fromShipped[i].size(), 1000u);
-    EXPECT_NE(fromChanged[i], fromShipped[i]);
+  for (const std::string& dump : fromShipped) ASSERT_GT(dump.size(), 1000u);
+  struct Change {
+    const char* what;
+    std::function<void(json&)> apply;
+  };
+  const Change changes[] = {
+      {"the vista's light", [](json& f) { FieldsOf(f, "Vista Light", "Light")["intensity"] = 1.25; }},
+      {"a satellite template", [](json& f) { FieldsOf(f, "Surveyor", "CelestialObject")["diameter"] = 43; }},
+      {"the controller", [](json& f) { FieldsOf(f, "Universe", "UniverseManager")["pcpGOToSetList"] = json::array(); }},
+      {"the timed messages", [](json& f) { EntryOf(f, "Timed Message Text")["fontSize"] = 27; }},
+      {"a meter's bar", [](json& f) { FieldsOf(f, "Bar Meter", "BarMeterXYZ")["xMax"] = 2000; }},
+      {"a missile template", [](json& f) { FieldsOf(f, "Hornet", "Missile")["settings"]["initialSpeed"] = 1600; }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    json changed = Shipped();
+    change.apply(changed);
+    ASSERT_NE(changed, Shipped()) << "the change found nothing to change";
+    const std::vector<std::string> fromChanged = Session(changed, "changed");
+    for (std::size_t i = 0; i < fromShipped.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NE(fromChanged[i], fromShipped[i]);
+    }
   }
 }
 

@@ -257,6 +257,50 @@ TEST_F(RenderGl, AStillTailShowsItsAgeFromStartToEndColour) {
   EXPECT_GT(newEnd[0], newEnd[2] + 60) << int(newEnd[0]) << "," << int(newEnd[2]);
 }
 
+// Billboards meet the logarithmic depth of spheres: one behind a (black, unlit) sphere is hidden
+// by it, one in front shows over it, one nearer than the near plane is not drawn at all, and one
+// in the open shows, so that a frame that drew no particles passes nothing.
+TEST_F(RenderGl, ParticlesAreHiddenBehindSpheresAndInFrontOfTheNearPlane) {
+  RenderSettings::SetStarfield(false);
+  camera->GetObject()->SetPosition({0, 0, -10});
+  Sphere({0, 0, 0}, 4.f, Vec4(1.f));
+  struct Case {
+    const char* what;
+    Vec3 at;
+    bool shows;
+  };
+  const Case cases[] = {
+      {"in the open", {4.f, 0.f, 0.f}, true},
+      {"behind the sphere", {-0.6f, 0.f, 3.f}, false},
+      {"in front of the sphere", {0.6f, 0.f, -3.f}, true},
+      {"nearer than the near plane", {0.f, 0.05f, -9.5f}, false},
+  };
+  std::vector<Object*> emitters;
+  for (const Case& c : cases) {
+    Object* fx = scene->CreateObject(c.what);
+    fx->SetPosition(c.at);
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->startSpeed = 0.f;
+    ps->startSize = 0.3f;
+    ps->startColor = ps->endColor = Vec4(0.2f, 0.4f, 1.f, 1.f);
+    ps->emissionRate = 60.f;
+    emitters.push_back(fx);
+  }
+  Frames(10);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    for (std::size_t j = 0; j < emitters.size(); ++j) emitters[j]->SetActive(i == j);
+    RgbImage img = Shoot("/tmp/skyloom_render_particle_depth.png");
+    ASSERT_GT(gw->gl->LastStats().particles, 0);
+    const Vec3 p = camera->WorldToScreenPoint(cases[i].at);
+    const auto rgb = Rgb(img, static_cast<int>(p.x), static_cast<int>(p.y));
+    if (cases[i].shows)
+      EXPECT_GT(rgb[2], 100) << int(rgb[0]) << "," << int(rgb[1]) << "," << int(rgb[2]);
+    else
+      EXPECT_LT(rgb[2], 20) << int(rgb[0]) << "," << int(rgb[1]) << "," << int(rgb[2]);
+  }
+}
+
 // Read-backs finish frames after their request, while later frames (another colour each) are
 // drawn over the same back buffer: each file must still hold its own frame, also with two in
 // flight at once.

@@ -262,8 +262,9 @@ TEST_F(UiRender, PanelWithTextHalfFilledImageAndSlider) {
   const float textWidth = text->PreferredWidth() * canvas->ScaleFactor();
   EXPECT_NEAR(maxX - minX, textWidth, textWidth * 0.06f);
   EXPECT_NEAR((minX + maxX) * 0.5f, (lc[0].x + lc[2].x) * 0.5f, 4.f);
-  // Text and flat panels share one draw.
-  EXPECT_EQ(system->Renderer()->LastDrawCalls(), 1);
+  // One draw per run of one kind, however many widgets: the panel, the text's glyphs, then the
+  // bar and the slider's flat parts together.
+  EXPECT_EQ(system->Renderer()->LastDrawCalls(), 3);
 }
 
 TEST_F(UiRender, HiddenWidgetsAndTransparentColoursDrawNothing) {
@@ -345,9 +346,9 @@ TEST_F(UiRender, PicturesTurnedWidgetsAndTextAtSeveralScales) {
   ExpectColour(At(Inside(dial, 0.75f, 0.25f)), {0, 0, 0}, "dial, lower right empty");
   ExpectColour(At({950, 150 + 120}), {0, 255, 255}, "needle pointing up");
   ExpectColour(At({950 + 120, 150}), {0, 0, 0}, "nothing where the unturned needle would be");
-  // The picture with a texture and the one without share nothing but their draws' order:
-  // sprite, raw (same picture), then flat and glyph geometry join the last draw.
-  EXPECT_EQ(system->Renderer()->LastDrawCalls(), 1);
+  // The sprite and the raw image share their picture, so one draw holds both; then the flat dial
+  // and needle, then the three lines' glyphs.
+  EXPECT_EQ(system->Renderer()->LastDrawCalls(), 3);
 
   // Each text scale inks a band whose width follows its scale.
   std::vector<float> widths;

@@ -19,15 +19,17 @@ TEST(UiShaders, CompileAsGlsl330CoreAndEs300) {
     bool es;
     std::string source;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"vert", false, UiRenderer::VertexSource(false)},
       {"vert", true, UiRenderer::VertexSource(true)},
-      {"frag", false, UiRenderer::FragmentSource(false)},
-      {"frag", true, UiRenderer::FragmentSource(true)},
   };
+  for (int mode = 0; mode < UiRenderer::kModes; ++mode)
+    for (bool es : {false, true}) cases.push_back({"frag", es, UiRenderer::FragmentSource(es, mode)});
+  int n = 0;
   for (const Case& k : cases) {
     EXPECT_EQ(k.source.find("__cplusplus"), std::string::npos) << "wrapper lines left in the " << k.stage << " source";
-    const std::string path = ::testing::TempDir() + "/ui_shader_" + (k.es ? "es" : "core") + "." + k.stage;
+    const std::string path =
+        ::testing::TempDir() + "/ui_shader_" + std::to_string(n++) + (k.es ? "_es" : "_core") + "." + k.stage;
     std::ofstream(path) << k.source;
     const std::string cmd = "glslangValidator " + path + " > " + path + ".log 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0)

@@ -7,12 +7,16 @@
 #include "platform/Object.h"
 #include "platform/SceneLoader.h"
 #include "platform/Screen.h"
+#include "platform/render/TextureLibrary.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/SceneGenerators.h"
 #include "support/SceneFixture.h"
 
 namespace sky {
 namespace {
+
+using nlohmann::json;
 
 class SceneGeneratorsTest : public test::SceneFixture {
  protected:
@@ -24,11 +28,105 @@ class SceneGeneratorsTest : public test::SceneFixture {
     Input::State().SetDeviceOrientation(std::nullopt);
     Screen::Reset();
   }
-  void TurnTo(DeviceOrientation d) {
-    Input::State().SetDeviceOrientation(d);
-    Frames(1);
+
+  bool Load(const std::string& objects, std::string& error) {
+    return SceneLoader::Load(*scene, json::parse(R"({"objects": )" + objects + "}"), {}, error);
+  }
+  static Vec4 Pixel(const char* texture, int x, int y) {
+    const Texture* t = TextureLibrary::Find(texture);
+    return t ? t->GetPixel(x, y) : Vec4(-1.f);
   }
 };
+
+// A bar of a meter: anchors of its own across part of its parent, filled from one side, tinted,
+// deaf to the pointer, with a generated picture; the entry's scale applies to what is made.
+TEST_F(SceneGeneratorsTest, APanelSpansPartOfItsParentFillsFromASideAndWearsAPicture) {
+  std::string error;
+  ASSERT_TRUE(Load(R"([{"generate": "Rect", "name": "Meter", "place": {"stretch": [0, 0, 0, 0]}, "children": [
+      {"generate": "Panel", "name": "Bar", "place": {"anchorMin": [0.25, 0.5], "anchorMax": [0.25, 1], "pivot": [0.5, 0],
+       "size": [46, -6]}, "color": [0.35, 0.82, 1, 1], "raycastTarget": false,
+       "fill": {"method": "Vertical", "origin": "Top"}, "sprite": {"generate": "Disc", "name": "Test Dot"},
+       "scale": [0, 1, 1]}]}])",
+                   error))
+      << error;
+  Object* bar = scene->Find("Meter/Bar");
+  ASSERT_NE(bar, nullptr);
+  const auto* rt = bar->GetComponent<RectTransform>();
+  EXPECT_EQ(rt->anchorMin, Vec2(0.25f, 0.5f));
+  EXPECT_EQ(rt->anchorMax, Vec2(0.25f, 1.f));
+  EXPECT_EQ(rt->pivot, Vec2(0.5f, 0.f));
+  EXPECT_EQ(rt->sizeDelta, Vec2(46.f, -6.f));
+  const auto* image = bar->GetComponent<Image>();
+  EXPECT_EQ(image->type, Image::Type::Filled);
+  EXPECT_EQ(image->fillMethod, Image::FillMethod::Vertical);
+  EXPECT_EQ(image->fillOrigin, static_cast<int>(Image::OriginVertical::Top));
+  EXPECT_FALSE(image->raycastTarget);
+  EXPECT_EQ(image->sprite.Get(), TextureLibrary::Find("Test Dot"));
+  EXPECT_EQ(bar->LocalScale(), Vec3(0.f, 1.f, 1.f));
+}
+
+// The pictures: what lies at the centre, on the rim or a panel, and in a corner.
+TEST_F(SceneGeneratorsTest, PicturesPaintTheirShapes) {
+  std::string error;
+  ASSERT_TRUE(Load(R"([{"name": "Holder", "components": [{"type": "Image", "fields": {"sprite":
+      {"generate": "SatelliteIcon", "name": "Test Satellite", "color": [1, 0.5, 0, 1]}}},
+      {"type": "RawImage", "fields": {"texture": {"generate": "Disc", "name": "Test Ring", "ring": true}}}]},
+      {"name": "Holder 2", "components": [{"type": "Image", "fields": {"sprite": {"generate": "MissileIcon",
+       "name": "Test Missile", "body": [0.9, 0.9, 0.9, 1], "fins": [1, 0, 0, 1], "tip": [0, 0, 1, 1]}}}]}])",
+                   error))
+      << error;
+  struct Case {
+    const char* texture;
+    int x, y;
+    Vec4 expected;
+  };
+  const Case cases[] = {
+      {"Test Satellite", 32, 32, {1.f, 0.5f, 0.f, 1.f}},         // the body
+      {"Test Satellite", 55, 32, {0.35f, 0.55f, 0.95f, 1.f}},    // a solar panel
+      {"Test Satellite", 32, 55, Vec4(0.f)},                     // above the body: clear
+      {"Test Ring", 32, 32, {1.f, 1.f, 1.f, 0.f}},               // the ring's hole
+      {"Test Ring", 2, 38, {1.f, 1.f, 1.f, 1.f}},                // its rim
+      {"Test Ring", 0, 0, {1.f, 1.f, 1.f, 0.f}},                 // outside it
+      {"Test Missile", 32, 32, {0.9f, 0.9f, 0.9f, 1.f}},         // the body, on the diagonal
+      {"Test Missile", 49, 49, {0.f, 0.f, 1.f, 1.f}},            // the warhead, up and to the right
+      {"Test Missile", 14, 14, {1.f, 0.7f, 0.25f, 1.f}},         // the flame behind
+      {"Test Missile", 52, 12, Vec4(0.f)},                       // off the diagonal: clear
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.texture) + " at " + std::to_string(c.x) + ", " + std::to_string(c.y));
+    const Vec4 got = Pixel(c.texture, c.x, c.y);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], c.expected[i], 1.f / 255.f);
+  }
+}
+
+TEST_F(SceneGeneratorsTest, FaultySettingsNameTheirPlace) {
+  struct Case {
+    std::string objects;
+    std::string message;
+  };
+  const std::string panel = R"([{"generate": "Panel", "name": "P", )";
+  const Case cases[] = {
+      {panel + R"("place": {"anchor": [0, 0], "anchorMin": [0, 0]}}])",
+       "objects[0].place: give anchor, or anchorMin and anchorMax, not both"},
+      {panel + R"("place": {"anchor": [0, 0]}, "fill": {"method": "Diagonal", "origin": "Top"}}])",
+       "objects[0].fill.method: must be \"Horizontal\" or \"Vertical\", got \"Diagonal\""},
+      {panel + R"("place": {"anchor": [0, 0]}, "fill": {"method": "Horizontal", "origin": "Top"}}])",
+       "objects[0].fill.origin: must be \"Left\" or \"Right\", got \"Top\""},
+      {panel + R"("place": {"anchor": [0, 0]}, "raycastTarget": "no"}])",
+       "objects[0].raycastTarget: must be true or false, got \"no\""},
+      {R"([{"name": "H", "components": [{"type": "Image", "fields": {"sprite": {"generate": "SatelliteIcon", "name": "S"}}}]}])",
+       "objects[0].components[0].fields.sprite.color: missing"},
+      {R"([{"name": "H", "components": [{"type": "Image", "fields": {"sprite": {"generate": "Disc", "name": "D", "ring": 1}}}]}])",
+       "objects[0].components[0].fields.sprite.ring: must be true or false, got 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.objects);
+    std::string error;
+    EXPECT_FALSE(Load(c.objects, error));
+    EXPECT_EQ(error, c.message);
+    EXPECT_TRUE(scene->Roots().empty());
+  }
+}
 
 // A widget's two places stand side by side in the file; turning the screen moves it between
 // them, its pivot kept, whatever widget it is.
@@ -42,13 +140,16 @@ TEST_F(SceneGeneratorsTest, AWidgetTakesItsPortraitPlaceWhenTheScreenTurnsAndBac
                   "portrait": {"anchor": [0.5, 1], "position": [0, -120], "size": [800, 100], "pivot": [0.5, 1]}})";
   }
   std::string error;
-  ASSERT_TRUE(SceneLoader::Load(*scene, nlohmann::json::parse(R"({"objects": [
-      {"name": "Orientation", "components": [{"type": "GameOrientationManager"}]},
-      {"name": "Canvas", "components": [{"type": "RectTransform"}], "children": [)" + objects + "]}]}"),
-                                {}, error))
+  ASSERT_TRUE(Load(R"([{"name": "Orientation", "components": [{"type": "GameOrientationManager"}]},
+      {"name": "Canvas", "components": [{"type": "RectTransform"}], "children": [)" + objects + "]}]",
+                   error))
       << error;
+  auto turnTo = [this](DeviceOrientation d) {
+    Input::State().SetDeviceOrientation(d);
+    Frames(1);
+  };
   Frames(1);
-  TurnTo(DeviceOrientation::Portrait);
+  turnTo(DeviceOrientation::Portrait);
   for (const char* w : widgets) {
     SCOPED_TRACE(w);
     auto* rt = scene->Find(std::string("Canvas/") + w)->GetComponent<RectTransform>();
@@ -60,7 +161,7 @@ TEST_F(SceneGeneratorsTest, AWidgetTakesItsPortraitPlaceWhenTheScreenTurnsAndBac
     // lies at (400, -220).
     EXPECT_EQ(rt->anchoredPosition, Vec2(400.f, -220.f));
   }
-  TurnTo(DeviceOrientation::LandscapeLeft);
+  turnTo(DeviceOrientation::LandscapeLeft);
   for (const char* w : widgets) {
     SCOPED_TRACE(w);
     auto* rt = scene->Find(std::string("Canvas/") + w)->GetComponent<RectTransform>();
@@ -87,8 +188,7 @@ TEST_F(SceneGeneratorsTest, AFaultInAPlaceIsNamedWhereItIs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     std::string error;
-    EXPECT_FALSE(SceneLoader::Load(*scene, nlohmann::json::parse(std::string(R"({"objects": [)") + c.entry + "]}"), {},
-                                   error));
+    EXPECT_FALSE(Load(std::string("[") + c.entry + "]", error));
     EXPECT_EQ(error, c.message);
   }
 }

@@ -100,6 +100,10 @@ class Browser:
             raise BrowserError(f"{method}: {answer['error'].get('message')}")
         return answer.get("result", {})
 
+    async def grant(self, origin, permissions):
+        """Permissions a person would give the site, e.g. ["clipboardReadWrite"]."""
+        await self.send("Browser.grantPermissions", {"origin": origin, "permissions": permissions})
+
     async def new_page(self, downloads=None, touch=False):
         target = await self.send("Target.createTarget", {"url": "about:blank"})
         attached = await self.send("Target.attachToTarget", {"targetId": target["targetId"], "flatten": True})
@@ -144,8 +148,9 @@ class Page:
     async def go(self, url):
         await self.send("Page.navigate", {"url": url})
 
-    async def evaluate(self, expression):
-        r = await self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+    async def evaluate(self, expression, await_promise=False):
+        r = await self.send("Runtime.evaluate",
+                            {"expression": expression, "returnByValue": True, "awaitPromise": await_promise})
         if "exceptionDetails" in r:
             raise BrowserError(f"{expression}: {r['exceptionDetails'].get('text')}")
         return r["result"].get("value")

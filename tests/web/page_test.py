@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The web build in headless Chromium, served from 127.0.0.1, against the Linux build of the same
 tree: the start screen looks the same, a scripted session dumps the same scene at the same
-frames, a kept system is still there after the page is loaded again, and a screenshot the game
-takes arrives as a download that decodes.
+frames, a kept system is still there after the page is loaded again, a screenshot the game
+takes arrives as a download that decodes, and the share key puts the picture in the downloads
+and the share text on the clipboard.
 
   tests/web/page_test.py BUILD_WEB_DIR LINUX_SKYLOOM
 
@@ -203,11 +204,68 @@ class Checks:
         print(f"  downloaded {os.path.getsize(target)} bytes, {width}x{height}, {lit} lit pixels")
         await page.close()
 
+    async def share_to_clipboard(self, b):
+        """F12 in a running page, as a person presses it: the picture comes down under its capture
+        name and the share text reaches the browser's clipboard, the text a share sheet gets from
+        the Linux build but for the date, which is the picture's."""
+        downloads = os.path.join(self.work, "share-downloads")
+        await b.grant(self.base, ["clipboardReadWrite", "clipboardSanitizedWrite"])
+        page = await b.new_page(downloads=downloads)
+        # The clipboard serves only a page that has the focus, as one typed into has.
+        await page.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
+        await page.go(page_url(self.base, ["--seed", "5", "--dt", DT]))
+        assert await page.wait_for("Module.skyloomPage && Module.skyloomPage.readyMs > 0", PAGE_SECONDS), \
+            "the page's game never started"
+        before = "not the share text"
+        await page.evaluate(f"navigator.clipboard.writeText('{before}')", await_promise=True)
+        await asyncio.sleep(1)
+        await page.press("F12", "F12", 123)
+        clipboard = "navigator.clipboard.readText()"
+        deadline = time.monotonic() + 60
+        names = []
+        text = before
+        while time.monotonic() < deadline and (not names or text == before):
+            names = [n for n in os.listdir(downloads) if not n.endswith(".crdownload")]
+            text = await page.evaluate(clipboard, await_promise=True)
+            await asyncio.sleep(0.2)
+        warnings = [t for _, t in b.console if "clipboard" in t]
+        assert text != before, f"the share text never reached the clipboard ({warnings or 'nothing said why'})"
+        assert len(names) == 1, f"F12 should bring one download, not {names}"
+        picture = re.fullmatch(r"Skyloom_(\d{4})(\d\d)(\d\d)(\d\d)(\d\d)\d\d\.png", names[0])
+        assert picture, f"the picture came down as {names[0]}, not as its capture is named"
+        width, height, _ = png.read(os.path.join(downloads, names[0]))
+        assert (width, height) == (WIDTH, HEIGHT), f"the shared picture is {width}x{height}"
+        kept = await page.evaluate("FS.analyzePath('/skyloom/data/Pictures').exists")
+        assert not kept, "the page kept a copy of the picture in its lasting storage"
+
+        script = os.path.join(self.work, "share.txt")
+        with open(script, "w") as f:
+            f.write("30 button ScreenShot down\n31 button ScreenShot up\n90 quit\n")
+        folder = os.path.join(self.work, "linux-share")
+        done = subprocess.run([self.linux, "--headless", "--platform", "android", "--seed", "5",
+                               "--data", os.path.join(folder, "data"), "--cache", os.path.join(folder, "cache"),
+                               "--script", script], capture_output=True, text=True, timeout=300)
+        shares = [json.loads(line[len("share: "):]) for line in done.stdout.splitlines() if line.startswith("share: ")]
+        assert len(shares) == 1, f"the Linux build made {len(shares)} share requests ({done.stderr[-300:]})"
+        date, _, rest = text.partition("\n")
+        expected_date, _, expected_rest = shares[0]["text"].partition("\n")
+        assert rest == expected_rest, f"the clipboard holds {text!r}, the Linux build shares {shares[0]['text']!r}"
+        assert re.fullmatch(r"\d{4}/\d\d/\d\d-\d\d:\d\d", expected_date), f"the Linux date line is {expected_date!r}"
+        # Taken within a minute of when the picture's name was stamped.
+        stamped = time.mktime(time.strptime("".join(picture.groups()), "%Y%m%d%H%M"))
+        dated = re.fullmatch(r"(\d{4})/(\d\d)/(\d\d)-(\d\d):(\d\d)", date)
+        assert dated, f"the clipboard's first line {date!r} is no date"
+        assert abs(time.mktime(time.strptime("".join(dated.groups()), "%Y%m%d%H%M")) - stamped) <= 60, \
+            f"the share text is dated {date}, the picture {names[0]}"
+        print(f"  {names[0]} came down; the clipboard holds {text!r}")
+        await page.close()
+
     async def run(self):
         server, self.base = serve(self.page_dir)
         try:
             async with browser.Browser(WIDTH, HEIGHT, os.path.join(self.work, "profile")) as b:
-                for check in (self.start_screen, self.scripted_session, self.kept_system, self.screenshot_download):
+                for check in (self.start_screen, self.scripted_session, self.kept_system, self.screenshot_download,
+                              self.share_to_clipboard):
                     b.console.clear()
                     t0 = time.monotonic()
                     try:

@@ -285,6 +285,7 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
   // Camera-relative: the view has no translation, positions are shifted on the CPU instead.
   Mat4 viewProjection = projection * flipZ * glm::mat4_cast(glm::inverse(camRot));
   depthScale = 1.f / std::log2(farPlane + 1.f);
+  depthNear = nearPlane;
 
   if (first) {
     Vec4 bg = camera.backgroundColor;
@@ -473,6 +474,7 @@ void GlRenderer::DrawParticles(const Mat4& viewProjection, Vec3 cameraPos, Vec3 
   glUniform3f(U(particleProgram, "uCameraRight"), right.x, right.y, right.z);
   glUniform3f(U(particleProgram, "uCameraUp"), up.x, up.y, up.z);
   glUniform1f(U(particleProgram, "uDepthScale"), depthScale);
+  glUniform1f(U(particleProgram, "uNear"), depthNear);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(particleVao);
   const std::size_t ring = frames % kStreamBuffers;

@@ -117,6 +117,7 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   std::uint32_t lastTicket = 0;
   std::uint64_t frames = 0;
   float depthScale = 1.f;
+  float depthNear = 0.f;  // the drawing camera's near plane
   Stats stats;
 };
 

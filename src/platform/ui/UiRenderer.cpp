@@ -4,7 +4,9 @@
 
 #include "platform/render/GlApi.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 #include "platform/DevLog.h"
@@ -25,9 +27,10 @@ const char* const kFragmentBody =
 #include "platform/ui/shaders/UiBatch.frag"
     ;
 
-std::string Versioned(const char* body, bool es) {
+std::string Versioned(const char* body, bool es, const std::string& defines = {}) {
   // The files follow the renderer's wrapping convention, so its unwrapping serves them too.
-  return std::string(es ? "#version 300 es\n" : "#version 330 core\n") + std::string(ShaderSource::Unwrap(body));
+  return std::string(es ? "#version 300 es\n" : "#version 330 core\n") + defines +
+         std::string(ShaderSource::Unwrap(body));
 }
 
 bool IsEs() {
@@ -37,10 +40,14 @@ bool IsEs() {
 
 std::uint64_t Key(Handle h) { return (static_cast<std::uint64_t>(h.index) << 32) | h.generation; }
 
+int ModeOf(const UiBatch::Vertex& v) { return std::clamp(static_cast<int>(v.mode + 0.5f), 0, UiRenderer::kModes - 1); }
+
 }  // namespace
 
 std::string UiRenderer::VertexSource(bool es) { return Versioned(kVertexBody, es); }
-std::string UiRenderer::FragmentSource(bool es) { return Versioned(kFragmentBody, es); }
+std::string UiRenderer::FragmentSource(bool es, int mode) {
+  return Versioned(kFragmentBody, es, "#define UI_MODE " + std::to_string(mode) + "\n");
+}
 
 UiRenderer::UiRenderer() = default;
 UiRenderer::~UiRenderer() {
@@ -49,17 +56,27 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init() {
-  if (program) return true;
+  if (programs[0]) return true;
   if (!glGetString(GL_VERSION)) {
     DevLog::Write("UI drawing off: no GL context");
     return false;
   }
   const bool es = IsEs();
-  program = GlProgram::Build(VertexSource(es), FragmentSource(es), "UI");
-  if (!program) return false;
-  uScreenSize = glGetUniformLocation(program, "uScreenSize");
-  uPicture = glGetUniformLocation(program, "uPicture");
-  uGlyphs = glGetUniformLocation(program, "uGlyphs");
+  for (int mode = 0; mode < kModes; ++mode) {
+    const GLuint p = GlProgram::Build(VertexSource(es), FragmentSource(es, mode), "UI");
+    if (!p) {
+      for (GLuint& built : programs)
+        if (built) glDeleteProgram(built);
+      std::fill(std::begin(programs), std::end(programs), 0u);
+      return false;
+    }
+    programs[mode] = p;
+    uScreenSize[mode] = glGetUniformLocation(p, "uScreenSize");
+    glUseProgram(p);
+    glUniform1i(glGetUniformLocation(p, "uPicture"), 0);
+    glUniform1i(glGetUniformLocation(p, "uGlyphs"), 1);
+  }
+  glUseProgram(0);
 
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
@@ -72,8 +89,6 @@ bool UiRenderer::Init() {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiBatch::Vertex, u)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiBatch::Vertex, r)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiBatch::Vertex, mode)));
   glBindVertexArray(0);
 
   auto makeTexture = [](GLuint& id, GLint internal, GLenum format, int w, int h, const void* pixels) {
@@ -95,15 +110,18 @@ bool UiRenderer::Init() {
 }
 
 void UiRenderer::Shutdown() {
-  if (!program) return;
+  if (!programs[0]) return;
   for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
   textures.clear();
   glDeleteTextures(1, &glyphTexture);
   glDeleteTextures(1, &whiteTexture);
   glDeleteBuffers(1, &vbo);
   glDeleteVertexArrays(1, &vao);
-  glDeleteProgram(program);
-  program = vao = vbo = glyphTexture = whiteTexture = 0;
+  for (GLuint& p : programs) {
+    glDeleteProgram(p);
+    p = 0;
+  }
+  vao = vbo = glyphTexture = whiteTexture = 0;
   vboCapacity = 0;
 }
 
@@ -143,7 +161,7 @@ void UiRenderer::ForgetDeadTextures() {
 
 void UiRenderer::Draw(Scene& scene, int width, int height) {
   lastDrawCalls = 0;
-  if (!program || width <= 0 || height <= 0) return;
+  if (!programs[0] || width <= 0 || height <= 0) return;
   atlas.BeginFrame();
   batch.Build(scene, atlas);
   if ((++frames & 255) == 0) ForgetDeadTextures();
@@ -161,10 +179,10 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glViewport(0, 0, width, height);
-  glUseProgram(program);
-  glUniform2f(uScreenSize, static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(uPicture, 0);
-  glUniform1i(uGlyphs, 1);
+  for (int mode = 0; mode < kModes; ++mode) {
+    glUseProgram(programs[mode]);
+    glUniform2f(uScreenSize[mode], static_cast<float>(width), static_cast<float>(height));
+  }
 
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, glyphTexture);
@@ -184,10 +202,22 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch.Vertices().data());
 
   glActiveTexture(GL_TEXTURE0);
+  const std::vector<UiBatch::Vertex>& vertices = batch.Vertices();
+  int current = kModes - 1;  // the last program made current above
   for (const UiBatch::Draw& d : batch.Draws()) {
     glBindTexture(GL_TEXTURE_2D, d.texture == Handle{} ? whiteTexture : TextureFor(d.texture));
-    glDrawArrays(GL_TRIANGLES, d.first, d.count);
-    ++lastDrawCalls;
+    // Runs of whole triangles of one kind, in the batch's order.
+    for (int start = d.first, end = d.first + d.count; start < end;) {
+      const int mode = ModeOf(vertices[static_cast<std::size_t>(start)]);
+      int stop = start + 3;
+      while (stop < end && ModeOf(vertices[static_cast<std::size_t>(stop)]) == mode) stop += 3;
+      stop = std::min(stop, end);
+      if (mode != current) glUseProgram(programs[mode]);
+      current = mode;
+      glDrawArrays(GL_TRIANGLES, start, stop - start);
+      ++lastDrawCalls;
+      start = stop;
+    }
   }
 
   glBindVertexArray(0);

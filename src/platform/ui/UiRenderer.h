@@ -11,7 +11,8 @@ namespace sky {
 class Scene;
 
 // Draws the overlay batch into the current GL 3.3 core (or GLES 3.0) context over whatever is
-// in the framebuffer: one draw call per picture change, blended, without depth.
+// in the framebuffer, blended, without depth: one draw call per picture change and per change of
+// kind (flat colour, picture, glyphs), each kind with a program of its own.
 class UiRenderer {
  public:
   UiRenderer();
@@ -21,7 +22,7 @@ class UiRenderer {
 
   // Compiles the shaders and makes the buffers; false (and a log line) without a usable context.
   bool Init();
-  bool Ready() const { return program != 0; }
+  bool Ready() const { return programs[0] != 0; }
   // Lays out nothing itself: the canvases must be laid out already.
   void Draw(Scene& scene, int screenWidth, int screenHeight);
   void Shutdown();
@@ -30,9 +31,11 @@ class UiRenderer {
   GlyphAtlas& Atlas() { return atlas; }
   int LastDrawCalls() const { return lastDrawCalls; }
 
-  // The shader sources as compiled: the GLSL body with the given #version line in front.
+  // The shader sources as compiled: the GLSL body with the given #version line in front; the
+  // fragment stage for one kind of geometry (a UiBatch::Mode).
   static std::string VertexSource(bool es);
-  static std::string FragmentSource(bool es);
+  static std::string FragmentSource(bool es, int mode);
+  static constexpr int kModes = 3;
 
  private:
   unsigned TextureFor(Handle texture);
@@ -40,8 +43,8 @@ class UiRenderer {
 
   GlyphAtlas atlas;
   UiBatch batch;
-  unsigned program = 0, vao = 0, vbo = 0, glyphTexture = 0, whiteTexture = 0;
-  int uScreenSize = -1, uPicture = -1, uGlyphs = -1;
+  unsigned programs[kModes] = {}, vao = 0, vbo = 0, glyphTexture = 0, whiteTexture = 0;
+  int uScreenSize[kModes] = {-1, -1, -1};
   std::size_t vboCapacity = 0;
   int lastDrawCalls = 0;
   std::uint64_t frames = 0;

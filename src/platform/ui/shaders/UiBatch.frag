@@ -3,9 +3,11 @@ R"GLSL(
 #endif
 precision mediump float;
 
+// One program for each kind of geometry (UI_MODE: 0 flat colour, 1 picture, 2 glyphs): a
+// branch on the kind would still pay for both lookups on software renderers, which run every
+// side of a branch.
 in vec2 vUv;
 in vec4 vColor;
-flat in int vMode;
 
 uniform sampler2D uPicture;  // the draw's picture (mode 1)
 uniform sampler2D uGlyphs;   // glyph coverage in the red channel (mode 2)
@@ -14,11 +16,11 @@ out vec4 fragColor;
 
 void main() {
   vec4 c = vColor;
-  if (vMode == 1) {
-    c *= texture(uPicture, vUv);
-  } else if (vMode == 2) {
-    c.a *= texture(uGlyphs, vUv).r;
-  }
+#if UI_MODE == 1
+  c *= texture(uPicture, vUv);
+#elif UI_MODE == 2
+  c.a *= texture(uGlyphs, vUv).r;
+#endif
   fragColor = c;
 }
 #ifdef __cplusplus
