@@ -102,6 +102,7 @@ void UniverseManager::Fields(FieldVisitor& v) {
   v("keyTimer", keyTimer);
   v("isProcessingScreenShare", isProcessingScreenShare);
   v("startFOV", startFOV);
+  v("frameSpan", frameSpan);
 }
 
 void UniverseManager::Start() {
@@ -535,7 +536,7 @@ void UniverseManager::FrameCurrentCO() {
   if (!fov || !co || !rig) return;
   // The rig keeps its offset from a follower on the body, so the offset is the distance.
   const float distance = glm::length(rig->followOffset);
-  fov->SetValue(FieldOfViewSpanning(co->GetDiameter(), distance, 1.f / 3.f));
+  fov->SetValue(FieldOfViewSpanning(co->GetDiameter(), distance, std::clamp(frameSpan, 0.01f, 1.f)));
 }
 
 void UniverseManager::ResetCameraProbe() {

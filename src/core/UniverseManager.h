@@ -90,6 +90,9 @@ class UniverseManager : public Component {
   float keyTimer = 0.f;              // real seconds to the next button poll
   bool isProcessingScreenShare = false;
   float startFOV = -1.f;  // the field-of-view slider's value at the first frame; -1: none
+  // Share of the view's height a framed body spans: a third, or less where the panels leave
+  // less room (the scene sets it).
+  float frameSpan = 1.f / 3.f;
 
   void Fields(FieldVisitor& v) override;
   void Start() override;

@@ -149,8 +149,8 @@ void BodyLabels::PlaceLabels() {
     const Object* body = co->GetObject();
     const Vec3 p = Vec3(worldToCamera * Vec4(body->Position(), 1.f));
     if (p.z <= nearClip) continue;
-    const float sx = (p.x / (p.z * tanHalf * width / height) + 1.f) * 0.5f * width;
-    const float sy = (p.y / (p.z * tanHalf) + 1.f) * 0.5f * height;
+    const float sx = (p.x / (p.z * tanHalf * width / height) + camera->lensShift.x + 1.f) * 0.5f * width;
+    const float sy = (p.y / (p.z * tanHalf) + camera->lensShift.y + 1.f) * 0.5f * height;
     if (sx < 0.f || sx > width || sy < 0.f || sy > height) continue;
     const float radius = std::abs(co->GetDiameter()) * 0.5f * pixelsPerUnitAtOne / p.z;
     const Vec2 size = LabelSize(body->name, scale);

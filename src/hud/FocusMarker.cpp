@@ -137,7 +137,9 @@ void FocusMarker::Place() {
   const float aspect = width / std::max(height, 1.f);
 
   if (p.z > nearClip) {
-    const Vec2 s{(p.x / (p.z * tanHalf * aspect) + 1.f) * 0.5f * width, (p.y / (p.z * tanHalf) + 1.f) * 0.5f * height};
+    const Vec2 shift = camera->lensShift;
+    const Vec2 s{(p.x / (p.z * tanHalf * aspect) + shift.x + 1.f) * 0.5f * width,
+                 (p.y / (p.z * tanHalf) + shift.y + 1.f) * 0.5f * height};
     if (s.x >= 0.f && s.x <= width && s.y >= 0.f && s.y <= height) {
       const float radius = std::abs(focus->GetDiameter()) * 0.5f * height * 0.5f / tanHalf / p.z;
       // Clamped to the screen: a disc larger than the view keeps its brackets at the edges.

@@ -408,9 +408,11 @@ void GameControl(const Layouts& l) {
   l.Stack("Action Panel", landscape, portrait);
   l.Rect("Pulsing Clock Text", UI::At({1.f, 1.f}, {-150.f, -20.f}, {260.f, 48.f}, {1.f, 1.f}));
   l.Rect("Timed Message Text", UI::At({0.5f, 1.f}, {0.f, -855.f}, {1040.f, 64.f}, {0.5f, 1.f}));
-  l.Rect("Missile Panel", UI::At({1.f, 1.f}, {-20.f, -535.f}, {560.f, 250.f}, {1.f, 1.f}));
-  l.Rect("Fire Missile Button", UI::At({0.5f, 1.f}, {0.f, -44.f}, {520.f, ThumbHeight - 4.f}, {0.5f, 1.f}));
-  l.Rect("Next Missile Button", UI::At({0.5f, 1.f}, {0.f, -148.f}, {520.f, ThumbHeight - 4.f}, {0.5f, 1.f}));
+  // The missile buttons side by side: the band between the top panels and the banner is where
+  // the body in focus is framed.
+  l.Rect("Missile Panel", UI::At({1.f, 1.f}, {-20.f, -535.f}, {560.f, 148.f}, {1.f, 1.f}));
+  l.Rect("Fire Missile Button", UI::At({0.f, 1.f}, {8.f, -44.f}, {268.f, ThumbHeight - 4.f}, {0.f, 1.f}));
+  l.Rect("Next Missile Button", UI::At({1.f, 1.f}, {-8.f, -44.f}, {268.f, ThumbHeight - 4.f}, {1.f, 1.f}));
   l.Rect("View Panel", UI::At({0.f, 1.f}, {20.f, -600.f}, {420.f, 116.f}, {0.f, 1.f}));
   l.Rect("Orbits Button", UI::At({0.f, 0.5f}, {8.f, 0.f}, {198.f, ThumbHeight}, {0.f, 0.5f}));
   l.Rect("Labels Button", UI::At({1.f, 0.5f}, {-8.f, 0.f}, {198.f, ThumbHeight}, {1.f, 0.5f}));

@@ -20,6 +20,7 @@
 #include "scene/AdBannerDock.h"
 #include "scene/AdLayerOrder.h"
 #include "scene/HiddenControlKeys.h"
+#include "scene/PlayArea.h"
 #include "scene/UiBuilder.h"
 
 namespace sky {
@@ -203,6 +204,19 @@ void BannerRoom(const Finder& find) {
     if (Object* o = find(name)) d->keepClearOf.emplace_back(o->GetComponent<RectTransform>());
 }
 
+// The view's free part, between the panels and the banner: the camera centres the scene there.
+void Area(Scene& scene, const Finder& find, UniverseManager& um) {
+  auto* area = scene.CreateObject("Play Area")->AddComponent<PlayArea>();
+  area->shownWith = find("Game Control Menu");
+  area->universe = &um;
+  for (const char* name : {"Action Panel", "Camera Panel", "Meter Panel", "Missile Panel", "View Panel"})
+    if (Object* o = find(name)) area->blockers.emplace_back(o->GetComponent<RectTransform>());
+  for (const auto& root : scene.Roots())
+    if (root->name == "Ads" && root->GetComponent<Canvas>())
+      for (const auto& child : root->Children())
+        if (child->name == "Ad Banner") area->blockers.emplace_back(child->GetComponent<RectTransform>());
+}
+
 void HiddenKeys(Scene& scene, const Finder& find) {
   auto* keys = scene.CreateObject("Hidden Control Keys")->AddComponent<HiddenControlKeys>();
   keys->controls = find("Game Control Menu");
@@ -224,6 +238,7 @@ void PlayViewBuilder::Build(Scene& scene, Object& canvas, UniverseManager& um) {
   Plates(scene, find);
   Icons(find);
   BannerRoom(find);
+  Area(scene, find, um);
   HiddenKeys(scene, find);
 }
 

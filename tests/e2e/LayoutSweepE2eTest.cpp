@@ -22,18 +22,19 @@ using sky::test::LayoutRules;
 struct Screen {
   const char* name;
   bool inPlay;
+  bool framed;  // the body in focus framed with [Z]
   const char* shown;  // the widget that tells the screen is on show
 };
 
 const Screen kScreens[] = {
-    {"start", false, "Interface/Galaxy Selection Menu/Galaxy List/Galaxy Pager"},
-    {"chaos", false, "Interface/Chaos Parameters Menu"},
-    {"about", false, "Interface/About Menu"},
-    {"play", true, "Interface/Game Control Menu"},
-    {"pause", false, "Interface/Pause Menu"},
-    {"history", false, "Interface/History Menu"},
-    {"snapshot", true, "Interface/Snapshot Overlay"},
-    {"random", true, "Interface/Game Control Menu/Action Panel/Keep System Button"},
+    {"start", false, false, "Interface/Galaxy Selection Menu/Galaxy List/Galaxy Pager"},
+    {"chaos", false, false, "Interface/Chaos Parameters Menu"},
+    {"about", false, false, "Interface/About Menu"},
+    {"play", true, true, "Interface/Game Control Menu"},
+    {"pause", false, false, "Interface/Pause Menu"},
+    {"history", false, false, "Interface/History Menu"},
+    {"snapshot", true, false, "Interface/Snapshot Overlay"},
+    {"random", true, false, "Interface/Game Control Menu/Action Panel/Keep System Button"},
 };
 
 class LayoutSweepE2e : public sky::test::GameBinaryFixture {
@@ -74,6 +75,7 @@ class LayoutSweepE2e : public sky::test::GameBinaryFixture {
     press(5, "1");
     at(5, "key space down");
     at(20, "key space up");
+    press(5, "z");  // framed: the body as large as the free part of the view lets it be
     dump("play");
     press(5, "escape");
     dump("pause");
@@ -107,9 +109,35 @@ TEST_F(LayoutSweepE2e, EveryScreenKeepsItsLayoutAtEverySizeInBothOrientations) {
       const json* shown = LayoutRules::Find(d["objects"], screen.shown);
       ASSERT_NE(shown, nullptr) << screen.shown;
       EXPECT_EQ((*shown)["active"], true) << screen.shown << " is not on show";
-      for (const std::string& fault : LayoutRules::Check(d, screen.inPlay)) ADD_FAILURE() << fault;
+      for (const std::string& fault : LayoutRules::Check(d, screen.inPlay, screen.framed)) ADD_FAILURE() << fault;
     }
   }
+}
+
+// The body in focus framed in the part of the view the panels and the banner leave: on a phone
+// held upright that is the band above the banner, not the screen's middle, where the banner
+// would cover the lower part of a framed star.
+TEST_F(LayoutSweepE2e, TheFramedBodyIsClearOfTheBannerAndAFramingAtTheMiddleIsCaught) {
+  sky::test::GameRun r = Play(Script(), "--headless --seed 5 --size 1080x1920");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json played = Dump("play.json");
+  sky::test::LayoutBox disc;
+  ASSERT_TRUE(LayoutRules::FocusDisc(played, disc));
+  EXPECT_GT(disc.Height(), 1920.f * 0.1f) << "a framed star is drawn large";
+  EXPECT_TRUE(LayoutRules::Check(played, true, true).empty());
+  // The same star framed as large at the screen's middle: the banner covers its lower part.
+  json centred = played;
+  json* marker = LayoutRules::FindMutable(centred["objects"], "Interface/HUD/Focus Marker");
+  ASSERT_NE(marker, nullptr);
+  const float dy = 960.f - 0.5f * (disc.y0 + disc.y1), dx = 540.f - 0.5f * (disc.x0 + disc.x1);
+  for (json& c : (*marker)["children"])
+    if (c.contains("rect"))
+      c["rect"] = {c["rect"][0].get<float>() + dx, c["rect"][1].get<float>() + dy, c["rect"][2].get<float>() + dx,
+                   c["rect"][3].get<float>() + dy};
+  bool caught = false;
+  for (const std::string& f : LayoutRules::Check(centred, true, true))
+    caught |= f == "Ads/Ad Banner covers the body in focus";
+  EXPECT_TRUE(caught);
 }
 
 // The check itself: a panel moved over the middle of the view, or onto a button, is caught, and

@@ -166,10 +166,15 @@ TEST_F(PlayViewE2e, TheFocusMarkerSurroundsTheBodyInAWindowedPicture) {
   sky::RgbImage image;
   ASSERT_TRUE(sky::PngCodec::Decode(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(), image));
   auto pixel = [&](double x, double y) { return image.At(static_cast<int>(x), image.height - 1 - static_cast<int>(y)); };
-  // The Sun fills the middle of the box; each corner is drawn in the focus colour (orange).
-  const std::uint8_t* middle = pixel((x0 + x1) / 2, (y0 + y1) / 2);
-  EXPECT_GT(middle[0], 200);
-  EXPECT_GT(middle[1], 150) << "the Sun's yellow, not the dark of space";
+  // The Sun fills the middle of the box (a thin orbit line may cross a point or two of it);
+  // each corner is drawn in the focus colour (orange).
+  int sunny = 0;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      const std::uint8_t* p = pixel(x0 + (x1 - x0) * (i + 2.5) / 8.0, y0 + (y1 - y0) * (j + 2.5) / 8.0);
+      sunny += p[0] > 200 && p[1] > 150;
+    }
+  EXPECT_GE(sunny, 12) << "the Sun's yellow, not the dark of space";
   for (auto [cx, cy] : {std::pair{x0 + 1, y0 + 1}, std::pair{x1 - 2, y0 + 1}, std::pair{x0 + 1, y1 - 2},
                         std::pair{x1 - 2, y1 - 2}}) {
     const std::uint8_t* c = pixel(cx, cy);

@@ -139,6 +139,35 @@ TEST_F(RenderVisibility, ScreenPointsRoundTripAndPutTheCentreMidScreen) {
   EXPECT_NEAR(again.y, 456.f, 1e-2f);
 }
 
+// A lens shifted right by half the screen and down by an eighth: the view's centre lands there
+// on the screen and in OpenGL's projection alike, and the view reaches further left than right.
+TEST_F(RenderVisibility, AShiftedLensMovesTheViewsCentreAndItsEdges) {
+  camera->lensShift = {0.5f, -0.25f};
+  const Vec3 ahead{0.f, 0.f, 100.f};
+  const Vec3 s = camera->WorldToScreenPoint(ahead);
+  EXPECT_NEAR(s.x, 1200.f, 1e-2f);
+  EXPECT_NEAR(s.y, 337.5f, 1e-2f);
+  const Vec4 clip = camera->ViewProjectionGL() * Vec4(ahead, 1.f);
+  EXPECT_NEAR(clip.x / clip.w, 0.5f, 1e-4f);
+  EXPECT_NEAR(clip.y / clip.w, -0.25f, 1e-4f);
+  const Vec3 again = camera->WorldToScreenPoint(camera->ScreenToWorldPoint({123.f, 456.f, 789.f}));
+  EXPECT_NEAR(again.x, 123.f, 1e-2f);
+  EXPECT_NEAR(again.y, 456.f, 1e-2f);
+  // At 100 ahead the unshifted view spans about +-102.6 across and +-57.7 up: now -153.9 to
+  // 51.3 across and -43.3 to 72.2 up.
+  const struct {
+    const char* what;
+    Vec3 at;
+    bool visible;
+  } cases[] = {
+      {"left, seen only once shifted", {-130.f, 0.f, 100.f}, true},
+      {"right, seen only unshifted", {70.f, 0.f, 100.f}, false},
+      {"high, seen only once shifted", {0.f, 65.f, 100.f}, true},
+      {"low, seen only unshifted", {0.f, -50.f, 100.f}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(camera->SeesSphere(c.at, 1.f), c.visible) << c.what;
+}
+
 TEST_F(RenderVisibility, LiveRigPlacesTheMainCameraAndSetsItsLens) {
   Object* target = scene->CreateObject("target");
   target->SetPosition({1000, 0, 0});

@@ -65,9 +65,30 @@ class LayoutRules {
     return seen;
   }
 
-  // The rules for one dump; `inPlay`: the body in focus is drawn in the middle of the view.
-  // Text and buttons are measured on the screen.
-  static std::vector<std::string> Check(const nlohmann::json& dump, bool inPlay) {
+  // The box the focus marker's brackets surround, less their margin: the disc of the body in
+  // focus as drawn (pixels); none while the marker shows no brackets.
+  static bool FocusDisc(const nlohmann::json& dump, LayoutBox& disc) {
+    const nlohmann::json* marker = Find(dump["objects"], "Interface/HUD/Focus Marker");
+    if (!marker || (*marker)["active"] != true) return false;
+    bool any = false;
+    for (const nlohmann::json& c : (*marker)["children"]) {
+      if (c["active"] != true || !c.contains("rect") || c["name"].get<std::string>().rfind("Focus Bracket", 0) != 0) continue;
+      const LayoutBox b = ToBox(c["rect"]);
+      disc = any ? LayoutBox{std::min(disc.x0, b.x0), std::min(disc.y0, b.y0), std::max(disc.x1, b.x1), std::max(disc.y1, b.y1)} : b;
+      any = true;
+    }
+    if (!any) return false;
+    const nlohmann::json* fm = Component(*marker, "FocusMarker");
+    const float margin = fm ? fm->at("fields").value("marginPixels", 0.f) : 0.f;
+    if (disc.x1 - disc.x0 > 2.f * margin && disc.Height() > 2.f * margin)
+      disc = {disc.x0 + margin, disc.y0 + margin, disc.x1 - margin, disc.y1 - margin};
+    return true;
+  }
+
+  // The rules for one dump; `inPlay`: the body in focus is drawn in the middle of the view;
+  // `framed`: it was framed ([Z]), and no panel or banner covers its disc. Text and buttons are
+  // measured on the screen.
+  static std::vector<std::string> Check(const nlohmann::json& dump, bool inPlay, bool framed = false) {
     std::vector<std::string> faults;
     if (!Find(dump["objects"], "Interface")) return {"no interface"};
     const float w = dump["screen"][0].get<float>(), h = dump["screen"][1].get<float>();
@@ -82,6 +103,8 @@ class LayoutRules {
     const float minButton = portrait ? std::max(40.f, 96.f * scale) : 40.f;
     const float mx = 0.08f * std::min(w, h);
     const LayoutBox middle{w * 0.5f - mx, h * 0.5f - mx, w * 0.5f + mx, h * 0.5f + mx};
+    LayoutBox disc;
+    framed = framed && inPlay && !dialogOpen && FocusDisc(dump, disc);
     for (const LayoutWidget* x : seen) {
       const LayoutBox& b = x->box;
       if (b.x0 < -1.f || b.y0 < -1.f || b.x1 > w + 1.f || b.y1 > h + 1.f) faults.push_back(x->path + " is cut off");
@@ -90,6 +113,7 @@ class LayoutRules {
       if (x->text && x->em < 12.f - 0.05f) faults.push_back(x->path + " has text smaller than 12 px");
       if (inPlay && !dialogOpen && x->panel && b.Overlaps(middle))
         faults.push_back(x->path + " covers the middle of the view");
+      if (framed && x->panel && b.Overlaps(disc)) faults.push_back(x->path + " covers the body in focus");
     }
     for (std::size_t i = 0; i < seen.size(); ++i)
       for (std::size_t j = i + 1; j < seen.size(); ++j) {

@@ -14,6 +14,9 @@ class Camera : public Component {
   float farClipPlane = 1000.f;  // scene units
   Vec4 backgroundColor{0.f, 0.f, 0.f, 1.f};
   float depth = 0.f;  // cameras draw in rising depth order
+  // Where the view's centre lands, in normalised screen units from the screen's centre (-1 to 1
+  // across): a view whose free part lies off the screen's middle centres the scene there.
+  Vec2 lensShift{0.f, 0.f};
 
   // The enabled camera on an active object tagged "MainCamera" in the current scene, or nullptr.
   static Camera* Main();
@@ -21,6 +24,8 @@ class Camera : public Component {
   float Aspect() const;  // the screen's width / height
   // World to camera space, still left-handed (z forward).
   Mat4 WorldToCameraMatrix() const;
+  // OpenGL clip space from camera space turned to OpenGL's eye, the lens shift in.
+  Mat4 Projection() const;
   // OpenGL clip space from world space (right-handed clip, Z flipped here and only here).
   Mat4 ViewProjectionGL() const;
   // Is any part of the sphere inside the view volume?
@@ -44,6 +49,7 @@ class Camera : public Component {
     v("farClipPlane", farClipPlane);
     v("backgroundColor", backgroundColor);
     v("depth", depth);
+    v("lensShift", lensShift);
   }
   void Awake() override;
   void OnDestroy() override;

@@ -279,8 +279,7 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
   Quat camRot = camObject->Rotation();
   float nearPlane = std::max(1e-4f, camera.nearClipPlane);
   float farPlane = std::max(nearPlane * 1.001f, camera.farClipPlane);
-  Mat4 projection = glm::perspective(std::clamp(camera.fieldOfView, 0.01f, 179.f) * Deg2Rad, camera.Aspect(), nearPlane,
-                                     farPlane);
+  Mat4 projection = camera.Projection();
   Mat4 flipZ = glm::scale(Mat4(1.f), Vec3(1.f, 1.f, -1.f));
   // Camera-relative: the view has no translation, positions are shifted on the CPU instead.
   Mat4 viewProjection = projection * flipZ * glm::mat4_cast(glm::inverse(camRot));
