@@ -144,14 +144,16 @@ void BodyLabels::PlaceLabels() {
   depths.clear();
   occluders.clear();
   for (CelestialObject* co : CelestialObject::All()) {
-    // A body that died takes its label along at once, not when its wreck is gone.
-    if (co->GetScene() != GetScene() || !co->IsActiveAndEnabled() || co->IsDestroyed()) continue;
+    if (co->GetScene() != GetScene() || !co->IsActiveAndEnabled()) continue;
     const Object* body = co->GetObject();
     const Vec3 p = Vec3(worldToCamera * Vec4(body->Position(), 1.f));
     if (p.z <= nearClip) continue;
     const float sx = (p.x / (p.z * tanHalf * width / height) + camera->lensShift.x + 1.f) * 0.5f * width;
     const float sy = (p.y / (p.z * tanHalf) + camera->lensShift.y + 1.f) * 0.5f * height;
     if (sx < 0.f || sx > width || sy < 0.f || sy > height) continue;
+    // A body that died takes its label along at once, not when its wreck is gone. Asked after
+    // the cheap tests: it reaches the body's health.
+    if (co->IsDestroyed()) continue;
     const float radius = std::abs(co->GetDiameter()) * 0.5f * pixelsPerUnitAtOne / p.z;
     const Vec2 size = LabelSize(body->name, scale);
     LabelPlacer::Label label;

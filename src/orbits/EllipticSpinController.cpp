@@ -47,8 +47,12 @@ void EllipticSpinController::Start() {
 
 void EllipticSpinController::LateUpdate() {
   if (stopped || !(Time::TimeScale() > 0.f)) return;
-  Object* item = spinningItemXform.Get();
-  if (!item) return;
+  const Handle itemHandle = spinningItemXform.GetRefHandle();
+  if (!Tracked::Resolve(itemHandle)) return;
+  if (itemHandle != itemFor || itemPose == PoseStore::kNone) {
+    itemPose = spinningItemXform->PoseSlot();
+    itemFor = itemHandle;
+  }
   const float dt = Time::DeltaTime();
 
   float theta = std::fmod(currentCircularAngle, 360.f);
@@ -61,18 +65,18 @@ void EllipticSpinController::LateUpdate() {
   const Vec3 position(majorRadius * std::cos(rad) - focusMajorAxisOffset, 0.f, minorRadius * std::sin(rad));
   // Keeps the same side towards the centre: a turn by -step about the item's own Y axis.
   const float half = -step * 0.5f * Deg2Rad;
-  const Quat rotation = glm::normalize(item->LocalRotation() * Quat(std::cos(half), 0.f, std::sin(half), 0.f));
+  const Quat rotation =
+      glm::normalize(PoseStore::LocalOf(itemPose).rotation * Quat(std::cos(half), 0.f, std::sin(half), 0.f));
   // A rate or size past what a float can step leaves the body where it was: one NaN would
   // spread to everything placed from it.
   // One test for all five: a sum is finite only when every term is (the terms stay far below
   // where adding them could overflow).
   if (!std::isfinite(step + position.x + position.z + rotation.w + rotation.y)) [[unlikely]] {
-    ReportNonFinite(*item);
+    ReportNonFinite(*spinningItemXform);
     return;
   }
   currentCircularAngle = theta;
-  item->SetLocalPosition(position);
-  item->SetLocalRotation(rotation);
+  PoseStore::SetLocalPose(itemPose, position, rotation);
 }
 
 void EllipticSpinController::ReportNonFinite(const Object& item) {

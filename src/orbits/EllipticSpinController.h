@@ -3,6 +3,7 @@
 
 #include "platform/Component.h"
 #include "platform/ComponentList.h"
+#include "platform/PoseStore.h"
 #include "platform/Ref.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -76,6 +77,10 @@ class EllipticSpinController : public Component {
 
  private:
   ComponentList<EllipticSpinController>::Slot slot;
+  // The item's pose slot and the handle it was found for: a slot stays an object's for its
+  // life, so it holds while that handle resolves, and the step need not reach the object.
+  Handle itemFor;
+  PoseStore::Slot itemPose = PoseStore::kNone;
   bool nonFiniteLogged = false;  // the "not finite" line is written once
   // Kept out of the step, which runs for every orbit every frame.
   [[gnu::noinline]] void ReportNonFinite(const Object& item);

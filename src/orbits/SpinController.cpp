@@ -43,15 +43,26 @@ void SpinController::Start() {
 
 void SpinController::Update() {
   if (stopped || !(Time::TimeScale() > 0.f)) return;
-  Object* item = spinningItemXform.Get();
-  if (!item || !IsVisible()) return;
+  const Handle itemHandle = spinningItemXform.GetRefHandle();
+  if (!Tracked::Resolve(itemHandle) || !IsVisible()) return;
   const float angle = rpm * 6.f * Time::DeltaTime();
-  const Space space = relativeToLocalSpace ? Space::Self : Space::World;
+  Vec3 about;
   switch (axis) {
-    case Axis::X: item->Rotate(VecRight, angle, space); break;
-    case Axis::Y: item->Rotate(VecUp, angle, space); break;
-    case Axis::Z: item->Rotate(VecForward, angle, space); break;
+    case Axis::X: about = VecRight; break;
+    case Axis::Y: about = VecUp; break;
+    case Axis::Z: about = VecForward; break;
+    default: return;
   }
+  if (!relativeToLocalSpace) {
+    spinningItemXform->Rotate(about, angle, Space::World);
+    return;
+  }
+  if (itemHandle != itemFor || itemPose == PoseStore::kNone) {
+    itemPose = spinningItemXform->PoseSlot();
+    itemFor = itemHandle;
+  }
+  // A turn about the item's own axes, as Object::Rotate makes it.
+  PoseStore::SetLocalRotation(itemPose, glm::normalize(PoseStore::LocalOf(itemPose).rotation * AngleAxis(angle, about)));
 }
 
 bool SpinController::IsVisible() const {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/PoseStore.h"
 #include "platform/Ref.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -53,6 +54,11 @@ class SpinController : public Component {
 
   // True without a renderer on this object, else whether a camera saw it this frame.
   bool IsVisible() const;
+
+ private:
+  // As the orbit step: the item's pose slot, kept with the handle it was found for.
+  Handle itemFor;
+  PoseStore::Slot itemPose = PoseStore::kNone;
 };
 
 }  // namespace sky

@@ -18,6 +18,12 @@ Object::~Object() {
   }
   if (!components.empty()) ++componentChanges;
   components.clear();
+  PoseStore::Release(pose);
+}
+
+void Object::LinkParent(Object* newParent) {
+  parent = newParent;
+  PoseStore::SetParent(pose, newParent ? newParent->pose : PoseStore::kNone);
 }
 
 void Object::SetActive(bool active) {
@@ -45,8 +51,7 @@ std::unique_ptr<Object> Object::DetachFromOwner() {
   if (it == owners.end()) return nullptr;
   std::unique_ptr<Object> self = std::move(*it);
   owners.erase(it);
-  parent = nullptr;
-  MarkWorldDirty();
+  LinkParent(nullptr);
   return self;
 }
 
@@ -68,8 +73,7 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
   std::unique_ptr<Object> self = DetachFromOwner();
   if (!self) return;
   ++parentChanges;
-  parent = newParent;
-  MarkWorldDirty();
+  LinkParent(newParent);
   if (newParent) {
     newParent->children.push_back(std::move(self));
   } else {
@@ -142,51 +146,19 @@ std::string Object::Path() const {
   return path;
 }
 
-void Object::MarkSubtreeDirty() {
-  worldDirty = true;
-  for (auto& child : children)
-    if (!child->worldDirty) child->MarkSubtreeDirty();
-}
-
-void Object::RefreshWorld() const {
-  // The same products, in the same order, as a walk to the root would make.
-  Mat4 local = TRS(localPosition, localRotation, localScale);
-  if (parent) {
-    const World& up = parent->worldDirty ? (parent->RefreshWorld(), parent->world) : parent->world;
-    world.matrix = up.matrix * local;
-    world.rotation = up.rotation * localRotation;
-    world.scale = up.scale * localScale;
-  } else {
-    world.matrix = local;
-    world.rotation = localRotation;
-    world.scale = localScale;
-  }
-  worldDirty = false;
-}
-
 Mat4 Object::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
-
-Vec3 Object::Position() const {
-  return parent ? Vec3(parent->LocalToWorldMatrix() * Vec4(localPosition, 1.f)) : localPosition;
-}
 
 void Object::SetPosition(Vec3 worldPos) {
   SetLocalPosition(parent ? Vec3(parent->WorldToLocalMatrix() * Vec4(worldPos, 1.f)) : worldPos);
 }
 
-Quat Object::Rotation() const {
-  if (worldDirty) RefreshWorld();
-  return world.rotation;
-}
+Quat Object::Rotation() const { return PoseStore::WorldOf(pose).rotation; }
 
 void Object::SetRotation(Quat worldRot) {
   SetLocalRotation(parent ? glm::normalize(glm::inverse(parent->Rotation()) * worldRot) : worldRot);
 }
 
-Vec3 Object::LossyScale() const {
-  if (worldDirty) RefreshWorld();
-  return world.scale;
-}
+Vec3 Object::LossyScale() const { return PoseStore::WorldOf(pose).scale; }
 
 Vec3 Object::TransformPoint(Vec3 local) const { return Vec3(LocalToWorldMatrix() * Vec4(local, 1.f)); }
 Vec3 Object::InverseTransformPoint(Vec3 world) const { return Vec3(WorldToLocalMatrix() * Vec4(world, 1.f)); }
@@ -209,7 +181,7 @@ void Object::LookAt(Vec3 worldTarget, Vec3 worldUp) {
 void Object::Rotate(Vec3 eulerDegrees, Space space) {
   Quat turn = Euler(eulerDegrees);
   if (space == Space::Self) {
-    SetLocalRotation(glm::normalize(localRotation * turn));
+    SetLocalRotation(glm::normalize(LocalRotation() * turn));
   } else {
     SetRotation(glm::normalize(turn * Rotation()));
   }
@@ -218,7 +190,7 @@ void Object::Rotate(Vec3 eulerDegrees, Space space) {
 void Object::Rotate(Vec3 axis, float degrees, Space space) {
   Quat turn = AngleAxis(degrees, axis);
   if (space == Space::Self) {
-    SetLocalRotation(glm::normalize(localRotation * turn));
+    SetLocalRotation(glm::normalize(LocalRotation() * turn));
   } else {
     SetRotation(glm::normalize(turn * Rotation()));
   }

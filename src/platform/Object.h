@@ -7,6 +7,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/PoseStore.h"
 #include "platform/Tracked.h"
 
 namespace sky {
@@ -56,35 +57,26 @@ class Object final : public Tracked {
   std::string Path() const;                      // names from the root, '/' separated
 
   // Transform, local.
-  Vec3 LocalPosition() const { return localPosition; }
-  void SetLocalPosition(Vec3 p) {
-    localPosition = p;
-    MarkWorldDirty();
-  }
-  Quat LocalRotation() const { return localRotation; }
-  void SetLocalRotation(Quat q) {
-    localRotation = q;
-    MarkWorldDirty();
-  }
-  Vec3 LocalEulerAngles() const { return EulerAngles(localRotation); }
+  Vec3 LocalPosition() const { return PoseStore::LocalOf(pose).position; }
+  void SetLocalPosition(Vec3 p) { PoseStore::SetLocalPosition(pose, p); }
+  Quat LocalRotation() const { return PoseStore::LocalOf(pose).rotation; }
+  void SetLocalRotation(Quat q) { PoseStore::SetLocalRotation(pose, q); }
+  Vec3 LocalEulerAngles() const { return EulerAngles(LocalRotation()); }
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Euler(e)); }
-  Vec3 LocalScale() const { return localScale; }
-  void SetLocalScale(Vec3 s) {
-    localScale = s;
-    MarkWorldDirty();
-  }
+  Vec3 LocalScale() const { return PoseStore::LocalOf(pose).scale; }
+  void SetLocalScale(Vec3 s) { PoseStore::SetLocalScale(pose, s); }
+  // Where this object's placement lives, for passes that read many poses in a row. Fixed for
+  // the object's life.
+  PoseStore::Slot PoseSlot() const { return pose; }
 
   // Transform, world.
-  Vec3 Position() const;
+  Vec3 Position() const { return PoseStore::Position(pose); }
   void SetPosition(Vec3 world);
   Quat Rotation() const;
   void SetRotation(Quat world);
   Vec3 EulerAnglesWorld() const { return EulerAngles(Rotation()); }
   Vec3 LossyScale() const;
-  const Mat4& LocalToWorldMatrix() const {
-    if (worldDirty) RefreshWorld();
-    return world.matrix;
-  }
+  const Mat4& LocalToWorldMatrix() const { return PoseStore::WorldOf(pose).matrix; }
   Mat4 WorldToLocalMatrix() const;
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
@@ -158,20 +150,8 @@ class Object final : public Tracked {
   void Attach(std::unique_ptr<Component> component);
   void RefreshActiveInHierarchy(bool parentActive);
   std::unique_ptr<Object> DetachFromOwner();
-  // This object's world placement and that of every descendant must be worked out again. A
-  // dirty object's descendants are all dirty too, so the walk stops at the first dirty one.
-  void MarkWorldDirty() {
-    if (!worldDirty) MarkSubtreeDirty();
-  }
-  void MarkSubtreeDirty();
-  void RefreshWorld() const;
-
-  // World placement, worked out from the parent's on first use after a change.
-  struct World {
-    Mat4 matrix{1.f};
-    Quat rotation = QuatIdentity();
-    Vec3 scale{1.f};
-  };
+  // Sets the parent here and in the pose links.
+  void LinkParent(Object* newParent);
 
   static inline std::uint64_t parentChanges = 0;
   static inline std::uint64_t componentChanges = 0;
@@ -180,16 +160,11 @@ class Object final : public Tracked {
   Object* parent = nullptr;
   std::vector<std::unique_ptr<Object>> children;
   std::vector<std::unique_ptr<Component>> components;
-  // The flags and the local placement share a cache line: the frame's passes read them together.
+  PoseStore::Slot pose = PoseStore::Acquire();
   bool activeSelf = true;
   bool activeInHierarchy = true;
   bool isTemplate = false;
   bool destroyPending = false;
-  mutable bool worldDirty = true;
-  Vec3 localPosition{0.f};
-  Quat localRotation = QuatIdentity();
-  Vec3 localScale{1.f};
-  mutable World world;
 };
 
 }  // namespace sky

@@ -69,7 +69,7 @@ Object* Scene::CreateObject(std::string name, Object* parent) {
   bool underTemplate = parent && parent->isTemplate;
   auto object = std::unique_ptr<Object>(new Object(this, std::move(name), underTemplate));
   Object* raw = object.get();
-  raw->parent = parent;
+  raw->LinkParent(parent);
   if (parent) {
     parent->children.push_back(std::move(object));
   } else {
@@ -88,9 +88,9 @@ std::unique_ptr<Object> Scene::CloneTree(const Object& original, std::vector<std
   auto copy = std::unique_ptr<Object>(new Object(this, original.name, false));
   copy->tag = original.tag;
   copy->activeSelf = original.activeSelf;
-  copy->localPosition = original.localPosition;
-  copy->localRotation = original.localRotation;
-  copy->localScale = original.localScale;
+  const PoseStore::Local& local = PoseStore::LocalOf(original.pose);
+  PoseStore::SetLocalPose(copy->pose, local.position, local.rotation);
+  PoseStore::SetLocalScale(copy->pose, local.scale);
   map.emplace_back(original.GetHandle(), copy->GetHandle());
   for (const auto& c : original.components) {
     std::unique_ptr<Component> cc = c->Clone();
@@ -101,7 +101,7 @@ std::unique_ptr<Object> Scene::CloneTree(const Object& original, std::vector<std
   }
   for (const auto& child : original.children) {
     auto childCopy = CloneTree(*child, map);
-    childCopy->parent = copy.get();
+    childCopy->LinkParent(copy.get());
     copy->children.push_back(std::move(childCopy));
   }
   return copy;
@@ -131,7 +131,7 @@ Object* Scene::InstantiatePlaced(const Object& original, Object* parent, bool wo
   Object* raw = copy.get();
   Vec3 worldPos = original.Position();
   Quat worldRot = original.Rotation();
-  raw->parent = parent;
+  raw->LinkParent(parent);
   if (parent) {
     parent->children.push_back(std::move(copy));
   } else {
@@ -438,6 +438,7 @@ void Scene::ReclaimAfterLargeRetire() {
   shrink(destroyQueue);
   shrink(routines);
   Tracked::TrimTable();
+  PoseStore::Trim();
   Memory::ReturnFreePages();
 }
 

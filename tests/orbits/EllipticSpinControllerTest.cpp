@@ -294,5 +294,28 @@ TEST_F(OrbitMotion, ItemIsResolvedFromObjectPathOrSelf) {
   }
 }
 
+// The step writes the item's pose by its slot: once the item is gone, an object that takes the
+// slot over must stay put, and an item set afresh is the one that moves.
+TEST_F(OrbitMotion, AnItemGoneOrReplacedTakesTheStepAlong) {
+  Object* item = nullptr;
+  auto* orbit = MakeOrbit(10, 8, 20, &item);
+  Frames(2);
+  const PoseStore::Slot old = item->PoseSlot();
+  scene->DestroyImmediate(item);
+  std::vector<Object*> made;
+  while (made.empty() || (made.back()->PoseSlot() != old && made.size() < 100000))
+    made.push_back(scene->CreateObject("newcomer", orbit->GetObject()));
+  ASSERT_EQ(made.back()->PoseSlot(), old);
+  Frames(3);
+  for (Object* o : made) ASSERT_EQ(o->LocalPosition(), Vec3(0.f));
+
+  Object* second = scene->CreateObject("second", orbit->GetObject());
+  orbit->spinningItemXform = second;
+  Frames(2);
+  EXPECT_NE(second->LocalPosition(), Vec3(0.f));
+  EXPECT_NE(second->LocalRotation(), QuatIdentity());
+  for (Object* o : made) ASSERT_EQ(o->LocalPosition(), Vec3(0.f));
+}
+
 }  // namespace
 }  // namespace sky

@@ -108,6 +108,80 @@ TEST_F(ObjectTransform, ReparentWithWorldPlacementKeptLeavesTheGrandchildWhereIt
   ExpectPlacedAsWalked(*grandchild);
 }
 
+// Placements live in slots that outlast their objects: the ones made after a tree died take its
+// slots and must carry nothing of it (place, parent, children), and what left the tree just
+// before must still follow its new parent.
+TEST_F(ObjectTransform, ObjectsMadeAfterATreeDiedOweItNothing) {
+  Object* keeper = scene->CreateObject("keeper");
+  Object* doomed = scene->CreateObject("doomed");
+  doomed->SetPosition({100, 0, 0});
+  doomed->SetLocalEulerAngles({0, 90, 0});
+  doomed->SetLocalScale({3, 3, 3});
+  Object* leaving = scene->CreateObject("leaving", doomed);
+  leaving->SetLocalPosition({1, 0, 0});
+  Object* stays = scene->CreateObject("stays", doomed);
+  Object* grandchild = scene->CreateObject("grandchild", stays);
+  grandchild->SetLocalPosition({0, 5, 0});
+  for (Object* o : {doomed, leaving, stays, grandchild}) (void)o->LocalToWorldMatrix();
+  leaving->SetParent(keeper, true);
+  const Vec3 left = leaving->Position();
+  std::vector<PoseStore::Slot> taken = {doomed->PoseSlot(), stays->PoseSlot(), grandchild->PoseSlot()};
+  scene->DestroyImmediate(doomed);
+
+  // Made until the dead tree's slots are all in use again, wherever they come in the order.
+  std::vector<Object*> fresh;
+  while (!taken.empty() && fresh.size() < 100000) {
+    fresh.push_back(scene->CreateObject("fresh " + std::to_string(fresh.size())));
+    std::erase(taken, fresh.back()->PoseSlot());
+  }
+  ASSERT_TRUE(taken.empty());
+  ASSERT_GE(fresh.size(), 3u);
+  for (Object* o : fresh) {
+    SCOPED_TRACE(o->name);
+    EXPECT_EQ(o->Parent(), nullptr);
+    EXPECT_EQ(o->LocalPosition(), Vec3(0.f));
+    EXPECT_EQ(o->LocalScale(), Vec3(1.f));
+    ExpectPlacedAsWalked(*o);
+    EXPECT_EQ(o->Position(), Vec3(0.f));
+  }
+  // Moving one fresh object moves nothing that may hold an old neighbour's slot.
+  fresh[0]->SetPosition({0, 0, 9});
+  for (std::size_t i = 1; i < fresh.size(); ++i) EXPECT_EQ(fresh[i]->Position(), Vec3(0.f)) << fresh[i]->name;
+  fresh[2]->SetParent(fresh[0], false);
+  EXPECT_EQ(fresh[2]->Position(), Vec3(0, 0, 9));
+
+  EXPECT_NEAR(glm::distance(leaving->Position(), left), 0.f, 1e-4f);
+  keeper->SetPosition({0, -4, 0});
+  EXPECT_NEAR(glm::distance(leaving->Position(), left + Vec3(0, -4, 0)), 0.f, 1e-4f);
+  ExpectPlacedAsWalked(*leaving);
+}
+
+// A large retire gives the placement blocks past the survivors back; what survives, and what is
+// made afterwards in the blocks taken again, is placed as before.
+TEST_F(ObjectTransform, ALargeRetireGivesBlocksBackAndKeepsTheSurvivorsPlaced) {
+  Object* survivor = scene->CreateObject("survivor");
+  survivor->SetPosition({5, 6, 7});
+  Object* child = scene->CreateObject("child", survivor);
+  child->SetLocalPosition({0, 1, 0});
+  Object* crowd = scene->CreateObject("crowd");
+  for (int i = 0; i < 12000; ++i) scene->CreateObject("member", crowd)->SetLocalPosition({float(i), 0, 0});
+  (void)child->Position();
+  Frames(1);  // the crowd is counted as living before it goes
+  const std::size_t blocksBefore = PoseStore::BlockCount();
+  Scene::Destroy(crowd);
+  Frames(1);
+  EXPECT_LT(PoseStore::BlockCount(), blocksBefore);
+  EXPECT_EQ(child->Position(), Vec3(5, 7, 7));
+
+  std::vector<Object*> fresh;
+  for (int i = 0; i < 12000; ++i) fresh.push_back(scene->CreateObject("fresh", i % 2 ? fresh.front() : nullptr));
+  survivor->SetPosition({0, 0, 0});
+  EXPECT_EQ(child->Position(), Vec3(0, 1, 0));
+  fresh.front()->SetPosition({0, 0, 3});
+  for (std::size_t i = 1; i < fresh.size(); ++i)
+    ASSERT_EQ(fresh[i]->Position(), i % 2 ? Vec3(0, 0, 3) : Vec3(0.f)) << i;
+}
+
 TEST_F(ObjectTransform, ACopyIsPlacedWhereItsParentPutsIt) {
   Object* holder = scene->CreateObject("holder");
   holder->SetPosition({7, 0, 0});

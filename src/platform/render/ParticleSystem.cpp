@@ -179,17 +179,26 @@ void ParticleSystem::Spawn() {
   Settle();
   if (static_cast<int>(ParticleCount()) >= maxParticles) return;
   const Object* o = GetObject();
-  // A direction inside the cone about forward, uniform over the cap's area.
-  float half = std::clamp(coneAngle, 0.f, 180.f) * Deg2Rad;
-  float cosT = 1.f - Next() * (1.f - std::cos(half));
-  float sinT = std::sqrt(std::max(0.f, 1.f - cosT * cosT));
-  float phi = Next() * 6.2831853f;
-  Vec3 local(sinT * std::cos(phi), sinT * std::sin(phi), cosT);
+  // A direction inside the cone about forward, uniform over the cap's area. Both draws are made
+  // for a point too, so the generator runs the same way whatever the settings.
+  const float coneDraw = Next();
+  const float phi = Next() * 6.2831853f;
   Vec3 offset(0.f);
   if (shapeRadius > 0.f) {
     Vec3 r(Next() * 2.f - 1.f, Next() * 2.f - 1.f, Next() * 2.f - 1.f);
     offset = r * shapeRadius;
   }
+  if (run.still) {
+    // A point has no direction, and without an offset no turn: the object's world position is
+    // all it takes (one emitted every frame or two by every tail).
+    const Vec3 at = o ? (offset == Vec3(0.f) ? o->Position() : o->Position() + o->Rotation() * offset) : offset;
+    PushPoint({at, static_cast<float>(run.clock)});
+    return;
+  }
+  const float half = std::clamp(coneAngle, 0.f, 180.f) * Deg2Rad;
+  const float cosT = 1.f - coneDraw * (1.f - std::cos(half));
+  const float sinT = std::sqrt(std::max(0.f, 1.f - cosT * cosT));
+  const Vec3 local(sinT * std::cos(phi), sinT * std::sin(phi), cosT);
   Particle p;
   if (simulationSpace == Space::World && o) {
     Quat rot = o->Rotation();
@@ -198,10 +207,6 @@ void ParticleSystem::Spawn() {
   } else {
     p.position = offset;
     p.velocity = local * startSpeed;
-  }
-  if (run.still) {
-    PushPoint({p.position, static_cast<float>(run.clock)});
-    return;
   }
   p.lifetime = Lifetime();
   run.particles.push_back(p);
