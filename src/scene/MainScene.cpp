@@ -181,6 +181,7 @@ void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Par
   }
   PlayViewBuilder::Build(scene, *parts.canvas, *parts.um);
   SystemOverlayBuilder::Build(scene, *parts.canvas, *parts.menuControl->GetObject(), *parts.um);
+  PlayViewBuilder::BuildPlayArea(scene, *parts.canvas, *parts.um);
   // Last: it lays out every widget the sections above have made.
   OrientationLayoutBuilder::Build(scene, *parts.canvas);
 }

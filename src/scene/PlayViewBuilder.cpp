@@ -204,7 +204,6 @@ void BannerRoom(const Finder& find) {
     if (Object* o = find(name)) d->keepClearOf.emplace_back(o->GetComponent<RectTransform>());
 }
 
-// The view's free part, between the panels and the banner: the camera centres the scene there.
 void Area(Scene& scene, const Finder& find, UniverseManager& um) {
   auto* area = scene.CreateObject("Play Area")->AddComponent<PlayArea>();
   area->shownWith = find("Game Control Menu");
@@ -238,8 +237,11 @@ void PlayViewBuilder::Build(Scene& scene, Object& canvas, UniverseManager& um) {
   Plates(scene, find);
   Icons(find);
   BannerRoom(find);
-  Area(scene, find, um);
   HiddenKeys(scene, find);
+}
+
+void PlayViewBuilder::BuildPlayArea(Scene& scene, Object& canvas, UniverseManager& um) {
+  Area(scene, Finder(canvas), um);
 }
 
 }  // namespace sky
