@@ -306,8 +306,8 @@ TEST_F(RenderGl, ParticlesAreHiddenBehindSpheresAndInFrontOfTheNearPlane) {
 
 // Billboards a few pixels across go as point sprites, and must draw what the quads draw: with a
 // picture whose top and bottom differ (a sprite counts its rows the other way round), from the
-// largest to the smallest of a shrinking tail, and on the edge of the view, where a sprite would
-// be dropped whole.
+// largest to the smallest of a shrinking tail, far off where they shrink below a pixel, and on the
+// edge of the view, where a sprite would be dropped whole.
 TEST_F(RenderGl, PointSpritesDrawWhatTheQuadsDraw) {
   RenderSettings::SetStarfield(false);
   camera->GetObject()->SetPosition({0, 0, -10});
@@ -329,10 +329,12 @@ TEST_F(RenderGl, PointSpritesDrawWhatTheQuadsDraw) {
     return fx;
   };
   Object* moving = tail("moving", {3.f, 0.f, 0.f});
+  Object* far = tail("far off", {0.f, 10.f, 150.f});
   const float edge = std::tan(camera->fieldOfView * 0.5f * Deg2Rad) * camera->Aspect() * 10.f;
   tail("on the edge", {edge, -2.f, 0.f});
   for (int frame = 0; frame < 60; ++frame) {
     moving->SetPosition({3.f - 0.1f * static_cast<float>(frame), 0.f, 0.f});
+    far->SetPosition({30.f - 1.f * static_cast<float>(frame), 10.f, 150.f});
     Frames(1);
   }
   Time::SetTimeScale(0.f);  // both pictures of one moment
@@ -342,13 +344,15 @@ TEST_F(RenderGl, PointSpritesDrawWhatTheQuadsDraw) {
   RgbImage quads = Shoot("/tmp/skyloom_render_quads.png");
   const int quadSprites = gw->gl->LastStats().particleSprites;
   gw->gl->UsePointSprites(true);
-  // The moving tail's as sprites; the one on the edge as quads.
-  EXPECT_GE(spriteCount, 20);
-  EXPECT_LE(spriteCount, particleCount - 20);
+  // The moving tails' as sprites (the far one's partly left out: too small to cover a pixel's
+  // centre); the one on the edge as quads.
+  EXPECT_GT(spriteCount, 30);
+  EXPECT_GE(particleCount - spriteCount, 30);
   EXPECT_EQ(quadSprites, 0);
   ASSERT_EQ(sprites.width, quads.width);
   ASSERT_EQ(sprites.height, quads.height);
-  int lit = 0, edgeLit = 0, differ = 0, worst = 0;
+  const int farRow = static_cast<int>(camera->WorldToScreenPoint({0.f, 10.f, 150.f}).y);
+  int lit = 0, edgeLit = 0, farLit = 0, differ = 0, worst = 0;
   for (int y = 0; y < quads.height; ++y)
     for (int x = 0; x < quads.width; ++x) {
       const auto a = Rgb(quads, x, y), b = Rgb(sprites, x, y);
@@ -358,9 +362,11 @@ TEST_F(RenderGl, PointSpritesDrawWhatTheQuadsDraw) {
       differ += d > 8;
       lit += a[0] > 40;
       edgeLit += a[0] > 40 && x == quads.width - 1;
+      farLit += a[0] > 10 && std::abs(y - farRow) <= 2;
     }
   EXPECT_GT(lit, 500);
   EXPECT_GT(edgeLit, 3) << "the tail on the edge of the view";
+  EXPECT_GT(farLit, 3) << "the far tail";
   // Coverage and filtering may round otherwise at a few pixels' edges, never more.
   EXPECT_LE(differ, lit / 100) << "worst difference " << worst;
   EXPECT_LE(worst, 40);

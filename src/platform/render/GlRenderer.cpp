@@ -385,6 +385,11 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
     // Sprites change the order in which overlapping billboards are drawn, which only added light
     // does not show.
     const bool spritesFit = squares && look.additive;
+    // Below a pixel a quad lights the one pixel whose centre it covers, or none, and it samples the
+    // last mipmap level wherever it falls on the picture: a sprite of the smallest size does the same.
+    const Texture* picture = static_cast<const Texture*>(Tracked::Resolve(look.texture));
+    if (!picture) picture = TextureLibrary::Get("Particle");
+    const bool dots = spritesFit && spriteMin <= 1.f && picture && picture->mipmaps;
     const float now = static_cast<float>(bucket->now);
     const float lifetime = look.lifetime > 0.f ? look.lifetime : 1e-6f;
     auto put = [&](Vec3 pos, float born) {
@@ -400,9 +405,13 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
           const float pixels = size * scale;
           const float x = width * 0.5f + glm::dot(d, camRight) * scale, y = height * 0.5f + glm::dot(d, camUp) * scale;
           const float half = pixels * 0.5f;
-          if (pixels >= spriteMin && pixels <= spriteMax && x - half >= 0.f && x + half <= width && y - half >= 0.f &&
-              y + half <= height)
+          const bool inside = x - half >= 0.f && x + half <= width && y - half >= 0.f && y + half <= height;
+          if (inside && pixels >= spriteMin && pixels <= spriteMax) {
             out = &bucket->sprites;
+          } else if (inside && dots && pixels < 1.f) {
+            if (std::abs(x - std::floor(x) - 0.5f) > half || std::abs(y - std::floor(y) - 0.5f) > half) return;
+            out = &bucket->sprites;
+          }
         }
       }
       out->insert(out->end(), {pos.x, pos.y, pos.z, born});
