@@ -425,11 +425,6 @@ void GameControl(const Layouts& l) {
 
 // The dialogs stand taller and narrower; their buttons grow to thumb size.
 void Dialogs(const Layouts& l) {
-  // The pause menu's buttons stand in one column, the two codes below them (the scene file has
-  // the places of its own); the refill button, made with the ads, ends the column.
-  l.Rect("Refill Button", UI::At({0.5f, 1.f}, {0.f, -568.f}, {800.f, ThumbHeight}, {0.5f, 1.f}));
-  l.Rect("Pause Panel", UI::At({0.5f, 1.f}, {0.f, -20.f}, {1000.f, 972.f}, {0.5f, 1.f}));
-
   l.Rect("History Panel", UI::At({0.5f, 1.f}, {0.f, -20.f}, {1020.f, 1340.f}, {0.5f, 1.f}));
   l.Rect("History Close Button", UI::At({0.5f, 0.f}, {0.f, 30.f}, {360.f, 110.f}, {0.5f, 0.f}));
 }
