@@ -68,6 +68,7 @@ void BM_WindowedFrame(benchmark::State& state) {
   state.counters["cores"] = cpuNs / wallNs;
   state.counters["draws"] = drawn.drawCalls;
   state.counters["particles"] = drawn.particles;
+  state.counters["sprites"] = drawn.particleSprites;
   Screenshot(game.scene, std::to_string(n));
 }
 BENCHMARK(BM_WindowedFrame)->Arg(0)->Arg(1000)->ArgName("satellites")->Iterations(200)->Unit(benchmark::kMicrosecond);

@@ -91,14 +91,38 @@ Module.skyloomPage = {
     return true;
   },
 
+  pendingCopy: null,  // text the clipboard refused, for the next key press or tap to carry
+  copies: 0,
+
   copyText: function (text) {
     if (!navigator.clipboard || !navigator.clipboard.writeText) return false;
+    var page = Module.skyloomPage;
+    var copy = ++page.copies;
+    page.pendingCopy = null;
     navigator.clipboard.writeText(text).catch(function (e) {
-      console.warn('dev: The browser did not take the text for the clipboard: ' + e);
+      // Some browsers (Safari) take the clipboard only inside a key or tap handler, and the game
+      // writes a frame or more after the press.
+      if (copy !== page.copies) return;
+      page.pendingCopy = text;
+      console.warn('dev: The browser did not take the text for the clipboard (' + e + '); the next key press or tap carries it');
     });
     return true;
   },
 };
+
+function skyloomCopyPending() {
+  var page = Module.skyloomPage;
+  var text = page.pendingCopy;
+  if (text === null) return;
+  page.pendingCopy = null;
+  navigator.clipboard.writeText(text).catch(function (e) {
+    console.warn('dev: The browser did not take the text for the clipboard: ' + e);
+  });
+}
+// Capturing, on the window: ahead of the game's own handlers, inside the press itself.
+['keydown', 'pointerup', 'touchend'].forEach(function (kind) {
+  window.addEventListener(kind, skyloomCopyPending, true);
+});
 
 // The input files the command line names: a relative path of the page's own site, fetched into
 // the same path of the game's file system. A value that is no such file (a galaxy's name, a

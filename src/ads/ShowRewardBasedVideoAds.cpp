@@ -2,8 +2,11 @@
 
 #include "ads/AdSystem.h"
 #include "platform/Application.h"
+#include "platform/SceneOperations.h"
 
 namespace sky {
+
+SKY_OPERATIONS(ShowRewardBasedVideoAds) { ops.Add("Show", &ShowRewardBasedVideoAds::Show); }
 
 void ShowRewardBasedVideoAds::Fields(FieldVisitor& v) {
   v("adUnitName", adUnitName);

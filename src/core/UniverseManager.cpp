@@ -55,6 +55,10 @@ SKY_OPERATIONS(UniverseManager) {
   ops.Add("ZoomCameraFOV", &UniverseManager::ZoomCameraFOV);
   ops.Add("AdvanceCurrentCO", OperationArgument::Kind::None,
           [](UniverseManager& um, const OperationArgument&) { um.AdvanceCurrentCO(); });
+  ops.Add("RetreatCurrentCO", OperationArgument::Kind::None,
+          [](UniverseManager& um, const OperationArgument&) { um.RetreatCurrentCO(); });
+  ops.Add("FrameCurrentCO", &UniverseManager::FrameCurrentCO);
+  ops.Add("ResetCameraProbe", &UniverseManager::ResetCameraProbe);
 }
 
 void UniverseManager::Fields(FieldVisitor& v) {

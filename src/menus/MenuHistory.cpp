@@ -6,10 +6,13 @@
 #include "hud/MessageHistory.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
+#include "platform/SceneOperations.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace sky {
+
+SKY_OPERATIONS(MenuHistory) { ops.Add("ShowMenu", &MenuHistory::ShowMenu); }
 
 void MenuHistory::Fields(FieldVisitor& v) {
   v("history", history);

@@ -230,6 +230,8 @@ class Loading {
       const std::string typeName = String(*type, Dot(cp, "type"));
       Component* component = o.AddComponent(typeName);
       if (!component) Fail(Dot(cp, "type"), "unknown component type \"" + typeName + "\"");
+      // A button's key goes on right behind it, where code that makes a button with its key puts it.
+      if (typeName == "Button") GiveShortcut(o);
       if (const json* enabled = Member(c, "enabled")) {
         if (!enabled->is_boolean()) Fail(Dot(cp, "enabled"), "must be true or false, got " + Shown(*enabled));
         component->SetEnabled(enabled->get<bool>());
@@ -430,18 +432,69 @@ class Loading {
     json fields;  // of the button's ButtonShortcut
     std::string keyName;
     std::optional<std::string> caption;
+    bool given = false;  // the shortcut is on; the caption waits for the button's text
+    bool shiftWith = false;
   };
+
+  static std::string PathOf(const Object& o) {
+    std::string path = o.name;
+    for (const Object* p = o.Parent(); p; p = p->Parent()) path = p->name + "/" + path;
+    return path;
+  }
+
+  void SetShortcut(Object& button, PendingKey& k) {
+    // A button has one shortcut: the entry sets the one it has, or gives it one.
+    Component* shortcut = nullptr;
+    for (const auto& c : button.Components())
+      if (c->TypeName() == "ButtonShortcut") shortcut = c.get();
+    if (!shortcut) shortcut = button.AddComponent("ButtonShortcut");
+    if (!shortcut) Fail(k.path, "this program has no ButtonShortcut component");
+    JsonFieldReader reader(k.fields, k.path, refs);
+    shortcut->Fields(reader);
+    k.given = true;
+  }
+
+  void GiveShortcut(Object& button) {
+    if (keys.empty() || button.IsTemplate()) return;
+    const std::string path = PathOf(button);
+    for (PendingKey& k : keys)
+      if (!k.given && k.button == path) SetShortcut(button, k);
+  }
 
   void ReadKey(const json& e, const std::string& path, std::map<std::string, std::string>& taken) {
     if (!e.is_object()) Fail(path, "must be an object, got " + Shown(e));
-    OnlyKeys(e, path, {"button", "key", "alternate", "pad", "caption"});
+    OnlyKeys(e, path, {"button", "key", "alternate", "shift", "pad", "caption"});
     const json* b = Member(e, "button");
     if (!b) Fail(Dot(path, "button"), "missing");
     PendingKey k{path, String(*b, Dot(path, "button")), json::object(), {}, {}};
+    // With or without Shift held, one key serves two buttons (Tab and Shift+Tab); a key that
+    // takes either clashes with both.
+    std::string shift;
+    if (const json* sh = Member(e, "shift")) {
+      shift = String(*sh, Dot(path, "shift"));
+      if (shift != "with" && shift != "without") Fail(Dot(path, "shift"), "must be \"with\" or \"without\", got " + Shown(*sh));
+      k.fields["shift"] = shift == "with" ? 2 : 1;
+    }
     auto claim = [&](const std::string& what, const std::string& where) {
-      auto [it, fresh] = taken.try_emplace(what, where);
-      if (!fresh)
-        Fail(where, "\"" + what.substr(what.find(':') + 1) + "\" is bound twice in this group (also " + it->second + ")");
+      auto clash = [&](const std::string& other) {
+        auto it = taken.find(other);
+        if (it != taken.end())
+          Fail(where, "\"" + what.substr(what.find(':') + 1) + "\" is bound twice in this group (also " + it->second + ")");
+      };
+      const bool isKey = what.rfind("key:", 0) == 0;
+      const std::string with = isKey ? "shift+" + what.substr(4) : "", without = isKey ? what.substr(4) + " alone" : "";
+      if (!isKey) {
+        clash(what);
+        taken.emplace(what, where);
+      } else if (shift.empty()) {
+        for (const std::string& w : {what, "key:" + with, "key:" + without}) clash(w);
+        taken.emplace(what, where);
+      } else {
+        const std::string mine = "key:" + (shift == "with" ? with : without);
+        clash(mine);
+        clash(what);
+        taken.emplace(mine, where);
+      }
     };
     for (const char* slot : {"key", "alternate"}) {
       const json* j = Member(e, slot);
@@ -462,6 +515,7 @@ class Loading {
       k.fields["gamepadButton"] = static_cast<int>(pad);
     }
     if (const json* c = Member(e, "caption")) k.caption = String(*c, Dot(path, "caption"));
+    if (shift == "with" && !k.keyName.empty()) k.shiftWith = true;
     keys.push_back(std::move(k));
   }
 
@@ -474,18 +528,13 @@ class Loading {
         continue;
       }
       if (!button) Fail(Dot(k.path, "button"), "no object \"" + k.button + "\"");
-      // A button has one shortcut: the entry sets the one it has, or gives it one.
-      Component* shortcut = nullptr;
-      for (const auto& c : button->Components())
-        if (c->TypeName() == "ButtonShortcut") shortcut = c.get();
-      if (!shortcut) shortcut = button->AddComponent("ButtonShortcut");
-      if (!shortcut) Fail(k.path, "this program has no ButtonShortcut component");
-      JsonFieldReader reader(k.fields, k.path, refs);
-      shortcut->Fields(reader);
+      if (!k.given) SetShortcut(*button, k);
       if (k.caption) {
         Text* text = button->GetComponentInChildren<Text>(true);
         if (!text) Fail(Dot(k.path, "caption"), "\"" + k.button + "\" has no caption text");
-        text->text = k.keyName.empty() ? *k.caption : "[" + SceneLoader::KeyCaption(k.keyName) + "]  " + *k.caption;
+        text->text = k.keyName.empty()
+                         ? *k.caption
+                         : "[" + std::string(k.shiftWith ? "Shift+" : "") + SceneLoader::KeyCaption(k.keyName) + "]  " + *k.caption;
       }
     }
     keys = std::move(waiting);

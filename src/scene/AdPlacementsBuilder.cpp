@@ -23,7 +23,6 @@
 #include "scene/AdBannerSizer.h"
 #include "scene/AdCatalogue.h"
 #include "scene/AdFrameLayout.h"
-#include "scene/ButtonShortcut.h"
 #include "scene/SpriteMirror.h"
 #include "scene/UiBuilder.h"
 
@@ -221,16 +220,6 @@ AdPlacementsBuilder::Placements AdPlacementsBuilder::Build(Scene& scene, const S
       um->ShowMenuPause(false);
     });
     out.refill->RewardBasedVideo_Closed.Add([um] { um->ShowMenuPause(false); });
-  }
-  if (Object* panel = where.pausePanel) {
-    // One row more on the pause panel for the refill button.
-    if (auto* rt = panel->GetComponent<RectTransform>()) rt->sizeDelta.y += 100.f;
-    ShowRewardBasedVideoAds* refill = out.refill;
-    UI::ButtonParts b = UI::CreateButton(scene, "Refill Button", panel,
-                                         UI::At({0.5f, 1.f}, {0.f, -474.f}, {820.f, 76.f}, {0.5f, 1.f}),
-                                         "[E]  Refill Health and Ammo", 30, {0.2f, 0.42f, 0.3f, 0.95f});
-    b->onClick.Add([refill] { refill->Show(); });
-    b->GetObject()->AddComponent<ButtonShortcut>()->key = KeyCode::E;
   }
   return out;
 }

@@ -13,15 +13,14 @@ class UniverseManager;
 
 // The house ads and their placements: the ad facade on a canvas of its own (kept across scene
 // changes) with the house banner, interstitial and rewarded ad painted from the catalogue, the
-// start screen's and the game's banner placements, the way-back interstitial and the pause
-// menu's refill button with its rewarded placement.
+// start screen's and the game's banner placements, the way-back interstitial and the rewarded
+// placement that the pause menu's refill button shows.
 class AdPlacementsBuilder {
  public:
   struct Where {
     UniverseManager* universe = nullptr;
     Object* startMenu = nullptr;     // the start screen: its banner placement lives here
     Object* controlMenu = nullptr;   // the game controls: the game-playing banner lives here
-    Object* pausePanel = nullptr;    // the pause menu's panel: the refill button goes here
     LaunchPad* launchPad = nullptr;  // refilled by the reward
   };
   struct Placements {

@@ -11,7 +11,9 @@ namespace {
 
 bool ShiftMatches(ButtonShortcut::Shift rule) {
   if (rule == ButtonShortcut::Shift::Any) return true;
-  const bool held = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+  // A Shift pressed and let go within the frame of the key (a quick Shift+Tab) was held for it.
+  bool held = false;
+  for (KeyCode k : {KeyCode::LeftShift, KeyCode::RightShift}) held |= Input::GetKey(k) || Input::GetKeyDown(k);
   return held == (rule == ButtonShortcut::Shift::With);
 }
 

@@ -6,10 +6,8 @@
 #include "core/UniverseManager.h"
 #include "hud/TimedMessageController.h"
 #include "menus/MenuGalaxySelection.h"
-#include "platform/KeyCode.h"
 #include "platform/Scene.h"
 #include "platform/ui/RectTransform.h"
-#include "scene/ButtonShortcut.h"
 #include "scene/GalaxyListMenu.h"
 #include "scene/UiBuilder.h"
 
@@ -24,11 +22,12 @@ constexpr float kListTop = -80.f;
 constexpr float kFooter = 79.f;  // below the last row, with the pager  // below the header, from the panel's top edge
 const Vec4 kQuietColor{0.3f, 0.26f, 0.45f, 0.95f};
 
+// Their keys are in the scene file's key table.
 Button* Add(Scene& scene, const std::string& name, Object* parent, const UiBuilder::Place& place,
-            const std::string& caption, KeyCode key, std::function<void()> onPress, int fontSize = 28,
+            const std::string& caption, std::function<void()> onPress, int fontSize = 28,
             Vec4 color = UiBuilder::ButtonColor, UiBuilder::ButtonParts* parts = nullptr) {
-  UiBuilder::ButtonParts b = UI::CreateKeyButton(scene, name, parent, place, caption, key, std::move(onPress), fontSize,
-                                                 color);
+  UiBuilder::ButtonParts b = UI::CreateButton(scene, name, parent, place, caption, fontSize, color);
+  b->onClick.Add(std::move(onPress));
   if (parts) *parts = b;
   return b;
 }
@@ -53,25 +52,14 @@ GalaxyListMenu* GalaxyListBuilder::Build(Scene& scene, const Where& where) {
                  "Star Systems", 34, TextAnchor::MiddleLeft, UiBuilder::AccentColor);
   Add(
       scene, "Reload Button", panel, UI::At({1.f, 1.f}, {-20.f, -12.f}, {230.f, 65.f}, {1.f, 1.f}), "[F5]  Reload",
-      KeyCode::F5, [list] { list->Reload(); }, 26, kQuietColor);
+      [list] { list->Reload(); }, 26, kQuietColor);
 
-  const KeyCode digits[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4, KeyCode::Alpha5,
-                            KeyCode::Alpha6, KeyCode::Alpha7, KeyCode::Alpha8, KeyCode::Alpha9};
-  static_assert(sizeof(digits) / sizeof(digits[0]) == kPageSize);
   for (int i = 0; i < kPageSize; ++i) {
     UiBuilder::ButtonParts b;
     Add(
         scene, "Galaxy Slot " + std::to_string(i + 1), panel,
         UI::At({0.5f, 1.f}, {0.f, kListTop - kRowPitch * static_cast<float>(i)}, {600.f, kRowHeight}, {0.5f, 1.f}), "",
-        digits[i], [list, i] { list->Pick(i); }, 28, UiBuilder::ButtonColor, &b);
-    // The first three answer the controller's pad too, as the fixed buttons did.
-    if (i < 3) {
-      auto* shortcut = b->GetObject()->GetComponent<ButtonShortcut>();
-      shortcut->useGamepad = true;
-      shortcut->gamepadButton = i == 0   ? GamepadButton::DPadUp
-                                : i == 1 ? GamepadButton::DPadLeft
-                                         : GamepadButton::DPadRight;
-    }
+        [list, i] { list->Pick(i); }, 28, UiBuilder::ButtonColor, &b);
     list->slots.emplace_back(b.button);
     list->slotCaptions.emplace_back(b.caption);
   }
@@ -80,11 +68,11 @@ GalaxyListMenu* GalaxyListBuilder::Build(Scene& scene, const Where& where) {
                                  UI::At({0.5f, 0.f}, {0.f, 12.f}, {600.f, 65.f}, {0.5f, 0.f}));
   Add(
       scene, "Previous Page Button", pager, UI::At({0.f, 0.5f}, {0.f, 0.f}, {190.f, 65.f}, {0.f, 0.5f}), "[PgUp]  <",
-      KeyCode::PageUp, [list] { list->PreviousPage(); }, 26, kQuietColor);
+      [list] { list->PreviousPage(); }, 26, kQuietColor);
   list->txtPage = UI::CreateText(scene, "Page Text", pager, UI::At({0.5f, 0.5f}, {0.f, 0.f}, {200.f, 65.f}), "", 26);
   Add(
       scene, "Next Page Button", pager, UI::At({1.f, 0.5f}, {0.f, 0.f}, {190.f, 65.f}, {1.f, 0.5f}), ">  [PgDn]",
-      KeyCode::PageDown, [list] { list->NextPage(); }, 26, kQuietColor);
+      [list] { list->NextPage(); }, 26, kQuietColor);
   list->pager = pager;
   list->listPanel = panel->GetComponent<RectTransform>();
   list->headerHeight = -kListTop;
@@ -101,7 +89,7 @@ GalaxyListMenu* GalaxyListBuilder::Build(Scene& scene, const Where& where) {
   // and camera panels.
   Object* keep = Add(
                      scene, "Keep System Button", where.gameControl,
-                     UI::At({0.5f, 0.f}, {0.f, 220.f}, {340.f, 64.f}, {0.5f, 0.f}), "[S]  Keep System", KeyCode::S,
+                     UI::At({0.5f, 0.f}, {0.f, 220.f}, {340.f, 64.f}, {0.5f, 0.f}), "[S]  Keep System",
                      [list] { list->KeepSystem(); }, 28, kQuietColor)
                      ->GetObject();
   keep->SetActive(false);

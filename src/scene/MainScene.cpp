@@ -77,7 +77,6 @@ struct Parts {
   Slider* cameraSliders[3] = {nullptr, nullptr, nullptr};  // sideway, elevation, field of view
   MenuSnapshot* menuSnapshot = nullptr;
   MenuPause* menuPause = nullptr;
-  Object* pausePanel = nullptr;
   MenuChaosParameters* menuChaos = nullptr;
   UniverseManager* um = nullptr;
 };
@@ -113,7 +112,6 @@ void Gather(Scene& scene, Parts& parts) {
   if (!parts.menuPause) {
     if (Object* o = find("Interface/Pause Menu")) parts.menuPause = o->GetComponent<MenuPause>();
   }
-  if (!parts.pausePanel) parts.pausePanel = find("Interface/Pause Menu/Pause Panel");
   auto text = [&find](const char* path) -> Text* {
     Object* o = find(path);
     return o ? o->GetComponent<Text>() : nullptr;
@@ -150,7 +148,7 @@ std::string InterfaceMisses(const Parts& parts) {
            parts.cameraSliders[0] && parts.cameraSliders[1] && parts.cameraSliders[2],
        "\"Interface/Game Control Menu\" with a MenuGameControl, its texts and its camera sliders"},
       {parts.menuSnapshot != nullptr, "\"Interface/Snapshot Overlay\" with a MenuSnapshot"},
-      {parts.menuPause && parts.pausePanel, "\"Interface/Pause Menu\" with a MenuPause and its \"Pause Panel\""},
+      {parts.menuPause != nullptr, "\"Interface/Pause Menu\" with a MenuPause"},
       {parts.menuChaos != nullptr, "\"Interface/Chaos Parameters Menu\" with a MenuChaosParameters"},
   };
   for (const auto& [present, what] : needs)
@@ -164,7 +162,7 @@ void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Par
   TimedMessageController* timedMessages = messages ? messages->GetComponent<TimedMessageController>() : nullptr;
   AdPlacementsBuilder::Build(
       scene, settings,
-      {parts.um, parts.menuSelection->GetObject(), parts.menuControl->GetObject(), parts.pausePanel,
+      {parts.um, parts.menuSelection->GetObject(), parts.menuControl->GetObject(),
        parts.rig->GetObject()->GetComponentInChildren<LaunchPad>(true)});
   Ref<ScreenTransitions> screens = parts.universe->GetComponent<ScreenTransitions>();
   auto enterGalaxy = [screens] {
@@ -181,6 +179,7 @@ void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Par
   }
   PlayViewBuilder::Build(scene, *parts.canvas, *parts.um);
   SystemOverlayBuilder::Build(scene, *parts.canvas, *parts.menuControl->GetObject(), *parts.um);
+  PlayViewBuilder::BuildPlayArea(scene, *parts.canvas, *parts.um);
   // Last: it lays out every widget the sections above have made.
   OrientationLayoutBuilder::Build(scene, *parts.canvas);
 }

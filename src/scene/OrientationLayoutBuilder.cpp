@@ -346,11 +346,8 @@ Arrangement Column(Vec2 anchor, Vec2 pivot, Vec2 position, int columns, Vec2 cel
 // Portrait: the title on top, the list of systems below it, drawn larger so its rows reach
 // thumb size, and the other start buttons in two columns near the bottom.
 void StartScreen(const Layouts& l) {
-  l.Rect("Title Text", UI::At({0.5f, 1.f}, {0.f, -50.f}, {1000.f, 150.f}, {0.5f, 1.f}));
-  l.Rect("Subtitle Text", UI::At({0.5f, 1.f}, {0.f, -205.f}, {1000.f, 60.f}, {0.5f, 1.f}));
   l.Stack("Galaxy Buttons", l.ArrangementOf("Galaxy Buttons", 1, {500.f, 72.f}, {0.f, 14.f}, 24.f),
           Column({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 120.f}, 2, {500.f, ThumbHeight}, {16.f, 16.f}, 16.f));
-  l.Rect("Version Text", UI::At({1.f, 1.f}, {-24.f, -16.f}, {400.f, 40.f}, {1.f, 1.f}));
   l.Rect("Vista Orbit Text", UI::At({0.f, 0.f}, {24.f, 20.f}, {1032.f, 40.f}, {0.f, 0.f}));
   // The house banner waits above the buttons.
   l.BannerDock("Level Transit Banner", {0.5f, 0.2f}, {0.5f, 0.f});
@@ -368,18 +365,14 @@ void StartScreen(const Layouts& l) {
 // Portrait: names on top, the meter, the camera and the missiles below them, the log under
 // those, the actions at the thumbs, and the middle of the screen (the body in focus) left open.
 void GameControl(const Layouts& l) {
-  l.Rect("Galaxy Text", UI::At({0.f, 1.f}, {30.f, -20.f}, {700.f, 56.f}, {0.f, 1.f}));
-  l.Rect("Body Text", UI::At({0.f, 1.f}, {30.f, -80.f}, {680.f, 48.f}, {0.f, 1.f}));
   // The body card beside the names, clear of the clocks, its health bar a line of its own.
   l.Rect("Body Card Kind", UI::At({0.f, 1.f}, {520.f, -66.f}, {540.f, 32.f}, {0.f, 1.f}));
   l.Rect("Body Card Health Bar", UI::At({0.f, 1.f}, {520.f, -101.f}, {220.f, 8.f}, {0.f, 1.f}));
   l.Rect("Body Card Satellites", UI::At({0.f, 1.f}, {520.f, -112.f}, {540.f, 32.f}, {0.f, 1.f}));
   l.Rect("Body Card Orbit", UI::At({0.f, 1.f}, {520.f, -145.f}, {540.f, 32.f}, {0.f, 1.f}));
-  l.Rect("Camera Panel", UI::At({1.f, 1.f}, {-20.f, -185.f}, {560.f, 340.f}, {1.f, 1.f}));
   const char* sliders[] = {"Sideway", "Elevation", "Field of View"};
   for (int i = 0; i < 3; ++i) {
     const float x = 20.f + 180.f * static_cast<float>(i);
-    l.Rect(std::string(sliders[i]) + " Label", UI::At({0.f, 1.f}, {x, -62.f}, {176.f, 36.f}, {0.f, 1.f}));
     l.Font(std::string(sliders[i]) + " Label", 22);
     l.UprightSlider(std::string(sliders[i]) + " Slider",
                     UI::At({0.f, 1.f}, {x + 88.f, -106.f}, {64.f, 220.f}, {0.5f, 1.f}));
@@ -425,63 +418,15 @@ void GameControl(const Layouts& l) {
   l.Rect("Labels Button", UI::At({1.f, 0.5f}, {-8.f, 0.f}, {198.f, ThumbHeight}, {1.f, 0.5f}));
   l.Font("Orbits Button Text", 22);
   l.Font("Labels Button Text", 22);
-  l.Rect("Message Log Text", UI::At({0.5f, 1.f}, {0.f, -795.f}, {1040.f, 56.f}, {0.5f, 1.f}));
   // In play the banner stands on the action buttons (their column stops below it).
   l.BannerDock("Game Playing Banner", {0.5f, 0.36f}, {0.5f, 0.f});
   l.Font("Message Log Text", 28);
 }
 
-void Snapshot(const Layouts& l) {
-  l.Rect("Snapshot Date Text", UI::At({0.f, 0.f}, {30.f, 190.f}, {1020.f, 44.f}, {0.f, 0.f}));
-  l.Rect("Snapshot Body Text", UI::At({0.f, 0.f}, {30.f, 140.f}, {1020.f, 44.f}, {0.f, 0.f}));
-  l.Rect("Show Controls Button", UI::At({1.f, 0.f}, {-30.f, 20.f}, {440.f, ThumbHeight}, {1.f, 0.f}));
-}
-
 // The dialogs stand taller and narrower; their buttons grow to thumb size.
 void Dialogs(const Layouts& l) {
-  // The pause menu's buttons in one column, whatever they are, the two codes below them.
-  std::vector<Object*> pauseButtons = l.Buttons("Pause Panel",
-                                                [](const std::string& n) { return n.rfind("QR Code", 0) != 0; });
-  // In the order the landscape panel reads: its left column top down, then the rest.
-  auto readingOrder = [](Object* b) {
-    auto* rt = b->GetComponent<RectTransform>();
-    const Vec2 p = rt ? rt->anchoredPosition : Vec2(0.f);
-    return std::make_pair(p.x < 0.f ? 0 : 1, -p.y);
-  };
-  std::stable_sort(pauseButtons.begin(), pauseButtons.end(),
-                   [&](Object* a, Object* b) { return readingOrder(a) < readingOrder(b); });
-  float y = -120.f;
-  for (Object* b : pauseButtons) {
-    l.Rect(b->name, UI::At({0.5f, 1.f}, {0.f, y}, {800.f, ThumbHeight}, {0.5f, 1.f}));
-    y -= ThumbHeight + 12.f;
-  }
-  const float codesTop = y - 6.f;
-  for (int i = 0; i < 2; ++i) {
-    const std::string n = std::to_string(i + 1);
-    const float x = i == 0 ? -140.f : 140.f;
-    l.Rect("QR Code " + n + " Button", UI::At({0.5f, 1.f}, {x, codesTop}, {220.f, 220.f}, {0.5f, 1.f}));
-    l.Rect("QR Code " + n + " Label", UI::At({0.5f, 1.f}, {x, codesTop - 226.f}, {240.f, 36.f}, {0.5f, 1.f}));
-  }
-  // Hung from the top, clear of the house banner above the action buttons.
-  l.Rect("Pause Panel", UI::At({0.5f, 1.f}, {0.f, -20.f}, {1000.f, 24.f - (codesTop - 262.f)}, {0.5f, 1.f}));
-
-  l.Rect("Chaos Panel", UI::At({0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 800.f}));
-  const char* chaos[] = {"Planets at most", "Moons per planet at most", "Energy of the system"};
-  for (int i = 0; i < 3; ++i) {
-    const float y = -130.f - 180.f * static_cast<float>(i);
-    const std::string c = chaos[i];
-    l.Rect(c + " Label", UI::At({0.5f, 1.f}, {-90.f, y}, {700.f, 40.f}, {0.5f, 1.f}));
-    l.Rect(c + " Value", UI::At({0.5f, 1.f}, {360.f, y}, {160.f, 40.f}, {0.5f, 1.f}));
-    l.Rect(c + " Slider", UI::At({0.5f, 1.f}, {0.f, y - 56.f}, {880.f, 72.f}, {0.5f, 1.f}));
-  }
-  l.Rect("Chaos OK Button", UI::At({0.5f, 0.f}, {0.f, 30.f}, {360.f, 110.f}, {0.5f, 0.f}));
-
   l.Rect("History Panel", UI::At({0.5f, 1.f}, {0.f, -20.f}, {1020.f, 1340.f}, {0.5f, 1.f}));
   l.Rect("History Close Button", UI::At({0.5f, 0.f}, {0.f, 30.f}, {360.f, 110.f}, {0.5f, 0.f}));
-
-  l.Rect("About Panel", UI::At({0.5f, 1.f}, {0.f, -20.f}, {1020.f, 1340.f}, {0.5f, 1.f}));
-  l.Rect("About Title", UI::At({0.5f, 1.f}, {0.f, -20.f}, {960.f, 70.f}, {0.5f, 1.f}));
-  l.Rect("About OK Button", UI::At({0.5f, 0.f}, {0.f, 30.f}, {360.f, 110.f}, {0.5f, 0.f}));
 }
 
 // A short landscape canvas (780 units at the least, a 640 x 480 window at the scale where a
@@ -627,7 +572,6 @@ GameOrientationManager* OrientationLayoutBuilder::Build(Scene& scene, Object& ca
   const Layouts l(canvas, steps);
   StartScreen(l);
   GameControl(l);
-  Snapshot(l);
   Dialogs(l);
   // After the columns are stacks; the rects still stand as built, in their landscape places.
   Compact(l, scene);

@@ -19,7 +19,6 @@
 #include "platform/ui/Canvas.h"
 #include "scene/AdBannerDock.h"
 #include "scene/AdLayerOrder.h"
-#include "scene/ButtonShortcut.h"
 #include "scene/HiddenControlKeys.h"
 #include "scene/PlayArea.h"
 #include "scene/UiBuilder.h"
@@ -46,45 +45,10 @@ class Finder {
     if (!o) DevLog::Write("Play view: no widget named '" + std::string(name) + "'");
     return o;
   }
-  ButtonShortcut* Shortcut(std::string_view name) const {
-    Object* o = (*this)(name);
-    if (!o) return nullptr;
-    auto* s = o->GetComponent<ButtonShortcut>();
-    return s ? s : o->AddComponent<ButtonShortcut>();
-  }
 
  private:
   Object& canvas;
 };
-
-// Shift+Tab steps back; Tab alone steps on.
-void FocusSteps(Scene& scene, const Finder& find, UniverseManager& um) {
-  Object* next = find("Cycle Focus Button");
-  if (!next) return;
-  if (ButtonShortcut* s = find.Shortcut("Cycle Focus Button")) s->shift = ButtonShortcut::Shift::Without;
-  UniverseManager* manager = &um;
-  UiBuilder::ButtonParts previous =
-      UI::CreateKeyButton(scene, "Previous Body Button", next->Parent(), UI::At({0.5f, 1.f}, {0.f, 0.f}, {430.f, 70.f}),
-                          "[Shift+Tab] Previous Body", KeyCode::Tab, [manager] { manager->RetreatCurrentCO(); });
-  previous->GetObject()->GetComponent<ButtonShortcut>()->shift = ButtonShortcut::Shift::With;
-  previous->GetObject()->SetSiblingIndex(next->SiblingIndex() + 1);
-}
-
-// After the zoom buttons: the camera's two one-press moves, through the sliders.
-void CameraButtons(Scene& scene, const Finder& find, UniverseManager& um) {
-  Object* zoomOut = find("Zoom Out Button");
-  if (!zoomOut) return;
-  UniverseManager* manager = &um;
-  const UI::Place place = UI::At({0.5f, 1.f}, {0.f, 0.f}, {430.f, 70.f});
-  Object* frame = UI::CreateKeyButton(scene, "Frame Body Button", zoomOut->Parent(), place, "[Z] Frame Body", KeyCode::Z,
-                                      [manager] { manager->FrameCurrentCO(); })
-                      ->GetObject();
-  Object* reset = UI::CreateKeyButton(scene, "Reset Camera Button", zoomOut->Parent(), place, "[X] Reset Camera",
-                                      KeyCode::X, [manager] { manager->ResetCameraProbe(); })
-                      ->GetObject();
-  frame->SetSiblingIndex(zoomOut->SiblingIndex() + 1);
-  reset->SetSiblingIndex(frame->SiblingIndex() + 1);
-}
 
 // Brackets round the body in focus, over the labels and under every panel, shown in play only.
 void Marker(Scene& scene, const Finder& find, UniverseManager& um) {
@@ -135,11 +99,11 @@ void Card(Scene& scene, const Finder& find, UniverseManager& um) {
     if (auto* rt = title->GetComponent<RectTransform>()) rt->sizeDelta.y = 32.f;
 }
 
-// [Y] opens the history over the play; Escape or Y closes it.
+// The history over the play, opened by its button in the action column; its keys are in the
+// scene file.
 void History(Scene& scene, Object& canvas, const Finder& find, UniverseManager& um) {
   Object* hud = find("HUD");
-  Object* actions = find("Action Panel");
-  if (!hud || !actions) return;
+  if (!hud) return;
   auto* history = hud->AddComponent<MessageHistory>();
   history->log = hud->GetComponent<ScrollingMessageController>();
   history->universe = &um;
@@ -162,14 +126,11 @@ void History(Scene& scene, Object& canvas, const Finder& find, UniverseManager& 
   menu->listArea = list->GetComponent<RectTransform>();
   menu->txtEntries = UI::CreateText(scene, "History Entries", list, UI::Stretch(), "", 28, TextAnchor::UpperLeft);
   menu->rows = 18;
-  UiBuilder::ButtonParts close = UI::CreateKeyButton(
-      scene, "History Close Button", panel, UI::At({0.5f, 0.f}, {0.f, 30.f}, {360.f, 76.f}, {0.5f, 0.f}),
-      "[Y] Close", KeyCode::Y, [menu] { menu->ShowMenu(false); });
-  close->GetObject()->GetComponent<ButtonShortcut>()->alternateKey = KeyCode::Escape;
+  // Its key is in the scene file's key table.
+  UiBuilder::ButtonParts close = UI::CreateButton(scene, "History Close Button", panel,
+                                                  UI::At({0.5f, 0.f}, {0.f, 30.f}, {360.f, 76.f}, {0.5f, 0.f}), "Close");
+  close->onClick.Add([menu] { menu->ShowMenu(false); });
   menuObject->SetActive(false);
-
-  UI::CreateKeyButton(scene, "History Button", actions, UI::At({0.5f, 1.f}, {0.f, 0.f}, {430.f, 70.f}),
-                      "[Y] History", KeyCode::Y, [menu] { menu->ShowMenu(true); });
 }
 
 // Banners below every dialog; the full-screen ads over everything.
@@ -243,7 +204,6 @@ void BannerRoom(const Finder& find) {
     if (Object* o = find(name)) d->keepClearOf.emplace_back(o->GetComponent<RectTransform>());
 }
 
-// The view's free part, between the panels and the banner: the camera centres the scene there.
 void Area(Scene& scene, const Finder& find, UniverseManager& um) {
   auto* area = scene.CreateObject("Play Area")->AddComponent<PlayArea>();
   area->shownWith = find("Game Control Menu");
@@ -270,8 +230,6 @@ void HiddenKeys(Scene& scene, const Finder& find) {
 
 void PlayViewBuilder::Build(Scene& scene, Object& canvas, UniverseManager& um) {
   const Finder find(canvas);
-  FocusSteps(scene, find, um);
-  CameraButtons(scene, find, um);
   Marker(scene, find, um);
   Card(scene, find, um);
   History(scene, canvas, find, um);
@@ -279,8 +237,11 @@ void PlayViewBuilder::Build(Scene& scene, Object& canvas, UniverseManager& um) {
   Plates(scene, find);
   Icons(find);
   BannerRoom(find);
-  Area(scene, find, um);
   HiddenKeys(scene, find);
+}
+
+void PlayViewBuilder::BuildPlayArea(Scene& scene, Object& canvas, UniverseManager& um) {
+  Area(scene, Finder(canvas), um);
 }
 
 }  // namespace sky

@@ -15,6 +15,9 @@ class PlayViewBuilder {
   // Call once the menus and their buttons are built, before the system overlay collects the
   // panels its labels keep off.
   static void Build(Scene& scene, Object& canvas, UniverseManager& um);
+  // The view's free part, between the panels and the banner, where the camera centres the
+  // scene: call once every panel of play is built, the system overlay's too.
+  static void BuildPlayArea(Scene& scene, Object& canvas, UniverseManager& um);
 
  private:
   PlayViewBuilder() = delete;

@@ -37,7 +37,10 @@ class Settings {
     for (const auto& [key, value] : node.items()) {
       bool known = key == "generate";
       for (const char* a : allowed) known = known || key == a;
-      if (!known) Refuse(key, "unknown setting of " + node.value("generate", std::string()));
+      if (!known) {
+        const std::string of = node.value("generate", std::string());
+        Refuse(key, of.empty() ? "unknown setting" : "unknown setting of " + of);
+      }
     }
   }
   const json* Find(const char* key) const {
@@ -75,25 +78,31 @@ class Settings {
   }
   // {"anchor": [x, y], "position": [x, y], "size": [w, h], "pivot": [x, y]} (the pivot defaults to
   // the anchor), or {"stretch": [left, bottom, right, top]} insets over the parent.
-  Place PlaceOf() const {
-    const json* p = Find("place");
-    if (!p) Refuse("place", "missing");
-    if (!p->is_object()) Refuse("place", "must be an object, got " + JsonFieldReader::Shown(*p));
-    Settings place(*p, {"anchor", "anchorMin", "anchorMax", "position", "size", "pivot", "stretch"});
-    if (place.Find("stretch")) {
-      const Vec4 insets = place.Floats<4>("stretch", Vec4(0.f));
-      return UiBuilder::Stretch({insets.x, insets.y}, {insets.z, insets.w});
+  Place PlaceOf(const char* key = "place") const {
+    const json* p = Find(key);
+    if (!p) Refuse(key, "missing");
+    if (!p->is_object()) Refuse(key, "must be an object, got " + JsonFieldReader::Shown(*p));
+    if (p->contains("anchor") && (p->contains("anchorMin") || p->contains("anchorMax")))
+      Refuse(key, "give anchor, or anchorMin and anchorMax, not both");
+    // A fault inside the place names it: "portrait.sise: unknown setting".
+    try {
+      Settings place(*p, {"anchor", "anchorMin", "anchorMax", "position", "size", "pivot", "stretch"});
+      if (place.Find("stretch")) {
+        const Vec4 insets = place.Floats<4>("stretch", Vec4(0.f));
+        return UiBuilder::Stretch({insets.x, insets.y}, {insets.z, insets.w});
+      }
+      Place at = UiBuilder::At(place.Floats<2>("anchor", {0.5f, 0.5f}), place.Floats<2>("position", {0.f, 0.f}),
+                               place.Floats<2>("size", {100.f, 100.f}), place.Floats<2>("pivot", {-1.f, -1.f}));
+      // A box that spans part of its parent: anchors of its own, the size beyond them.
+      if (place.Find("anchorMin") || place.Find("anchorMax")) {
+        at.anchorMin = place.Floats<2>("anchorMin", {0.5f, 0.5f});
+        at.anchorMax = place.Floats<2>("anchorMax", at.anchorMin);
+        at.pivot = place.Floats<2>("pivot", {0.5f, 0.5f});
+      }
+      return at;
+    } catch (const Refused& r) {
+      throw Refused{std::string(key) + "." + r.message};
     }
-    Place at = UiBuilder::At(place.Floats<2>("anchor", {0.5f, 0.5f}), place.Floats<2>("position", {0.f, 0.f}),
-                             place.Floats<2>("size", {100.f, 100.f}), place.Floats<2>("pivot", {-1.f, -1.f}));
-    // A box that spans part of its parent: anchors of its own, the size beyond them.
-    if (place.Find("anchorMin") || place.Find("anchorMax")) {
-      if (place.Find("anchor")) Refuse("place", "give anchor, or anchorMin and anchorMax, not both");
-      at.anchorMin = place.Floats<2>("anchorMin", {0.5f, 0.5f});
-      at.anchorMax = place.Floats<2>("anchorMax", at.anchorMin);
-      at.pivot = place.Floats<2>("pivot", {0.5f, 0.5f});
-    }
-    return at;
   }
 
  private:
@@ -134,12 +143,41 @@ json TextComponent(const std::string& text, int fontSize, int alignment, Vec4 co
   return {{"type", "Text"}, {"fields", fields}};
 }
 
+json RecordOf(Vec2 anchoredPosition, Vec2 offsetMin, Vec2 offsetMax, const Place& p) {
+  return {{"anchoredPosition", Vec(anchoredPosition)},
+          {"anchoredPosition3D", json::array({anchoredPosition.x, anchoredPosition.y, 0.f})},
+          {"offsetMin", Vec(offsetMin)},
+          {"offsetMax", Vec(offsetMax)},
+          {"anchorMin", Vec(p.anchorMin)},
+          {"anchorMax", Vec(p.anchorMax)}};
+}
+
+// With a "portrait" place beside the "place": the reaction that swaps the rect between the two
+// when the screen turns. The rect keeps its pivot in both, so the portrait place's offsets are
+// worked out for the pivot it asks for and its position for the rect's own.
+void AddPortrait(const Settings& s, const Place& landscape, json& components) {
+  if (!s.Find("portrait")) return;
+  const Place portrait = s.PlaceOf("portrait");
+  json land = RecordOf(landscape.position, landscape.position - landscape.size * landscape.pivot,
+                       landscape.position + landscape.size * (Vec2(1.f) - landscape.pivot), landscape);
+  land["pivot"] = Vec(landscape.pivot);
+  const Vec2 offsetMin = portrait.position - portrait.size * portrait.pivot;
+  json port = RecordOf(offsetMin + portrait.size * landscape.pivot, offsetMin, offsetMin + portrait.size, portrait);
+  port["pivot"] = Vec(landscape.pivot);
+  components.push_back(
+      {{"type", "AutoRotateSetRectTransform"}, {"fields", {{"landscapeRectXform", land}, {"portraitRectXform", port}}}});
+}
+
 json ObjectEntry(const std::string& name, json components, json children = json::array()) {
   return {{"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
 }
 
 // The widgets of UiBuilder, as objects of a scene file.
-json RectWidget(const Settings& s) { return ObjectEntry(s.Need("name"), json::array({RectComponent(s.PlaceOf())})); }
+json RectWidget(const Settings& s) {
+  json components = json::array({RectComponent(s.PlaceOf())});
+  AddPortrait(s, s.PlaceOf(), components);
+  return ObjectEntry(s.Need("name"), components);
+}
 
 bool Flag(const Settings& s, const char* key, bool fallback) {
   const json* j = s.Find(key);
@@ -169,14 +207,18 @@ json PanelWidget(const Settings& s) {
   json image = ImageComponent(s.Floats<4>("color", UiBuilder::PanelColor), Flag(s, "raycastTarget", true));
   if (const json* sprite = s.Find("sprite")) image["fields"]["sprite"] = *sprite;
   if (const json* fill = s.Find("fill")) Fill(*fill, image["fields"]);
-  return ObjectEntry(s.Need("name"), json::array({RectComponent(s.PlaceOf()), image}));
+  json components = json::array({RectComponent(s.PlaceOf()), image});
+  AddPortrait(s, s.PlaceOf(), components);
+  return ObjectEntry(s.Need("name"), components);
 }
 
 json TextWidget(const Settings& s) {
-  return ObjectEntry(s.Need("name"), json::array({RectComponent(s.PlaceOf()),
-                                             TextComponent(s.String("text", ""), s.Whole("fontSize", 30), Alignment(s),
-                                                           s.Floats<4>("color", UiBuilder::TextColor),
-                                                           s.String("fontStyle", "Normal") == "Bold")}));
+  json components = json::array({RectComponent(s.PlaceOf()),
+                                  TextComponent(s.String("text", ""), s.Whole("fontSize", 30), Alignment(s),
+                                                s.Floats<4>("color", UiBuilder::TextColor),
+                                                s.String("fontStyle", "Normal") == "Bold")});
+  AddPortrait(s, s.PlaceOf(), components);
+  return ObjectEntry(s.Need("name"), components);
 }
 
 json ButtonWidget(const Settings& s) {
@@ -194,9 +236,9 @@ json ButtonWidget(const Settings& s) {
   json image = ImageComponent(s.Floats<4>("color", UiBuilder::ButtonColor));
   if (const json* sprite = s.Find("sprite")) image["fields"]["sprite"] = *sprite;
   if (const json* b = s.Find("bindings")) button["bindings"] = *b;
-  return ObjectEntry(name,
-                     json::array({RectComponent(s.PlaceOf()), image, button}),
-                     json::array({caption}));
+  json components = json::array({RectComponent(s.PlaceOf()), image, button});
+  AddPortrait(s, s.PlaceOf(), components);
+  return ObjectEntry(name, components, json::array({caption}));
 }
 
 // A horizontal slider from left to right, laid out as UiBuilder::CreateSlider lays it out; its
@@ -223,7 +265,9 @@ json SliderWidget(const Settings& s) {
   for (const char* range : {"minValue", "maxValue", "value"})
     if (const json* v = s.Find(range)) slider["fields"][range] = s.Number(*v, range);
   if (const json* b = s.Find("bindings")) slider["bindings"] = *b;
-  return ObjectEntry(name, json::array({RectComponent(place), slider}), children);
+  json components = json::array({RectComponent(place), slider});
+  AddPortrait(s, place, components);
+  return ObjectEntry(name, components, children);
 }
 
 // A code image of `text`, by the texture name the scene refers to it by; null when the text
@@ -320,13 +364,13 @@ void SceneGenerators::RegisterAll(const SceneSettings& settings) {
   add("SatelliteIcon", SatelliteIcon, {"name", "color"});
   add("Disc", Disc, {"name", "ring"});
   add("MissileIcon", MissileIcon, {"name", "body", "fins", "tip", "rings"});
-  add("Rect", RectWidget, {"name", "place"});
-  add("Panel", PanelWidget, {"name", "place", "color", "raycastTarget", "sprite", "fill"});
-  add("Text", TextWidget, {"name", "place", "text", "fontSize", "alignment", "color", "fontStyle"});
+  add("Rect", RectWidget, {"name", "place", "portrait"});
+  add("Panel", PanelWidget, {"name", "place", "portrait", "color", "raycastTarget", "sprite", "fill"});
+  add("Text", TextWidget, {"name", "place", "portrait", "text", "fontSize", "alignment", "color", "fontStyle"});
   add("Button", ButtonWidget,
-      {"name", "place", "caption", "fontSize", "color", "sprite", "heldVirtualButton", "bindings"});
+      {"name", "place", "portrait", "caption", "fontSize", "color", "sprite", "heldVirtualButton", "bindings"});
   add("QrCode", QrCodeTexture, {"name", "text", "scale"});
-  add("Slider", SliderWidget, {"name", "place", "minValue", "maxValue", "value", "bindings"});
+  add("Slider", SliderWidget, {"name", "place", "portrait", "minValue", "maxValue", "value", "bindings"});
   // The packager's texts of scene.json, by name; with a key, as its button's caption "[Enter]  OK".
   SceneLoader::RegisterGenerator("Setting", [settings](const json& in, json& out, std::string& error) {
     for (const auto& [key, value] : in.items()) {

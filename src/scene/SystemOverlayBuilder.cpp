@@ -13,7 +13,6 @@
 #include "platform/Scene.h"
 #include "platform/render/LineBatch.h"
 #include "platform/ui/RectTransform.h"
-#include "scene/ButtonShortcut.h"
 #include "scene/UiBuilder.h"
 
 namespace sky {
@@ -79,7 +78,6 @@ SystemOverlayBuilder::Parts SystemOverlayBuilder::Build(Scene& scene, Object& ca
   UiBuilder::ButtonParts orbitsButton = UI::CreateButton(scene, "Orbits Button", view,
                                                          UI::At({0.f, 0.5f}, {8.f, 0.f}, {248.f, 65.f}, {0.f, 0.5f}),
                                                          Caption(true, paths->shown), 26);
-  orbitsButton->GetObject()->AddComponent<ButtonShortcut>()->key = KeyCode::O;
   Text* orbitsText = orbitsButton.caption;
   // The player acted: a choice that will not last past this run says so on screen too.
   Ref<UniverseManager> universe = &um;
@@ -94,7 +92,6 @@ SystemOverlayBuilder::Parts SystemOverlayBuilder::Build(Scene& scene, Object& ca
   UiBuilder::ButtonParts labelsButton = UI::CreateButton(scene, "Labels Button", view,
                                                          UI::At({1.f, 0.5f}, {-8.f, 0.f}, {248.f, 65.f}, {1.f, 0.5f}),
                                                          Caption(false, labels->shown), 26);
-  labelsButton->GetObject()->AddComponent<ButtonShortcut>()->key = KeyCode::L;
   Text* labelsText = labelsButton.caption;
   labelsButton->onClick.Add([labels, labelsText, unsaved] {
     if (!labels->Toggle()) unsaved("labels");

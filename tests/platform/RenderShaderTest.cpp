@@ -13,7 +13,7 @@ namespace {
 // Every 3-D shader must compile both as desktop GLSL 3.30 core and as GLSL ES 3.00.
 TEST(RenderShaders, CompileAsGlsl330CoreAndEs300) {
   if (std::system("glslangValidator --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "glslangValidator not installed";
-  ASSERT_EQ(ShaderSource::Files().size(), 8u);
+  ASSERT_EQ(ShaderSource::Files().size(), 10u);
   for (const ShaderSource::File& f : ShaderSource::Files()) {
     for (bool es : {false, true}) {
       std::string source = ShaderSource::Get(f.name, es);

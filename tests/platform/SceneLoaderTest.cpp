@@ -182,6 +182,14 @@ TEST_F(SceneLoaderTest, EachFaultNamesItsPathAndLeavesNothingBehind) {
        "keys.play[1].pad: \"a\" is bound twice in this group (also keys.play[0].pad)"},
       {R"({"objects": [{"name": "A"}], "keys": {"play": [{"button": "A", "key": "Spcae"}]}})",
        "keys.play[0].key: unknown key \"Spcae\""},
+      {R"({"objects": [{"name": "A"}, {"name": "B"}], "keys": {"play": [
+          {"button": "A", "key": "tab", "shift": "with"}, {"button": "B", "key": "tab"}]}})",
+       "keys.play[1].key: \"tab\" is bound twice in this group (also keys.play[0].key)"},
+      {R"({"objects": [{"name": "A"}, {"name": "B"}], "keys": {"play": [
+          {"button": "A", "key": "tab", "shift": "without"}, {"button": "B", "key": "tab", "shift": "without"}]}})",
+       "keys.play[1].key: \"tab\" is bound twice in this group (also keys.play[0].key)"},
+      {R"({"objects": [{"name": "A"}], "keys": {"play": [{"button": "A", "key": "tab", "shift": "held"}]}})",
+       "keys.play[0].shift: must be \"with\" or \"without\", got \"held\""},
   };
   // Hostile nesting ends in an error, not in a run out of stack.
   std::string deep = R"({"objects": [)";
@@ -217,17 +225,28 @@ TEST_F(SceneLoaderTest, OneKeyMayServeTwoGroupsAndCaptionsComeFromTheSameEntry) 
   std::string error;
   ASSERT_TRUE(Load(R"({"objects": [
       {"name": "Fire", "components": [{"type": "Button"}], "children": [{"name": "Fire Text", "components": [{"type": "Text"}]}]},
-      {"name": "OK", "components": [{"type": "Button"}], "children": [{"name": "OK Text", "components": [{"type": "Text"}]}]}],
-    "keys": {"play": [{"button": "Fire", "key": "space", "pad": "a", "caption": "Fire"}],
+      {"name": "Back", "components": [{"type": "Button"}], "children": [{"name": "Back Text", "components": [{"type": "Text"}]}]},
+      {"name": "On", "components": [{"type": "Button"}]},
+      {"name": "OK", "components": [{"type": "Button"}, {"type": "LoaderProbe"}],
+       "children": [{"name": "OK Text", "components": [{"type": "Text"}]}]}],
+    "keys": {"play": [{"button": "Fire", "key": "space", "pad": "a", "caption": "Fire"},
+                      {"button": "Back", "key": "tab", "shift": "with", "caption": "Back"},
+                      {"button": "On", "key": "tab", "shift": "without"}],
              "dialog": [{"button": "OK", "key": "return", "alternate": "space", "caption": "OK"}]}})",
                    error))
       << error;
   EXPECT_EQ(scene->Find("Fire/Fire Text")->GetComponent<Text>()->text, "[Space]  Fire");
   EXPECT_EQ(scene->Find("OK/OK Text")->GetComponent<Text>()->text, "[Enter]  OK");
+  EXPECT_EQ(scene->Find("Back/Back Text")->GetComponent<Text>()->text, "[Shift+Tab]  Back")
+      << "Tab with Shift and Tab without are two keys";
+  EXPECT_EQ(SceneDump::ObjectToJson(*scene->Find("Back"))["components"][1]["fields"]["shift"], 2);
+  EXPECT_EQ(SceneDump::ObjectToJson(*scene->Find("On"))["components"][1]["fields"]["shift"], 1);
   json shortcut = SceneDump::ObjectToJson(*scene->Find("OK"))["components"][1];
   EXPECT_EQ(shortcut["type"], "ButtonShortcut");
   EXPECT_EQ(shortcut["fields"]["key"], static_cast<int>(KeyCode::Return));
   EXPECT_EQ(shortcut["fields"]["alternateKey"], static_cast<int>(KeyCode::Space));
+  EXPECT_EQ(SceneDump::ObjectToJson(*scene->Find("OK"))["components"][2]["type"], "LoaderProbe")
+      << "the key sits right behind its button, where code that makes a keyed button puts it";
 
   const std::pair<const char*, const char*> captions[] = {
       {"space", "Space"}, {"enter", "Enter"}, {"esc", "Esc"},   {"tab", "Tab"}, {"plus", "+"},

@@ -1,14 +1,13 @@
 #include "ads/AdSystem.h"
 #include "ads/SelfAdBanner.h"
 #include "ads/ShowBannerAds.h"
+#include "ads/ShowRewardBasedVideoAds.h"
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
 #include "damage/LaunchPad.h"
 #include "damage/RefillReward.h"
 #include "platform/Application.h"
 #include "platform/Object.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
 #include "scene/AdPlacementsBuilder.h"
 #include "support/SceneFixture.h"
 
@@ -22,12 +21,10 @@ class AdPlacementsBuilderTest : public test::SceneFixture {
     universe = scene->CreateObject("Universe")->AddComponent<UniverseManager>();
     start = scene->CreateObject("Start");
     control = scene->CreateObject("Control");
-    panel = scene->CreateObject("Pause Panel");
-    panel->AddComponent<RectTransform>()->sizeDelta = {900.f, 470.f};
     pad = scene->CreateObject("Pad")->AddComponent<LaunchPad>();
     pad->missileCapacity = 4;
     pad->missilesLeft = 1;
-    placements = AdPlacementsBuilder::Build(*scene, SceneSettings{}, {universe, start, control, panel, pad});
+    placements = AdPlacementsBuilder::Build(*scene, SceneSettings{}, {universe, start, control, pad});
     Frames(1);
   }
   ~AdPlacementsBuilderTest() override { Application::SetPlatformForTests(std::nullopt); }
@@ -35,7 +32,6 @@ class AdPlacementsBuilderTest : public test::SceneFixture {
   UniverseManager* universe = nullptr;
   Object* start = nullptr;
   Object* control = nullptr;
-  Object* panel = nullptr;
   LaunchPad* pad = nullptr;
   AdPlacementsBuilder::Placements placements;
 };
@@ -49,11 +45,9 @@ TEST_F(AdPlacementsBuilderTest, TheShippedCatalogueGivesEveryHouseAdToTheFacade)
   EXPECT_TRUE(AdSystem::instance->selfAdBanner->IsShowing()) << "the start screen's placement checks at once";
 }
 
-TEST_F(AdPlacementsBuilderTest, TheRefillButtonRefillsAtOnceOnTheDesktop) {
-  Object* refill = panel->Find("Refill Button");
-  ASSERT_NE(refill, nullptr);
-  EXPECT_EQ(panel->GetComponent<RectTransform>()->sizeDelta.y, 570.f) << "a row more for it";
-  refill->GetComponent<Button>()->Press();
+TEST_F(AdPlacementsBuilderTest, TheRefillPlacementRefillsAtOnceOnTheDesktop) {
+  ASSERT_NE(placements.refill, nullptr);
+  placements.refill->Show();
   EXPECT_EQ(pad->missilesLeft, 4) << "the reward refills the launch pad";
 }
 

@@ -243,6 +243,14 @@ TEST_F(ButtonShortcutTest, ShiftTellsTabFromShiftTab) {
     EXPECT_EQ(previous, c.previous);
     EXPECT_EQ(any, c.any);
   }
+  // Shift down, Tab down and up, Shift up, all within one frame: a quick Shift+Tab.
+  next = previous = 0;
+  for (auto [key, down] : {std::pair{KeyCode::LeftShift, true}, std::pair{KeyCode::Tab, true},
+                           std::pair{KeyCode::Tab, false}, std::pair{KeyCode::LeftShift, false}})
+    Input::State().SetKey(key, down);
+  Frames(2);
+  EXPECT_EQ(previous, 1);
+  EXPECT_EQ(next, 0);
 }
 
 TEST_F(ButtonShortcutTest, ControllerAOnAResumeButtonIsNotAlsoFire1) {

@@ -10,6 +10,7 @@
 #include "followers/RandomCopyPosition.h"
 #include "orbits/CelestialObject.h"
 #include "orbits/SatellitePlacer.h"
+#include "platform/Application.h"
 #include "platform/Object.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/SphereCollider.h"
@@ -144,6 +145,28 @@ TEST_F(MainSceneTest, TheSoundButtonsCaptionFollowsTheSound) {
   mute->GetComponent<Button>()->Press();
   EXPECT_TRUE(built.universe->IsAudioOn());
   EXPECT_EQ(caption->text, "[M]  Sound: on");
+}
+
+// The pause menu's refill button shows the rewarded placement; on the desktop it rewards at
+// once: the launch pad is full again and the pause menu closes.
+TEST_F(MainSceneTest, TheRefillButtonRefillsTheLaunchPadOnTheDesktop) {
+  Application::SetPlatformForTests(RuntimePlatform::LinuxPlayer);
+  const MainScene::Built built = MainScene::BuildFile(*scene, SceneSettings{}, MainScene::ShippedFile());
+  ASSERT_TRUE(built.ok) << built.error;
+  Frames(1);
+  LaunchPad* pad = nullptr;
+  for (const auto& root : scene->Roots())
+    if (!pad) pad = root->GetComponentInChildren<LaunchPad>(true);
+  ASSERT_NE(pad, nullptr);
+  pad->missilesLeft = 0;
+  built.universe->ShowMenuPause(true);
+  Frames(1);
+  Object* refill = scene->Find("Interface/Pause Menu/Pause Panel/Refill Button");
+  ASSERT_NE(refill, nullptr);
+  refill->GetComponent<Button>()->Press();
+  EXPECT_EQ(pad->missilesLeft, pad->missileCapacity);
+  EXPECT_FALSE(scene->Find("Interface/Pause Menu")->ActiveSelf());
+  Application::SetPlatformForTests(std::nullopt);
 }
 
 }  // namespace

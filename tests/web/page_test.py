@@ -3,7 +3,7 @@
 tree: the start screen looks the same, a scripted session dumps the same scene at the same
 frames, a kept system is still there after the page is loaded again, a screenshot the game
 takes arrives as a download that decodes, and the share key puts the picture in the downloads
-and the share text on the clipboard.
+and the share text on the clipboard (with the next press where the browser wants one).
 
   tests/web/page_test.py BUILD_WEB_DIR LINUX_SKYLOOM
 
@@ -32,6 +32,19 @@ import png  # noqa: E402
 WIDTH, HEIGHT = 1280, 720
 DT = "0.016666668"  # one 60 Hz frame, fixed, so both builds step alike
 PAGE_SECONDS = 180  # software WebGL on a shared machine is slow; a run that passes takes far less
+
+
+# A browser that takes the clipboard only inside a key or tap handler, as Safari does; the real
+# write stays at hand for the test's own use.
+STRICT_CLIPBOARD = """
+(() => {
+  const clip = navigator.clipboard, real = clip.writeText.bind(clip);
+  const presses = ['keydown', 'keyup', 'pointerdown', 'pointerup', 'touchstart', 'touchend', 'click'];
+  clip.realWriteText = real;
+  clip.writeText = t => window.event && presses.includes(window.event.type) ? real(t)
+      : Promise.reject(new DOMException('outside a key press or tap', 'NotAllowedError'));
+})();
+"""
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -207,37 +220,68 @@ class Checks:
     async def share_to_clipboard(self, b):
         """F12 in a running page, as a person presses it: the picture comes down under its capture
         name and the share text reaches the browser's clipboard, the text a share sheet gets from
-        the Linux build but for the date, which is the picture's."""
-        downloads = os.path.join(self.work, "share-downloads")
-        await b.grant(self.base, ["clipboardReadWrite", "clipboardSanitizedWrite"])
-        page = await b.new_page(downloads=downloads)
-        # The clipboard serves only a page that has the focus, as one typed into has.
-        await page.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
-        await page.go(page_url(self.base, ["--seed", "5", "--dt", DT]))
-        assert await page.wait_for("Module.skyloomPage && Module.skyloomPage.readyMs > 0", PAGE_SECONDS), \
-            "the page's game never started"
-        before = "not the share text"
-        await page.evaluate(f"navigator.clipboard.writeText('{before}')", await_promise=True)
-        await asyncio.sleep(1)
-        await page.press("F12", "F12", 123)
-        clipboard = "navigator.clipboard.readText()"
-        deadline = time.monotonic() + 60
-        names = []
-        text = before
-        while time.monotonic() < deadline and (not names or text == before):
-            names = [n for n in os.listdir(downloads) if not n.endswith(".crdownload")]
-            text = await page.evaluate(clipboard, await_promise=True)
-            await asyncio.sleep(0.2)
-        warnings = [t for _, t in b.console if "clipboard" in t]
-        assert text != before, f"the share text never reached the clipboard ({warnings or 'nothing said why'})"
-        assert len(names) == 1, f"F12 should bring one download, not {names}"
-        picture = re.fullmatch(r"Skyloom_(\d{4})(\d\d)(\d\d)(\d\d)(\d\d)\d\d\.png", names[0])
-        assert picture, f"the picture came down as {names[0]}, not as its capture is named"
-        width, height, _ = png.read(os.path.join(downloads, names[0]))
-        assert (width, height) == (WIDTH, HEIGHT), f"the shared picture is {width}x{height}"
-        kept = await page.evaluate("FS.analyzePath('/skyloom/data/Pictures').exists")
-        assert not kept, "the page kept a copy of the picture in its lasting storage"
+        the Linux build but for the date, which is the picture's. Under a browser that takes the
+        clipboard only inside a key or tap handler (Safari's rule, played here by a stand-in), the
+        next press carries the text."""
+        expected = self.linux_share_text()
+        for strict in (False, True):
+            what = "inside a press only" if strict else "soon after a press"
+            downloads = os.path.join(self.work, f"share-downloads-{int(strict)}")
+            await b.grant(self.base, ["clipboardReadWrite", "clipboardSanitizedWrite"])
+            page = await b.new_page(downloads=downloads)
+            # The clipboard serves only a page that has the focus, as one typed into has.
+            await page.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
+            if strict:
+                await page.send("Page.addScriptToEvaluateOnNewDocument", {"source": STRICT_CLIPBOARD})
+            await page.go(page_url(self.base, ["--seed", "5", "--dt", DT]))
+            assert await page.wait_for("Module.skyloomPage && Module.skyloomPage.readyMs > 0", PAGE_SECONDS), \
+                f"{what}: the page's game never started"
+            before = "not the share text"
+            write = "navigator.clipboard.realWriteText || navigator.clipboard.writeText.bind(navigator.clipboard)"
+            await page.evaluate(f"({write})('{before}')", await_promise=True)
+            await asyncio.sleep(1)
+            b.console.clear()
+            await page.press("F12", "F12", 123)
+            clipboard = "navigator.clipboard.readText()"
+            deadline = time.monotonic() + 60
+            names = []
+            text = before
+            while time.monotonic() < deadline and not (names and (text != before or strict)):
+                names = [n for n in os.listdir(downloads) if not n.endswith(".crdownload")]
+                text = await page.evaluate(clipboard, await_promise=True)
+                await asyncio.sleep(0.2)
+            if strict:
+                await asyncio.sleep(1)  # the text follows the picture within a frame or two
+                text = await page.evaluate(clipboard, await_promise=True)
+                assert text == before, f"{what}: the clipboard took a write outside a press: {text!r}"
+                await page.press("Shift", "ShiftLeft", 16)
+                deadline = time.monotonic() + 10
+                while time.monotonic() < deadline and text == before:
+                    await asyncio.sleep(0.2)
+                    text = await page.evaluate(clipboard, await_promise=True)
+                assert text != before, f"{what}: the next press did not carry the share text to the clipboard"
+            assert text != before, f"{what}: the share text never reached the clipboard ({b.console[-3:]})"
+            assert len(names) == 1, f"{what}: F12 should bring one download, not {names}"
+            picture = re.fullmatch(r"Skyloom_(\d{4})(\d\d)(\d\d)(\d\d)(\d\d)\d\d\.png", names[0])
+            assert picture, f"{what}: the picture came down as {names[0]}, not as its capture is named"
+            width, height, _ = png.read(os.path.join(downloads, names[0]))
+            assert (width, height) == (WIDTH, HEIGHT), f"{what}: the shared picture is {width}x{height}"
+            kept = await page.evaluate("FS.analyzePath('/skyloom/data/Pictures').exists")
+            assert not kept, f"{what}: the page kept a copy of the picture in its lasting storage"
 
+            date, _, rest = text.partition("\n")
+            assert rest == expected, f"{what}: the clipboard holds {text!r}, the Linux build shares ...{expected!r}"
+            # Dated within a minute of when the picture's name was stamped.
+            stamped = time.mktime(time.strptime("".join(picture.groups()), "%Y%m%d%H%M"))
+            dated = re.fullmatch(r"(\d{4})/(\d\d)/(\d\d)-(\d\d):(\d\d)", date)
+            assert dated, f"{what}: the clipboard's first line {date!r} is no date"
+            assert abs(time.mktime(time.strptime("".join(dated.groups()), "%Y%m%d%H%M")) - stamped) <= 60, \
+                f"{what}: the share text is dated {date}, the picture {names[0]}"
+            print(f"  {what}: {names[0]} came down; the clipboard holds {text!r}")
+            await page.close()
+
+    def linux_share_text(self):
+        """The share text after its date line, as the Linux build hands it to a share sheet."""
         script = os.path.join(self.work, "share.txt")
         with open(script, "w") as f:
             f.write("30 button ScreenShot down\n31 button ScreenShot up\n90 quit\n")
@@ -247,18 +291,9 @@ class Checks:
                                "--script", script], capture_output=True, text=True, timeout=300)
         shares = [json.loads(line[len("share: "):]) for line in done.stdout.splitlines() if line.startswith("share: ")]
         assert len(shares) == 1, f"the Linux build made {len(shares)} share requests ({done.stderr[-300:]})"
-        date, _, rest = text.partition("\n")
-        expected_date, _, expected_rest = shares[0]["text"].partition("\n")
-        assert rest == expected_rest, f"the clipboard holds {text!r}, the Linux build shares {shares[0]['text']!r}"
-        assert re.fullmatch(r"\d{4}/\d\d/\d\d-\d\d:\d\d", expected_date), f"the Linux date line is {expected_date!r}"
-        # Taken within a minute of when the picture's name was stamped.
-        stamped = time.mktime(time.strptime("".join(picture.groups()), "%Y%m%d%H%M"))
-        dated = re.fullmatch(r"(\d{4})/(\d\d)/(\d\d)-(\d\d):(\d\d)", date)
-        assert dated, f"the clipboard's first line {date!r} is no date"
-        assert abs(time.mktime(time.strptime("".join(dated.groups()), "%Y%m%d%H%M")) - stamped) <= 60, \
-            f"the share text is dated {date}, the picture {names[0]}"
-        print(f"  {names[0]} came down; the clipboard holds {text!r}")
-        await page.close()
+        date, _, rest = shares[0]["text"].partition("\n")
+        assert re.fullmatch(r"\d{4}/\d\d/\d\d-\d\d:\d\d", date), f"the Linux date line is {date!r}"
+        return rest
 
     async def run(self):
         server, self.base = serve(self.page_dir)

@@ -71,8 +71,9 @@ bool GlRenderer::Init() {
   sphereProgram = Link("Sphere.vert", "Sphere.frag", es);
   starProgram = Link("Starfield.vert", "Starfield.frag", es);
   particleProgram = Link("Particle.vert", "Particle.frag", es);
+  spriteProgram = Link("ParticlePoint.vert", "ParticlePoint.frag", es);
   const bool linesReady = lines.Init(es);
-  if (!sphereProgram || !starProgram || !particleProgram || !linesReady) {
+  if (!sphereProgram || !starProgram || !particleProgram || !spriteProgram || !linesReady) {
     ready = true;  // so that Shutdown frees what was made
     Shutdown();
     return false;
@@ -131,10 +132,17 @@ bool GlRenderer::Init() {
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo[0]);
   glEnableVertexAttribArray(1);
   glVertexAttribDivisor(1, 1);
+  glGenVertexArrays(1, &spriteVao);
+  glBindVertexArray(spriteVao);
+  glEnableVertexAttribArray(0);
   glBindVertexArray(0);
+  GLfloat pointSizes[2] = {1.f, 0.f};
+  glGetFloatv(es ? GL_ALIASED_POINT_SIZE_RANGE : GL_POINT_SIZE_RANGE, pointSizes);
+  spriteMin = std::max(1.f, pointSizes[0]);
+  spriteMax = pointSizes[1];
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-  for (GLuint p : {sphereProgram, particleProgram}) {
+  for (GLuint p : {sphereProgram, particleProgram, spriteProgram}) {
     glUseProgram(p);
     glUniform1i(U(p, "uTexture"), 0);
   }
@@ -145,10 +153,10 @@ bool GlRenderer::Init() {
 
 void GlRenderer::Shutdown() {
   if (!ready) return;
-  for (GLuint p : {sphereProgram, starProgram, particleProgram})
+  for (GLuint p : {sphereProgram, starProgram, particleProgram, spriteProgram})
     if (p) glDeleteProgram(p);
-  GLuint vaos[] = {sphereVao, starVao, particleVao};
-  glDeleteVertexArrays(3, vaos);
+  GLuint vaos[] = {sphereVao, starVao, particleVao, spriteVao};
+  glDeleteVertexArrays(4, vaos);
   GLuint vbos[] = {sphereVbo, sphereIbo, starVbo, quadVbo};
   glDeleteBuffers(4, vbos);
   glDeleteBuffers(kStreamBuffers, instanceVbo);
@@ -161,8 +169,8 @@ void GlRenderer::Shutdown() {
     glDeleteBuffers(1, &r.buffer);
   }
   pixelReads.clear();
-  sphereProgram = starProgram = particleProgram = 0;
-  sphereVao = starVao = particleVao = 0;
+  sphereProgram = starProgram = particleProgram = spriteProgram = 0;
+  sphereVao = starVao = particleVao = spriteVao = 0;
   sphereVbo = sphereIbo = starVbo = quadVbo = 0;
   for (int i = 0; i < kStreamBuffers; ++i) {
     instanceVbo[i] = particleVbo[i] = 0;
@@ -285,6 +293,8 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
   Mat4 viewProjection = projection * flipZ * glm::mat4_cast(glm::inverse(camRot));
   depthScale = 1.f / std::log2(farPlane + 1.f);
   depthNear = nearPlane;
+  pixelsPerUnit = static_cast<float>(Screen::Height()) * 0.5f /
+                  std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.f) * 0.5f * Deg2Rad);
 
   if (first) {
     Vec4 bg = camera.backgroundColor;
@@ -304,8 +314,7 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
     b.count = 0;
   }
   const Vec3 camForward = camRot * VecForward;
-  const float pixelsPerUnitAtOne = static_cast<float>(Screen::Height()) * 0.5f /
-                                   std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.f) * 0.5f * Deg2Rad);
+  const float pixelsPerUnitAtOne = pixelsPerUnit;
   for (const Renderer* r : Renderer::All()) {
     if (r->GetScene() != &scene || !r->IsActiveAndEnabled()) continue;
     Vec3 center = r->BoundsCenter();
@@ -340,39 +349,80 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
     ++stats.drawCalls;
   }
 
-  // Particles, one draw per look (texture, blending, lifetime, sizes and colours): the points are
-  // copied as they are kept and aged by the shader on the batch's clock.
+  // Particles, one draw per look (texture, blending, lifetime, sizes and colours) and shape (quads,
+  // sprites): the points are copied as they are kept and aged by the shader on the batch's clock.
   for (ParticleBucket& b : particleBuckets) {
     b.data.clear();
+    b.sprites.clear();
     b.count = 0;
   }
+  // A point sprite is the square its quad projects to only while the projection keeps squares
+  // square; it covers the same pixels only between the driver's point sizes, and unlike the quad
+  // it is dropped whole once its centre leaves the view, so it is used only inside the view.
+  const float width = static_cast<float>(Screen::Width()), height = static_cast<float>(Screen::Height());
+  const bool squares = sprites && spriteMax >= spriteMin && height > 0.f &&
+                       std::abs(camera.Aspect() - width / height) <= 1e-4f * camera.Aspect();
+  const Vec3 camRight = camRot * VecRight, camUp = camRot * VecUp;
   for (const ParticleSystem* ps : ParticleSystem::All()) {
     if (ps->GetScene() != &scene || !ps->IsActiveAndEnabled() || ps->ParticleCount() == 0) continue;
-    const ParticleBucket::Look look{ps->texture ? ps->texture.GetRefHandle() : Handle{}, ps->additive,
-                                    ps->Lifetime(), ps->startSize, ps->endSizeFactor, ps->startColor, ps->endColor};
+    const ParticleBucket::Look look{ps->texture ? ps->texture.GetRefHandle() : Handle{},
+                                    ps->additive,
+                                    ps->Lifetime(),
+                                    ps->startSize,
+                                    ps->endSizeFactor,
+                                    ps->startColor,
+                                    ps->endColor};
     ParticleBucket* bucket = nullptr;
     for (ParticleBucket& b : particleBuckets)
       if (b.look == look) bucket = &b;
     if (!bucket) {
-      particleBuckets.push_back({look, 0.0, {}, 0});
+      particleBuckets.push_back({look, 0.0, {}, {}, 0});
       bucket = &particleBuckets.back();
     }
     if (bucket->count == 0) bucket->now = ps->Clock();
     // This system's clock against the batch's: the same for systems that have run as long.
     const double shift = bucket->now - ps->Clock();
+    // Sprites change the order in which overlapping billboards are drawn, which only added light
+    // does not show.
+    const bool spritesFit = squares && look.additive;
+    // Below a pixel a quad lights the one pixel whose centre it covers, or none, and it samples the
+    // last mipmap level wherever it falls on the picture: a sprite of the smallest size does the same.
+    const Texture* picture = static_cast<const Texture*>(Tracked::Resolve(look.texture));
+    if (!picture) picture = TextureLibrary::Get("Particle");
+    const bool dots = spritesFit && spriteMin <= 1.f && picture && picture->mipmaps;
+    const float now = static_cast<float>(bucket->now);
+    const float lifetime = look.lifetime > 0.f ? look.lifetime : 1e-6f;
+    auto put = [&](Vec3 pos, float born) {
+      std::vector<float>* out = &bucket->data;
+      if (spritesFit) {
+        // As the vertex stage ages it: its size now, then where its square falls on the screen.
+        const Vec3 d = pos - camPos;
+        const float ahead = glm::dot(d, camForward);
+        const float t = std::clamp((now - born) / lifetime, 0.f, 1.f);
+        const float size = look.startSize * (1.f + (look.endSizeFactor - 1.f) * t);
+        if (ahead >= nearPlane) {
+          const float scale = pixelsPerUnit / ahead;
+          const float pixels = size * scale;
+          const float x = width * 0.5f + glm::dot(d, camRight) * scale, y = height * 0.5f + glm::dot(d, camUp) * scale;
+          const float half = pixels * 0.5f;
+          const bool inside = x - half >= 0.f && x + half <= width && y - half >= 0.f && y + half <= height;
+          if (inside && pixels >= spriteMin && pixels <= spriteMax) {
+            out = &bucket->sprites;
+          } else if (inside && dots && pixels < 1.f) {
+            if (std::abs(x - std::floor(x) - 0.5f) > half || std::abs(y - std::floor(y) - 0.5f) > half) return;
+            out = &bucket->sprites;
+          }
+        }
+      }
+      out->insert(out->end(), {pos.x, pos.y, pos.z, born});
+    };
     if (ps->KeepsPoints()) {
       const ParticleSystem::PointRuns runs = ps->Points();
       for (const auto& [points, n] : {std::pair{runs.first, runs.firstCount}, std::pair{runs.second, runs.secondCount}})
-        for (std::size_t i = 0; i < n; ++i) {
-          const ParticleSystem::Point& q = points[i];
-          bucket->data.insert(bucket->data.end(),
-                              {q.position.x, q.position.y, q.position.z, static_cast<float>(q.born + shift)});
-        }
+        for (std::size_t i = 0; i < n; ++i) put(points[i].position, static_cast<float>(points[i].born + shift));
     } else {
-      for (const ParticleSystem::Particle& p : ps->Moving()) {
-        const Vec3 pos = ps->ToWorld(p.position);
-        bucket->data.insert(bucket->data.end(), {pos.x, pos.y, pos.z, static_cast<float>(bucket->now - p.age)});
-      }
+      for (const ParticleSystem::Particle& p : ps->Moving())
+        put(ps->ToWorld(p.position), static_cast<float>(bucket->now - p.age));
     }
     bucket->count += static_cast<int>(ps->ParticleCount());
   }
@@ -459,46 +509,66 @@ void GlRenderer::DrawSpheres(const Mat4& viewProjection) {
   }
 }
 
+void GlRenderer::SetParticleUniforms(unsigned program, const Mat4& viewProjection, Vec3 cameraPos) {
+  glUseProgram(program);
+  glUniformMatrix4fv(U(program, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3f(U(program, "uCameraPos"), cameraPos.x, cameraPos.y, cameraPos.z);
+  glUniform1f(U(program, "uDepthScale"), depthScale);
+  glUniform1f(U(program, "uNear"), depthNear);
+}
+
 void GlRenderer::DrawParticles(const Mat4& viewProjection, Vec3 cameraPos, Vec3 right, Vec3 up) {
   std::size_t total = 0;
-  for (const ParticleBucket& b : particleBuckets) total += b.data.size();
+  for (const ParticleBucket& b : particleBuckets) total += b.data.size() + b.sprites.size();
   if (total == 0) return;
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  glUseProgram(particleProgram);
-  glUniformMatrix4fv(U(particleProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3f(U(particleProgram, "uCameraPos"), cameraPos.x, cameraPos.y, cameraPos.z);
+  if (!es) glEnable(GL_PROGRAM_POINT_SIZE);
+  SetParticleUniforms(spriteProgram, viewProjection, cameraPos);
+  glUniform1f(U(spriteProgram, "uPixelsPerUnit"), pixelsPerUnit);
+  SetParticleUniforms(particleProgram, viewProjection, cameraPos);
   glUniform3f(U(particleProgram, "uCameraRight"), right.x, right.y, right.z);
   glUniform3f(U(particleProgram, "uCameraUp"), up.x, up.y, up.z);
-  glUniform1f(U(particleProgram, "uDepthScale"), depthScale);
-  glUniform1f(U(particleProgram, "uNear"), depthNear);
   glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(particleVao);
   const std::size_t ring = frames % kStreamBuffers;
   StreamInto(particleVbo[ring], particleCapacity[ring], total * sizeof(float));
   std::size_t offset = 0;
   const GLsizei stride = kParticleFloats * sizeof(float);
   for (const ParticleBucket& b : particleBuckets) {
     if (b.count == 0) continue;
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
-                    static_cast<GLsizeiptr>(b.data.size() * sizeof(float)), b.data.data());
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
     const ParticleBucket::Look& look = b.look;
-    glUniform1f(U(particleProgram, "uNow"), static_cast<float>(b.now));
-    glUniform1f(U(particleProgram, "uLifetime"), look.lifetime);
-    glUniform1f(U(particleProgram, "uStartSize"), look.startSize);
-    glUniform1f(U(particleProgram, "uEndSizeFactor"), look.endSizeFactor);
-    glUniform4fv(U(particleProgram, "uStartColor"), 1, glm::value_ptr(look.startColor));
-    glUniform4fv(U(particleProgram, "uEndColor"), 1, glm::value_ptr(look.endColor));
     glBlendFunc(GL_SRC_ALPHA, look.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     const Texture* tex = static_cast<const Texture*>(Tracked::Resolve(look.texture));
     Bind(tex ? tex : TextureLibrary::Get("Particle"));
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, b.count);
-    offset += b.data.size() * sizeof(float);
-    stats.particles += b.count;
-    ++stats.drawCalls;
+    for (const bool asSprites : {false, true}) {
+      const std::vector<float>& data = asSprites ? b.sprites : b.data;
+      if (data.empty()) continue;
+      const GLuint program = asSprites ? spriteProgram : particleProgram;
+      const int n = static_cast<int>(data.size()) / kParticleFloats;
+      glUseProgram(program);
+      glUniform1f(U(program, "uNow"), static_cast<float>(b.now));
+      glUniform1f(U(program, "uLifetime"), look.lifetime);
+      glUniform1f(U(program, "uStartSize"), look.startSize);
+      glUniform1f(U(program, "uEndSizeFactor"), look.endSizeFactor);
+      glUniform4fv(U(program, "uStartColor"), 1, glm::value_ptr(look.startColor));
+      glUniform4fv(U(program, "uEndColor"), 1, glm::value_ptr(look.endColor));
+      glBindVertexArray(asSprites ? spriteVao : particleVao);
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
+                      static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data());
+      if (asSprites) {
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        glDrawArrays(GL_POINTS, 0, n);
+        stats.particleSprites += n;
+      } else {
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, n);
+      }
+      offset += data.size() * sizeof(float);
+      stats.particles += n;
+      ++stats.drawCalls;
+    }
   }
   glDepthMask(GL_TRUE);
 }

@@ -16,7 +16,8 @@ class Texture;
 
 // OpenGL 3.3 core drawing of the 3-D scene into the bound framebuffer: the starfield, then every
 // visible sphere, instanced and batched by texture and level of detail (at most three draw calls
-// per texture, coarser meshes for spheres a few pixels across), then particle billboards. Depth is logarithmic, so 1 to 200000 units sit in one 24-bit depth buffer. It
+// per texture, coarser meshes for spheres a few pixels across), then particle billboards (point
+// sprites where a sprite covers just what the quad would). Depth is logarithmic, so 1 to 200000 units sit in one 24-bit depth buffer. It
 // clears at the start of its pass and leaves the frame for later systems (the overlay) to draw
 // on. Needs the GL context current for Init, DrawFrame, ReadPixels and Shutdown.
 class GlRenderer : public RenderBackend, public CaptureBackend {
@@ -25,6 +26,7 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
     int drawCalls = 0;
     int spheres = 0;
     int particles = 0;
+    int particleSprites = 0;  // of them, drawn as point sprites
     int stars = 0;
     int lineLoops = 0;
   };
@@ -46,6 +48,8 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   bool Ready(std::uint32_t ticket) override;
   bool Take(std::uint32_t ticket, FrameBytes& out) override;
   const Stats& LastStats() const { return stats; }
+  // Off: every billboard is a quad, as before sprites (to compare pictures).
+  void UsePointSprites(bool on) { sprites = on; }
 
  private:
   struct GpuTexture {
@@ -79,8 +83,9 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
       bool operator==(const Look&) const = default;
     };
     Look look;
-    double now = 0.0;  // the batch's clock: that of its first system this frame
-    std::vector<float> data;
+    double now = 0.0;            // the batch's clock: that of its first system this frame
+    std::vector<float> data;     // drawn as quads
+    std::vector<float> sprites;  // drawn as point sprites
     int count = 0;
   };
 
@@ -88,6 +93,7 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   void DrawStars(const Mat4& rotationProjection);
   void DrawSpheres(const Mat4& viewProjection);
   void DrawParticles(const Mat4& viewProjection, Vec3 cameraPos, Vec3 right, Vec3 up);
+  void SetParticleUniforms(unsigned program, const Mat4& viewProjection, Vec3 cameraPos);
   void SetLights(Scene& scene, Vec3 cameraPosition);
   void BuildStars();
   unsigned Bind(const Texture* texture);
@@ -95,7 +101,7 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
 
   bool ready = false;
   bool es = false;
-  unsigned sphereProgram = 0, starProgram = 0, particleProgram = 0;
+  unsigned sphereProgram = 0, starProgram = 0, particleProgram = 0, spriteProgram = 0;
   static constexpr int kStreamBuffers = 3;  // per-frame instance data rings
   unsigned sphereVao = 0, sphereVbo = 0, sphereIbo = 0;
   unsigned instanceVbo[kStreamBuffers] = {};
@@ -104,7 +110,8 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   int starCount = 0;
   int builtStarCount = -1;
   std::uint32_t builtStarSeed = 0;
-  unsigned particleVao = 0, quadVbo = 0;
+  unsigned particleVao = 0, quadVbo = 0, spriteVao = 0;
+  float spriteMin = 1.f, spriteMax = 0.f;  // point sizes the driver draws, in pixels
   unsigned particleVbo[kStreamBuffers] = {};
   std::size_t instanceCapacity[kStreamBuffers] = {}, particleCapacity[kStreamBuffers] = {};
 
@@ -117,7 +124,9 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   std::uint32_t lastTicket = 0;
   std::uint64_t frames = 0;
   float depthScale = 1.f;
-  float depthNear = 0.f;  // the drawing camera's near plane
+  float depthNear = 0.f;      // the drawing camera's near plane
+  float pixelsPerUnit = 0.f;  // at distance 1, for the drawing camera
+  bool sprites = true;
   Stats stats;
 };
 

@@ -21,6 +21,12 @@ const char* const kParticleVert =
 const char* const kParticleFrag =
 #include "platform/render/shaders/Particle.frag"
     ;
+const char* const kParticlePointVert =
+#include "platform/render/shaders/ParticlePoint.vert"
+    ;
+const char* const kParticlePointFrag =
+#include "platform/render/shaders/ParticlePoint.frag"
+    ;
 const char* const kLineBatchVert =
 #include "platform/render/shaders/LineBatch.vert"
     ;
@@ -48,10 +54,16 @@ std::string_view ShaderSource::Unwrap(std::string_view s) {
 
 const std::vector<ShaderSource::File>& ShaderSource::Files() {
   static const std::vector<File> files = {
-      {"Sphere.vert", Unwrap(kSphereVert)},       {"Sphere.frag", Unwrap(kSphereFrag)},
-      {"Starfield.vert", Unwrap(kStarfieldVert)}, {"Starfield.frag", Unwrap(kStarfieldFrag)},
-      {"Particle.vert", Unwrap(kParticleVert)},   {"Particle.frag", Unwrap(kParticleFrag)},
-      {"LineBatch.vert", Unwrap(kLineBatchVert)}, {"LineBatch.frag", Unwrap(kLineBatchFrag)},
+      {"Sphere.vert", Unwrap(kSphereVert)},
+      {"Sphere.frag", Unwrap(kSphereFrag)},
+      {"Starfield.vert", Unwrap(kStarfieldVert)},
+      {"Starfield.frag", Unwrap(kStarfieldFrag)},
+      {"Particle.vert", Unwrap(kParticleVert)},
+      {"Particle.frag", Unwrap(kParticleFrag)},
+      {"ParticlePoint.vert", Unwrap(kParticlePointVert)},
+      {"ParticlePoint.frag", Unwrap(kParticlePointFrag)},
+      {"LineBatch.vert", Unwrap(kLineBatchVert)},
+      {"LineBatch.frag", Unwrap(kLineBatchFrag)},
   };
   return files;
 }
