@@ -59,6 +59,7 @@ Scene::~Scene() {
   routines.clear();
   roots.clear();
   templates.clear();
+  PoseStore::Trim();  // the blocks past what other scenes still hold go back with this one
   std::erase(LiveScenes(), this);
   if (currentScene == this) currentScene = Alive(previous) ? previous : nullptr;
 }

@@ -68,7 +68,8 @@ void PhysicsSystem::Integrate(Scene& scene, float dt) {
   for (Rigidbody* rb : Rigidbody::All()) {
     if (rb->GetScene() != &scene || !rb->IsActiveAndEnabled()) continue;
     if (rb->isKinematic) {
-      rb->pendingForce = Vec3(0.f);
+      // Written only when a force was left: a write would dirty every body's cache line each step.
+      if (rb->pendingForce != Vec3(0.f)) rb->pendingForce = Vec3(0.f);
       continue;
     }
     Vec3 accel = rb->useGravity ? gravity : Vec3(0.f);
