@@ -275,8 +275,10 @@ void CaptureScreen::KeepOnDesktop(const std::string& path, const std::string& te
       }
     }
   }
-  // The path on a line of its own: it has no spaces to wrap at.
-  Tell("Screenshot saved to\n" + ShownPath(kept));
+  // Folder and name on lines of their own: a path has no spaces to wrap at, and whole it is wider
+  // than the gap the side panels leave.
+  const std::string shown = ShownPath(kept);
+  Tell("Screenshot saved to\n" + Utf8Path::Parent(shown) + "\n" + Utf8Path::FileName(shown));
 }
 
 void CaptureScreen::Tell(const std::string& message) {

@@ -158,7 +158,7 @@ std::string InterfaceMisses(const Parts& parts) {
 
 // The controller, which refers to every menu, and everything bound to it.
 void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Parts& parts) {
-  Object* messages = scene.Find("Interface/HUD/Timed Messages");
+  Object* messages = scene.Find("Interface/Timed Messages");
   TimedMessageController* timedMessages = messages ? messages->GetComponent<TimedMessageController>() : nullptr;
   AdPlacementsBuilder::Build(
       scene, settings,

@@ -168,7 +168,7 @@ void Plates(Scene& scene, const Finder& find) {
       rt->anchorMin = rt->anchorMax = {0.5f, 0.f};
       rt->pivot = {0.5f, 0.f};
       rt->anchoredPosition = {0.f, 300.f};
-      rt->sizeDelta = {940.f, 64.f};
+      rt->sizeDelta = {940.f, 100.f};  // three lines: a saved picture's folder and name
     }
 }
 

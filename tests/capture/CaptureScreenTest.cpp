@@ -293,7 +293,7 @@ TEST_F(CaptureScreenTest, OnTheDesktopThePictureIsCopiedAndTheTextGoesToTheClipb
   EXPECT_EQ(Slurp(copy.string()), Slurp(capture->fullPath));
   EXPECT_TRUE(fs::exists(capture->fullPath)) << "the temporary capture stays";
   EXPECT_EQ(Clipboard::LastText(), "date\n\nlinks");
-  EXPECT_EQ(message->text, "Screenshot saved to\n" + copy.string());
+  EXPECT_EQ(message->text, "Screenshot saved to\n" + copy.parent_path().string() + "\nSkyloom_20240102134501.png");
 }
 
 TEST_F(CaptureScreenTest, InAPageThePictureIsTheDownloadAndNoCopyIsKept) {
@@ -320,7 +320,8 @@ TEST_F(CaptureScreenTest, DesktopWithAnUnusablePicturesFolderStillSaysWhereThePi
   capture->ShareImage("", true, "", "date", "");
   ASSERT_TRUE(FramesUntil([&] { return !capture->isSharing; }));
   EXPECT_EQ(capture->savedCopyPath, "");
-  EXPECT_EQ(message->text, "Screenshot saved to\n" + capture->fullPath);
+  EXPECT_EQ(message->text, "Screenshot saved to\n" + fs::path(capture->fullPath).parent_path().string() + "\n" +
+                               fs::path(capture->fullPath).filename().string());
 }
 
 TEST_F(CaptureScreenTest, AnUnwritableCaptureReportsFailureInsteadOfPhotoTaken) {

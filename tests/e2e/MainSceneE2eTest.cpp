@@ -224,7 +224,8 @@ std::vector<std::string> ShownMenus(const json& dump) {
   for (const json& o : dump["objects"])
     if (o["name"] == "Interface")
       for (const json& menu : o["children"])
-        if (menu["active"] == true && menu["name"] != "HUD") shown.push_back(menu["name"]);
+        if (menu["active"] == true && menu["name"] != "HUD" && menu["name"] != "Timed Messages")  // always up
+          shown.push_back(menu["name"]);
   return shown;
 }
 
@@ -535,7 +536,7 @@ TEST_F(MainSceneE2e, APlayersOwnSystemFileIsListedAndPlays) {
   ASSERT_NE(problems, nullptr);
   EXPECT_NE(Component(*problems, "Text")->at("fields")["text"].get<std::string>().find("broken.json"),
             std::string::npos);
-  const json* timed = Find(start["objects"], "Interface/HUD/Timed Messages/Timed Message Text");
+  const json* timed = Find(start["objects"], "Interface/Timed Messages/Timed Message Text");
   ASSERT_NE(timed, nullptr);
   EXPECT_EQ((*timed)["active"], true);
   EXPECT_EQ(Component(*timed, "Text")
