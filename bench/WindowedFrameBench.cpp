@@ -31,6 +31,16 @@ FrameCost Frames(Scene& scene, int frames) {
   return {cpu.ElapsedNs() / frames, wall / frames};
 }
 
+// The benchmark's own loop: one frame an iteration.
+FrameCost TimedFrames(benchmark::State& state, Scene& scene) {
+  const auto start = std::chrono::steady_clock::now();
+  bench::CpuClock cpu;
+  for (auto _ : state) scene.RunFrame(1.f / 60.f);
+  const double frames = static_cast<double>(state.iterations());
+  const double wall = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  return {cpu.ElapsedNs() / frames, wall / frames};
+}
+
 void Screenshot(Scene& scene, const std::string& name) {
   const char* prefix = std::getenv("SKYLOOM_BENCH_SCREENSHOT");
   if (!prefix || !*prefix) return;
@@ -51,13 +61,7 @@ void BM_WindowedFrame(benchmark::State& state) {
   const FrameCost idle = Frames(game.scene, 120);
   if (!bench::Require(state, game.Deploy(n), static_cast<std::size_t>(n), "satellites deployed")) return;
   game.scene.RunFrames(150);  // tails fill up
-  const auto start = std::chrono::steady_clock::now();
-  bench::CpuClock cpu;
-  for (auto _ : state) game.scene.RunFrame(1.f / 60.f);
-  const double frames = static_cast<double>(state.iterations());
-  const double cpuNs = cpu.ElapsedNs() / frames;
-  const double wallNs =
-      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / frames;
+  const auto [cpuNs, wallNs] = TimedFrames(state, game.scene);
   const GlRenderer::Stats& drawn = game.backends.Gl()->LastStats();
   state.counters["idle_cpu_us"] = idle.cpuNs / 1e3;
   state.counters["idle_wall_us"] = idle.wallNs / 1e3;
@@ -82,13 +86,7 @@ void BM_WindowedStartScreen(benchmark::State& state) {
     return;
   }
   game.scene.RunFrames(30);
-  const auto start = std::chrono::steady_clock::now();
-  bench::CpuClock cpu;
-  for (auto _ : state) game.scene.RunFrame(1.f / 60.f);
-  const double frames = static_cast<double>(state.iterations());
-  const double cpuNs = cpu.ElapsedNs() / frames;
-  const double wallNs =
-      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / frames;
+  const auto [cpuNs, wallNs] = TimedFrames(state, game.scene);
   state.counters["cpu_us"] = cpuNs / 1e3;
   state.counters["wall_us"] = wallNs / 1e3;
   state.counters["cores_at_60"] = cpuNs * 60.0 / 1e9;
