@@ -407,7 +407,6 @@ void GameControl(const Layouts& l) {
   portrait.maxWidth = 1056.f;
   l.Stack("Action Panel", landscape, portrait);
   l.Rect("Pulsing Clock Text", UI::At({1.f, 1.f}, {-150.f, -20.f}, {260.f, 48.f}, {1.f, 1.f}));
-  l.Rect("Timed Message Text", UI::At({0.5f, 1.f}, {0.f, -855.f}, {1040.f, 100.f}, {0.5f, 1.f}));
   // The missile buttons side by side: the band between the top panels and the banner is where
   // the body in focus is framed.
   l.Rect("Missile Panel", UI::At({1.f, 1.f}, {-20.f, -535.f}, {560.f, 148.f}, {1.f, 1.f}));

@@ -161,15 +161,6 @@ void Plates(Scene& scene, const Finder& find) {
     image->GetObject()->SetSiblingIndex(o->SiblingIndex());  // drawn before the text
     image->GetObject()->AddComponent<TextPlate>()->text = text;
   }
-  // Low in the middle: clear of the start screen's title and lists, and in play between the
-  // side panels, above the banner and below the body in focus.
-  if (Object* o = find("Timed Message Text"))
-    if (auto* rt = o->GetComponent<RectTransform>()) {
-      rt->anchorMin = rt->anchorMax = {0.5f, 0.f};
-      rt->pivot = {0.5f, 0.f};
-      rt->anchoredPosition = {0.f, 300.f};
-      rt->sizeDelta = {940.f, 100.f};  // three lines: a saved picture's folder and name
-    }
 }
 
 // Icons keep off their buttons' captions: the caption is centred in the room the icon leaves.

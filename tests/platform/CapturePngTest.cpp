@@ -93,6 +93,33 @@ class CaptureToFile : public test::SceneFixture {
     Screen::Reset();
     std::filesystem::remove_all(folder);
   }
+  // A capture to a path that is not a regular file fails at once, through its callback.
+  void ExpectRefused(const std::string& path) {
+    bool called = false, ok = true;
+    ScreenCapture::CaptureScreenshot(path, [&](bool r, const std::string&) {
+      called = true;
+      ok = r;
+    });
+    Frames(1);
+    EXPECT_TRUE(ScreenCapture::Flush());
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(DevLog::Contains("not a regular file"));
+    DevLog::Clear();
+  }
+  // A regular file already there is replaced whole.
+  void ExpectOldFileReplaced() {
+    std::string path = (folder / "old.png").string();
+    std::ofstream(path) << std::string(100000, 'x');
+    bool ok = false;
+    ScreenCapture::CaptureScreenshot(path, [&](bool r, const std::string&) { ok = r; });
+    Frames(1);
+    ScreenCapture::Flush();
+    EXPECT_TRUE(ok);
+    std::vector<std::uint8_t> bytes = ReadFile(path);
+    RgbImage back;
+    EXPECT_TRUE(PngCodec::Decode(bytes.data(), bytes.size(), back));
+  }
   NullCaptureBackend backend;
   CaptureSystem system;
   std::filesystem::path folder;
@@ -167,34 +194,14 @@ TEST_F(CaptureToFile, OnlyRegularFilesAreWritten) {
            {"FIFO, no reader", fifo, false}, {"FIFO with a reader", fifo, true}, {"folder", folder.string(), false}}) {
     SCOPED_TRACE(c.name);
     int reader = c.reader ? ::open(c.path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
-    bool called = false, ok = true;
-    ScreenCapture::CaptureScreenshot(c.path, [&](bool r, const std::string&) {
-      called = true;
-      ok = r;
-    });
-    Frames(1);
-    EXPECT_TRUE(ScreenCapture::Flush());
-    EXPECT_TRUE(called);
-    EXPECT_FALSE(ok);
-    EXPECT_TRUE(DevLog::Contains("not a regular file"));
+    ExpectRefused(c.path);
     if (reader >= 0) {
       char byte;
       EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing reaches the reader";
       ::close(reader);
     }
-    DevLog::Clear();
   }
-  // A regular file already there is replaced whole.
-  std::string path = (folder / "old.png").string();
-  std::ofstream(path) << std::string(100000, 'x');
-  bool ok = false;
-  ScreenCapture::CaptureScreenshot(path, [&](bool r, const std::string&) { ok = r; });
-  Frames(1);
-  ScreenCapture::Flush();
-  EXPECT_TRUE(ok);
-  std::vector<std::uint8_t> bytes = ReadFile(path);
-  RgbImage back;
-  EXPECT_TRUE(PngCodec::Decode(bytes.data(), bytes.size(), back));
+  ExpectOldFileReplaced();
 }
 #elif defined(_WIN32)
 // A named pipe and a folder under the name are refused at once; a regular file is replaced.
@@ -203,29 +210,10 @@ TEST_F(CaptureToFile, OnlyRegularFilesAreWritten) {
   ASSERT_TRUE(pipe.Ok());
   for (const std::string& path : {pipe.Path(), folder.string()}) {
     SCOPED_TRACE(path);
-    bool called = false, ok = true;
-    ScreenCapture::CaptureScreenshot(path, [&](bool r, const std::string&) {
-      called = true;
-      ok = r;
-    });
-    Frames(1);
-    EXPECT_TRUE(ScreenCapture::Flush());
-    EXPECT_TRUE(called);
-    EXPECT_FALSE(ok);
-    EXPECT_TRUE(DevLog::Contains("not a regular file"));
-    DevLog::Clear();
+    ExpectRefused(path);
   }
   EXPECT_EQ(pipe.Pending(), 0u) << "nothing reaches the pipe";
-  std::string path = (folder / "old.png").string();
-  std::ofstream(path) << std::string(100000, 'x');
-  bool ok = false;
-  ScreenCapture::CaptureScreenshot(path, [&](bool r, const std::string&) { ok = r; });
-  Frames(1);
-  ScreenCapture::Flush();
-  EXPECT_TRUE(ok);
-  std::vector<std::uint8_t> bytes = ReadFile(path);
-  RgbImage back;
-  EXPECT_TRUE(PngCodec::Decode(bytes.data(), bytes.size(), back));
+  ExpectOldFileReplaced();
 }
 #endif
 
