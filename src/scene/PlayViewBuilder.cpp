@@ -8,6 +8,7 @@
 #include "core/UniverseManager.h"
 #include "damage/LaunchPad.h"
 #include "hud/BodyCard.h"
+#include "hud/BodyLabels.h"
 #include "hud/FocusMarker.h"
 #include "hud/MessageHistory.h"
 #include "hud/ScrollingMessageController.h"
@@ -200,12 +201,20 @@ void Area(Scene& scene, const Finder& find, UniverseManager& um) {
   auto* area = scene.CreateObject("Play Area")->AddComponent<PlayArea>();
   area->shownWith = find("Game Control Menu");
   area->universe = &um;
-  for (const char* name : {"Action Panel", "Camera Panel", "Meter Panel", "Missile Panel", "View Panel"})
+  // The log and the timed messages' slot too: a framed body is never drawn under their lines.
+  for (const char* name : {"Action Panel", "Camera Panel", "Meter Panel", "Missile Panel", "View Panel",
+                           "Message Log Text", "Timed Messages"})
     if (Object* o = find(name)) area->blockers.emplace_back(o->GetComponent<RectTransform>());
+  // The banner is over the play, and the labels keep off it as they keep off the panels.
+  auto* labels = find("Body Labels");
+  BodyLabels* names = labels ? labels->GetComponent<BodyLabels>() : nullptr;
   for (const auto& root : scene.Roots())
     if (root->name == "Ads" && root->GetComponent<Canvas>())
       for (const auto& child : root->Children())
-        if (child->name == "Ad Banner") area->blockers.emplace_back(child->GetComponent<RectTransform>());
+        if (child->name == "Ad Banner") {
+          area->blockers.emplace_back(child->GetComponent<RectTransform>());
+          if (names) names->hudPanels.emplace_back(child->GetComponent<RectTransform>());
+        }
 }
 
 void HiddenKeys(Scene& scene, const Finder& find) {

@@ -29,17 +29,17 @@ Object* FindBelow(Object& root, std::string_view name) {
   return nullptr;
 }
 
-// Pieces anchored at a point are panels; a stretched rect is a layer over the screen, whose own
-// pieces are looked at instead.
+// A rect stretched over the whole of its holder is a layer over the screen, whose own pieces are
+// looked at instead; any other is a panel (the log, stretched along the bottom only, is one).
 void CollectPanels(Object& holder, const Object* skip, std::vector<Ref<RectTransform>>& out) {
   for (const auto& child : holder.Children()) {
     if (child.get() == skip) continue;
     auto* rt = child->GetComponent<RectTransform>();
     if (!rt) continue;
-    if (rt->anchorMin == rt->anchorMax)
-      out.emplace_back(rt);
-    else
+    if (rt->anchorMin == Vec2(0.f) && rt->anchorMax == Vec2(1.f))
       CollectPanels(*child, skip, out);
+    else
+      out.emplace_back(rt);
   }
 }
 
