@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scene/AdArtwork.h"
 #include "scene/SceneGenerators.h"
 #include "support/SceneFixture.h"
 
@@ -100,6 +101,32 @@ TEST_F(SceneGeneratorsTest, PicturesPaintTheirShapes) {
   }
 }
 
+// A house ad's picture that code painted is recorded as the call that paints it again: the
+// call, run by a scene file, gives the same pixels.
+TEST_F(SceneGeneratorsTest, AnAdPictureCallPaintsWhatCodePainted) {
+  AdCatalogue::Entry e;
+  e.title = "Skyloom";
+  e.line = "Orbits in your pocket";
+  e.action = "Get it";
+  e.top = {0.2f, 0.1f, 0.3f, 1.f};
+  e.planet = {0.9f, 0.4f, 0.2f, 1.f};
+  const std::unique_ptr<Texture> byCode = AdArtwork::Paint(e, 96, 160, "By Code");
+  json call = SceneGenerators::AdPictureCall(e, 96, 160, "By File");
+  std::string error;
+  ASSERT_TRUE(Load(R"([{"name": "H", "components": [{"type": "Image", "fields": {"sprite": )" + call.dump() + "}}]}]",
+                   error))
+      << error;
+  const Texture* byFile = TextureLibrary::Find("By File");
+  ASSERT_NE(byFile, nullptr);
+  ASSERT_EQ(byFile->Width(), 96);
+  ASSERT_EQ(byFile->Height(), 160);
+  int differing = 0;
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 96; ++x) differing += byFile->GetPixel(x, y) != byCode->GetPixel(x, y);
+  EXPECT_EQ(differing, 0);
+  TextureLibrary::Remove("By File");
+}
+
 TEST_F(SceneGeneratorsTest, FaultySettingsNameTheirPlace) {
   struct Case {
     std::string objects;
@@ -119,6 +146,9 @@ TEST_F(SceneGeneratorsTest, FaultySettingsNameTheirPlace) {
        "objects[0].components[0].fields.sprite.color: missing"},
       {R"([{"name": "H", "components": [{"type": "Image", "fields": {"sprite": {"generate": "Disc", "name": "D", "ring": 1}}}]}])",
        "objects[0].components[0].fields.sprite.ring: must be true or false, got 1"},
+      {R"([{"name": "H", "components": [{"type": "Image", "fields": {"sprite": {"generate": "AdPicture", "name": "A",
+          "size": [0, 100]}}}]}])",
+       "objects[0].components[0].fields.sprite.size: must be 1 to 4096 pixels each way, got [0,100]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.objects);
