@@ -111,6 +111,7 @@ TEST_F(SceneFileE2e, OneChangedValueInTheFileShowsInTheDump) {
       {"the timed messages", [](json& f) { EntryOf(f, "Timed Message Text")["fontSize"] = 27; }},
       {"a meter's bar", [](json& f) { FieldsOf(f, "Bar Meter", "BarMeterXYZ")["xMax"] = 2000; }},
       {"a missile template", [](json& f) { FieldsOf(f, "Hornet", "Missile")["settings"]["initialSpeed"] = 1600; }},
+      {"the list of systems", [](json& f) { EntryOf(f, "Galaxy List")["place"]["position"][0] = -300; }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
