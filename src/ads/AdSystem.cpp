@@ -137,7 +137,7 @@ void AdSystem::DestroyBannerAd(const std::string&) {
 bool AdSystem::BannerShowing(const std::string&) const { return selfAd && selfAdBanner && selfAdBanner->IsShowing(); }
 
 void AdSystem::ShowInterstitialAd(const std::string&) {
-  if (selfAd && selfAdInterstitial) selfAdInterstitial->Show();
+  if (HasHouseInterstitial()) selfAdInterstitial->Show();
 }
 
 bool AdSystem::InterstitialReady(const std::string& adName) const {
@@ -166,15 +166,21 @@ void AdSystem::LoadRewardBasedVideoAd() {
 }
 
 void AdSystem::ShowRewardBasedVideoAd() {
-  if (!selfAd || !selfAdRewardBasedVideo) return;
+  // Without pictures it would never end, and the game would stay paused.
+  if (!HasHouseRewardBasedVideo()) return;
   selfAdRewardBasedVideo->Show();
   Time::SetTimeScale(0.f);
   RewardBasedVideoAds_Started.Invoke();
 }
 
-bool AdSystem::HasHouseInterstitial() const { return selfAd && selfAdInterstitial; }
+// One without pictures (the catalogue has none of its kind) is not there to show.
+bool AdSystem::HasHouseInterstitial() const {
+  return selfAd && selfAdInterstitial && !selfAdInterstitial->interstitialImageList.empty();
+}
 
-bool AdSystem::HasHouseRewardBasedVideo() const { return selfAd && selfAdRewardBasedVideo; }
+bool AdSystem::HasHouseRewardBasedVideo() const {
+  return selfAd && selfAdRewardBasedVideo && !selfAdRewardBasedVideo->rbvImageList.empty();
+}
 
 void AdSystem::InitialInterstitialsLoad() {
   if (selfAd) return;

@@ -43,8 +43,8 @@ void SelfAdBanner::Start() {
       original_imageholder_width = rectXformImageHolder->Width();
       original_imageholder_height = rectXformImageHolder->Height();
     }
-    imageHolder->GetObject()->SetActive(false);
-    isShowing = false;
+    // A placement that asked before this first frame keeps its banner up.
+    if (!isShowing) imageHolder->GetObject()->SetActive(false);
   }
   FitHolderToScreen();
 }
@@ -56,7 +56,8 @@ void SelfAdBanner::Update() {
 }
 
 void SelfAdBanner::Show() {
-  if (!imageHolder) return;
+  // A catalogue without banners leaves the strip empty: it never shows.
+  if (!imageHolder || bannerImageList.empty()) return;
   imageHolder->GetObject()->SetActive(true);
   isShowing = true;
 }

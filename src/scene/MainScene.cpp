@@ -36,7 +36,6 @@
 #include "platform/render/VirtualCamera.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "scene/AdPlacementsBuilder.h"
 #include "scene/ScreenTransitions.h"
 #include "scene/GalaxyListBuilder.h"
 #include "scene/GalaxyListMenu.h"
@@ -157,13 +156,9 @@ std::string InterfaceMisses(const Parts& parts) {
 }
 
 // The controller, which refers to every menu, and everything bound to it.
-void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Parts& parts) {
+void BuildControllerAndBindings(Scene& scene, Parts& parts) {
   Object* messages = scene.Find("Interface/Timed Messages");
   TimedMessageController* timedMessages = messages ? messages->GetComponent<TimedMessageController>() : nullptr;
-  AdPlacementsBuilder::Build(
-      scene, settings,
-      {parts.um, parts.menuSelection->GetObject(), parts.menuControl->GetObject(),
-       parts.rig->GetObject()->GetComponentInChildren<LaunchPad>(true)});
   Ref<ScreenTransitions> screens = parts.universe->GetComponent<ScreenTransitions>();
   auto enterGalaxy = [screens] {
     if (screens) screens->EnterGalaxy();
@@ -207,10 +202,10 @@ MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& setting
   // The sections still composed in code, called by name where the file stands them.
   Parts parts;
   SceneLoader::Options options;
-  options.builders["Controller And Bindings"] = [&parts, &settings](Scene& s) {
+  options.builders["Controller And Bindings"] = [&parts](Scene& s) {
     Gather(s, parts);
     if (std::string missing = InterfaceMisses(parts); !missing.empty()) return missing;
-    BuildControllerAndBindings(s, settings, parts);
+    BuildControllerAndBindings(s, parts);
     return std::string();
   };
   Built built;

@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scene/GalaxyTemplates.h"
+#include "scene/HouseAdPictures.h"
 #include "scene/UiBuilder.h"
 
 namespace sky {
@@ -360,6 +361,7 @@ void SceneGenerators::RegisterAll(const SceneSettings& settings) {
       }
     });
   };
+  HouseAdPictures::Register(settings);
   add("BodyMaterial", BodyMaterial, {"look", "color"});
   add("SatelliteIcon", SatelliteIcon, {"name", "color"});
   add("Disc", Disc, {"name", "ring"});

@@ -9,6 +9,7 @@ namespace sky {
 //   SatelliteIcon {name, color}, MissileIcon {name, body, fins, tip, rings?}, Disc {name, ring?}: 64 x 64 pictures, entered in the texture
 //   library as `name`, which is what the field then holds.
 //   Setting {name, key?}: a text of scene.json; with a key, "[Enter]  " before it.
+//   HouseAds {read}: what ads.json says (HouseAdPictures).
 //   Rect, Panel {color, raycastTarget, sprite, fill {method, origin}}, Text {text, fontSize, alignment, color, fontStyle}, Button {caption,
 //   fontSize, color}, Slider {minValue, maxValue, value}: widgets {name, place, bindings}, laid
 //   out as UiBuilder lays them out.

@@ -111,6 +111,8 @@ TEST_F(SceneFileE2e, OneChangedValueInTheFileShowsInTheDump) {
       {"the timed messages", [](json& f) { EntryOf(f, "Timed Message Text")["fontSize"] = 27; }},
       {"a meter's bar", [](json& f) { FieldsOf(f, "Bar Meter", "BarMeterXYZ")["xMax"] = 2000; }},
       {"a missile template", [](json& f) { FieldsOf(f, "Hornet", "Missile")["settings"]["initialSpeed"] = 1600; }},
+      {"an ad placement", [](json& f) { FieldsOf(f, "Game Playing Banner", "AdBannerDock")["landscapeAnchor"] = {0.5, 0.1}; }},
+      {"the house ads", [](json& f) { FieldsOf(f, "Ads", "SelfAdBanner")["landscapeWidthBoundRatio"] = 0.3; }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
