@@ -84,6 +84,7 @@ void Card(Scene& scene, const Finder& find, UniverseManager& um) {
   fill->fillMethod = Image::FillMethod::Horizontal;
   fill->fillOrigin = static_cast<int>(Image::OriginHorizontal::Left);
   card->imHealthFill = fill;
+  card->healthBar = bar->GetObject();
   card->txtSatellites = row("Body Card Satellites", -158.f);
   card->txtOrbit = row("Body Card Orbit", -186.f);
 
