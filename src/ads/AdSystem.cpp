@@ -13,6 +13,12 @@
 namespace sky {
 
 namespace {
+// A house ad the scene switched off (its kind has no pictures) is not there to serve.
+template <class Ad>
+Ad* Serving(Ad* ad) {
+  return ad && ad->Enabled() ? ad : nullptr;
+}
+
 // Maps are dumped as lists of name and value records; a copy carries them as they are.
 template <class Value>
 void VisitMap(FieldVisitor& v, std::string_view name, std::map<std::string, Value>& map) {
@@ -64,9 +70,9 @@ void AdSystem::Awake() {
     instance = this;
     if (Scene* scene = GetScene()) scene->DontDestroyOnLoad(GetObject());
     if (selfAd) {
-      selfAdBanner = GetObject()->GetComponent<SelfAdBanner>();
-      selfAdInterstitial = GetObject()->GetComponent<SelfAdInterstitial>();
-      selfAdRewardBasedVideo = GetObject()->GetComponent<SelfAdRewardBasedVideo>();
+      selfAdBanner = Serving(GetObject()->GetComponent<SelfAdBanner>());
+      selfAdInterstitial = Serving(GetObject()->GetComponent<SelfAdInterstitial>());
+      selfAdRewardBasedVideo = Serving(GetObject()->GetComponent<SelfAdRewardBasedVideo>());
     } else {
       for (const AdNameIDPair& pair : bannerList)
         if (!pair.adName.empty() && !pair.adUnitID.empty()) bannerAdUnits[pair.adName] = pair.adUnitID;
@@ -137,7 +143,7 @@ void AdSystem::DestroyBannerAd(const std::string&) {
 bool AdSystem::BannerShowing(const std::string&) const { return selfAd && selfAdBanner && selfAdBanner->IsShowing(); }
 
 void AdSystem::ShowInterstitialAd(const std::string&) {
-  if (HasHouseInterstitial()) selfAdInterstitial->Show();
+  if (selfAd && selfAdInterstitial) selfAdInterstitial->Show();
 }
 
 bool AdSystem::InterstitialReady(const std::string& adName) const {
@@ -166,21 +172,15 @@ void AdSystem::LoadRewardBasedVideoAd() {
 }
 
 void AdSystem::ShowRewardBasedVideoAd() {
-  // Without pictures it would never end, and the game would stay paused.
-  if (!HasHouseRewardBasedVideo()) return;
+  if (!selfAd || !selfAdRewardBasedVideo) return;
   selfAdRewardBasedVideo->Show();
   Time::SetTimeScale(0.f);
   RewardBasedVideoAds_Started.Invoke();
 }
 
-// One without pictures (the catalogue has none of its kind) is not there to show.
-bool AdSystem::HasHouseInterstitial() const {
-  return selfAd && selfAdInterstitial && !selfAdInterstitial->interstitialImageList.empty();
-}
+bool AdSystem::HasHouseInterstitial() const { return selfAd && selfAdInterstitial; }
 
-bool AdSystem::HasHouseRewardBasedVideo() const {
-  return selfAd && selfAdRewardBasedVideo && !selfAdRewardBasedVideo->rbvImageList.empty();
-}
+bool AdSystem::HasHouseRewardBasedVideo() const { return selfAd && selfAdRewardBasedVideo; }
 
 void AdSystem::InitialInterstitialsLoad() {
   if (selfAd) return;

@@ -56,8 +56,7 @@ void SelfAdBanner::Update() {
 }
 
 void SelfAdBanner::Show() {
-  // A catalogue without banners leaves the strip empty: it never shows.
-  if (!imageHolder || bannerImageList.empty()) return;
+  if (!imageHolder) return;
   imageHolder->GetObject()->SetActive(true);
   isShowing = true;
 }

@@ -64,13 +64,29 @@ json FullScreen(const std::vector<AdCatalogue::Entry>& entries, const std::strin
 void Enter(std::function<const AdCatalogue&()> catalogue) {
   SceneLoader::RegisterGenerator("HouseAds", [catalogue](const json& in, json& out, std::string& error) {
     for (const auto& [key, value] : in.items()) {
-      if (key != "generate" && key != "read") {
+      if (key != "generate" && key != "read" && key != "has") {
         error = key + ": unknown setting of HouseAds";
         return false;
       }
     }
-    const std::string read = in.value("read", std::string());
     const AdCatalogue& c = catalogue();
+    if (in.contains("has")) {
+      if (in.contains("read")) {
+        error = "has: give read or has, not both";
+        return false;
+      }
+      const std::string has = in["has"].is_string() ? in["has"].get<std::string>() : std::string();
+      const std::pair<const char*, bool> kinds[] = {
+          {"banners", !c.banners.empty()}, {"interstitials", !c.interstitials.empty()}, {"rewarded", !c.rewarded.empty()}};
+      for (const auto& [kind, present] : kinds) {
+        if (has != kind) continue;
+        out = present;
+        return true;
+      }
+      error = "has: must be \"banners\", \"interstitials\" or \"rewarded\", got " + in["has"].dump();
+      return false;
+    }
+    const std::string read = in.contains("read") && in["read"].is_string() ? in["read"].get<std::string>() : in.value("read", json()).dump();
     if (read == "banners") {
       out = Banners(c);
     } else if (read == "interstitials") {
@@ -85,7 +101,7 @@ void Enter(std::function<const AdCatalogue&()> catalogue) {
       out = c.rewardedSeconds;
     } else {
       error = "read: must be \"banners\", \"interstitials\", \"rewarded\", \"storePrefix\", \"bannerSeconds\" or "
-              "\"rewardedSeconds\", got \"" + read + "\"";
+              "\"rewardedSeconds\", got " + (in.contains("read") && in["read"].is_string() ? "\"" + read + "\"" : read);
       return false;
     }
     return true;
