@@ -3,13 +3,11 @@
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
 #include "core/VirtualCameraManager.h"
-#include "damage/BodyArmer.h"
 #include "damage/ItemHealth.h"
 #include "damage/LaunchPad.h"
 #include "followers/PeriodicCopyPosition.h"
 #include "followers/RandomCopyPosition.h"
 #include "hud/ScrollingMessageController.h"
-#include "hud/TimedMessageController.h"
 #include "menus/MenuChaosParameters.h"
 #include "menus/MenuGalaxySelection.h"
 #include "menus/MenuGameControl.h"
@@ -36,9 +34,6 @@
 #include "platform/render/VirtualCamera.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "scene/ScreenTransitions.h"
-#include "scene/GalaxyListBuilder.h"
-#include "scene/GalaxyListMenu.h"
 #include "scene/GalaxyTemplates.h"
 #include "scene/SceneGenerators.h"
 #include "scene/OrientationLayoutBuilder.h"
@@ -68,7 +63,6 @@ struct Parts {
   Object* canvas = nullptr;
   ScrollingMessageController* log = nullptr;
   MenuGalaxySelection* menuSelection = nullptr;
-  GalaxyListMenu* galaxyList = nullptr;
   MenuGameControl* menuControl = nullptr;
   Text* galaxyText = nullptr;
   Text* bodyText = nullptr;
@@ -155,23 +149,9 @@ std::string InterfaceMisses(const Parts& parts) {
   return {};
 }
 
-// The controller, which refers to every menu, and everything bound to it.
-void BuildControllerAndBindings(Scene& scene, Parts& parts) {
-  Object* messages = scene.Find("Interface/Timed Messages");
-  TimedMessageController* timedMessages = messages ? messages->GetComponent<TimedMessageController>() : nullptr;
-  Ref<ScreenTransitions> screens = parts.universe->GetComponent<ScreenTransitions>();
-  auto enterGalaxy = [screens] {
-    if (screens) screens->EnterGalaxy();
-  };
-  parts.galaxyList = GalaxyListBuilder::Build(scene, {parts.menuSelection, parts.menuControl->GetObject(),
-                                                      parts.uncharted, parts.um, timedMessages, enterGalaxy});
-  if (Object* pad = scene.Find("Camera Anchor/Follow Camera/Launch Pad")) {
-    // Missiles wear authored systems down.
-    if (Ref<BodyArmer> armer = pad->GetComponent<BodyArmer>())
-      parts.galaxyList->prepareGalaxy = [armer](GalaxyManager& galaxy) {
-        if (armer) armer->Arm(galaxy);
-      };
-  }
+// The ads, which the controller's screens and the list of systems after them refer to.
+// What a player sees in play over the menus, then the layout of every widget above.
+void BuildPlayView(Scene& scene, Parts& parts) {
   PlayViewBuilder::Build(scene, *parts.canvas, *parts.um);
   SystemOverlayBuilder::Build(scene, *parts.canvas, *parts.menuControl->GetObject(), *parts.um);
   PlayViewBuilder::BuildPlayArea(scene, *parts.canvas, *parts.um);
@@ -204,8 +184,11 @@ MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& setting
   SceneLoader::Options options;
   options.builders["Controller And Bindings"] = [&parts](Scene& s) {
     Gather(s, parts);
-    if (std::string missing = InterfaceMisses(parts); !missing.empty()) return missing;
-    BuildControllerAndBindings(s, parts);
+    return InterfaceMisses(parts);
+  };
+  options.builders["Play View"] = [&parts](Scene& s) {
+    if (!parts.um) return std::string("needs the part \"Controller And Bindings\" before it");
+    BuildPlayView(s, parts);
     return std::string();
   };
   Built built;

@@ -135,21 +135,6 @@ class Layouts {
     r->portraitRectXform = Record(portrait, rt->pivot);
   }
 
-  // Drawn `portraitScale` times larger in portrait, as built in landscape.
-  void Scale(std::string_view name, float portraitScale) const {
-    Object* o = Find(name);
-    if (!o) return;
-    Ref<Object> ref = o;
-    const Vec3 landscape = o->LocalScale();
-    auto* turn = o->AddComponent<AutoRotateExternalActions>();
-    turn->LandscapeOrientation.Add([ref, landscape] {
-      if (ref) ref->SetLocalScale(landscape);
-    });
-    turn->PortraitOrientation.Add([ref, landscape, portraitScale] {
-      if (ref) ref->SetLocalScale(landscape * portraitScale);
-    });
-  }
-
   // Where a screen's house banner goes in portrait (fractions of the screen).
   void BannerDock(std::string_view name, Vec2 anchor, Vec2 pivot) const {
     Object* o = FindBelow(canvas, name);
@@ -351,15 +336,6 @@ void StartScreen(const Layouts& l) {
   l.Rect("Vista Orbit Text", UI::At({0.f, 0.f}, {24.f, 20.f}, {1032.f, 40.f}, {0.f, 0.f}));
   // The house banner waits above the buttons.
   l.BannerDock("Level Transit Banner", {0.5f, 0.2f}, {0.5f, 0.f});
-  l.Rect("Galaxy Problems Text", UI::At({0.f, 0.f}, {24.f, 66.f}, {1032.f, 40.f}, {0.f, 0.f}));
-  // The list sizes its own panel to the rows it shows: only its place and its scale turn.
-  constexpr float listScale = 1.66f;  // 58-unit rows become 96
-  l.Rect("Galaxy List", UI::At({0.5f, 1.f}, {0.f, -280.f}, {640.f, 762.f}, {0.5f, 1.f}), false);
-  l.Scale("Galaxy List", listScale);
-  l.Rect("Reload Button", UI::At({1.f, 1.f}, {-20.f, -13.f}, {230.f, 58.f}, {1.f, 1.f}));
-  l.Rect("Galaxy Pager", UI::At({0.5f, 0.f}, {0.f, 13.f}, {600.f, 58.f}, {0.5f, 0.f}));
-  l.Rect("Previous Page Button", UI::At({0.f, 0.5f}, {0.f, 0.f}, {190.f, 58.f}, {0.f, 0.5f}));
-  l.Rect("Next Page Button", UI::At({1.f, 0.5f}, {0.f, 0.f}, {190.f, 58.f}, {1.f, 0.5f}));
 }
 
 // Portrait: names on top, the meter, the camera and the missiles below them, the log under

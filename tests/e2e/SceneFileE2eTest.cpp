@@ -113,6 +113,7 @@ TEST_F(SceneFileE2e, OneChangedValueInTheFileShowsInTheDump) {
       {"a missile template", [](json& f) { FieldsOf(f, "Hornet", "Missile")["settings"]["initialSpeed"] = 1600; }},
       {"an ad placement", [](json& f) { FieldsOf(f, "Game Playing Banner", "AdBannerDock")["landscapeAnchor"] = {0.5, 0.1}; }},
       {"the house ads", [](json& f) { FieldsOf(f, "Ads", "SelfAdBanner")["landscapeWidthBoundRatio"] = 0.3; }},
+      {"the list of systems", [](json& f) { EntryOf(f, "Galaxy List")["place"]["position"][0] = -300; }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
