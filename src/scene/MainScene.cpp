@@ -37,8 +37,6 @@
 #include "scene/GalaxyTemplates.h"
 #include "scene/SceneGenerators.h"
 #include "scene/OrientationLayoutBuilder.h"
-#include "scene/PlayViewBuilder.h"
-#include "scene/SystemOverlayBuilder.h"
 
 namespace sky {
 
@@ -150,15 +148,6 @@ std::string InterfaceMisses(const Parts& parts) {
 }
 
 // The ads, which the controller's screens and the list of systems after them refer to.
-// What a player sees in play over the menus, then the layout of every widget above.
-void BuildPlayView(Scene& scene, Parts& parts) {
-  PlayViewBuilder::Build(scene, *parts.canvas, *parts.um);
-  SystemOverlayBuilder::Build(scene, *parts.canvas, *parts.menuControl->GetObject(), *parts.um);
-  PlayViewBuilder::BuildPlayArea(scene, *parts.canvas, *parts.um);
-  // Last: it lays out every widget the sections above have made.
-  OrientationLayoutBuilder::Build(scene, *parts.canvas);
-}
-
 }  // namespace
 
 std::string MainScene::ShippedFile() { return AssetReader::Locate("scenes/main.json"); }
@@ -186,9 +175,11 @@ MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& setting
     Gather(s, parts);
     return InterfaceMisses(parts);
   };
-  options.builders["Play View"] = [&parts](Scene& s) {
-    if (!parts.um) return std::string("needs the part \"Controller And Bindings\" before it");
-    BuildPlayView(s, parts);
+  // Last: it lays out every widget above.
+  options.builders["Orientation Layout"] = [](Scene& s) {
+    Object* canvas = s.Find("Interface");
+    if (!canvas) return std::string("needs the \"Interface\" canvas");
+    OrientationLayoutBuilder::Build(s, *canvas);
     return std::string();
   };
   Built built;

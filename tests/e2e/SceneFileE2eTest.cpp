@@ -114,6 +114,8 @@ TEST_F(SceneFileE2e, OneChangedValueInTheFileShowsInTheDump) {
       {"an ad placement", [](json& f) { FieldsOf(f, "Game Playing Banner", "AdBannerDock")["landscapeAnchor"] = {0.5, 0.1}; }},
       {"the house ads", [](json& f) { FieldsOf(f, "Ads", "SelfAdBanner")["landscapeWidthBoundRatio"] = 0.3; }},
       {"the list of systems", [](json& f) { EntryOf(f, "Galaxy List")["place"]["position"][0] = -300; }},
+      {"the body card", [](json& f) { EntryOf(f, "Body Card Kind")["fontSize"] = 21; }},
+      {"the keys kept while the controls hide", [](json& f) { FieldsOf(f, "Hidden Control Keys", "HiddenControlKeys")["buttons"].erase(0); }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
