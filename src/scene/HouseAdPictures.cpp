@@ -9,9 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/AssetReader.h"
+#include "platform/SceneAssets.h"
 #include "platform/SceneLoader.h"
 #include "platform/render/TextureLibrary.h"
 #include "scene/AdArtwork.h"
+#include "scene/SceneGenerators.h"
 
 namespace sky {
 
@@ -35,7 +37,10 @@ std::string Paint(const AdCatalogue::Entry& e, int w, int h, const std::string& 
   for (unsigned char c : key) hash = (hash ^ c) * 1099511628211ull;
   const std::string fullName =
       name + " " + std::to_string(w) + "x" + std::to_string(h) + " #" + std::to_string(hash);
-  if (!TextureLibrary::Find(fullName)) TextureLibrary::Add(AdArtwork::Paint(e, w, h, fullName));
+  if (TextureLibrary::Find(fullName)) return fullName;
+  Texture* painted = TextureLibrary::Add(AdArtwork::Paint(e, w, h, fullName));
+  // So that a scene dump lists what painted it, and a dump loaded again paints it the same.
+  SceneAssets::Record(*painted, SceneGenerators::AdPictureCall(e, w, h, fullName));
   return fullName;
 }
 
