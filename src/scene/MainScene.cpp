@@ -38,8 +38,6 @@
 #include "scene/GalaxyTemplates.h"
 #include "scene/SceneGenerators.h"
 #include "scene/OrientationLayoutBuilder.h"
-#include "scene/PlayViewBuilder.h"
-#include "scene/SystemOverlayBuilder.h"
 
 namespace sky {
 
@@ -158,15 +156,6 @@ void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Par
        parts.rig->GetObject()->GetComponentInChildren<LaunchPad>(true)});
 }
 
-// What a player sees in play over the menus, then the layout of every widget above.
-void BuildPlayView(Scene& scene, Parts& parts) {
-  PlayViewBuilder::Build(scene, *parts.canvas, *parts.um);
-  SystemOverlayBuilder::Build(scene, *parts.canvas, *parts.menuControl->GetObject(), *parts.um);
-  PlayViewBuilder::BuildPlayArea(scene, *parts.canvas, *parts.um);
-  // Last: it lays out every widget the sections above have made.
-  OrientationLayoutBuilder::Build(scene, *parts.canvas);
-}
-
 }  // namespace
 
 std::string MainScene::ShippedFile() { return AssetReader::Locate("scenes/main.json"); }
@@ -196,9 +185,11 @@ MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& setting
     BuildControllerAndBindings(s, settings, parts);
     return std::string();
   };
-  options.builders["Play View"] = [&parts](Scene& s) {
-    if (!parts.um) return std::string("needs the part \"Controller And Bindings\" before it");
-    BuildPlayView(s, parts);
+  // Last: it lays out every widget above.
+  options.builders["Orientation Layout"] = [](Scene& s) {
+    Object* canvas = s.Find("Interface");
+    if (!canvas) return std::string("needs the \"Interface\" canvas");
+    OrientationLayoutBuilder::Build(s, *canvas);
     return std::string();
   };
   Built built;
