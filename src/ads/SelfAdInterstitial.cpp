@@ -19,7 +19,8 @@ void SelfAdInterstitial::Fields(FieldVisitor& v) {
 }
 
 void SelfAdInterstitial::Start() {
-  if (imageHolder) {
+  // Read back from a dump, an ad on show stays on show.
+  if (imageHolder && !Restoring()) {
     imageHolder->GetObject()->SetActive(false);
     isShowing = false;
   }

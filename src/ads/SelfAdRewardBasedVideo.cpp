@@ -27,7 +27,8 @@ void SelfAdRewardBasedVideo::Fields(FieldVisitor& v) {
 }
 
 void SelfAdRewardBasedVideo::Start() {
-  if (imageHolder) {
+  // Read back from a dump, an ad on show stays on show.
+  if (imageHolder && !Restoring()) {
     imageHolder->GetObject()->SetActive(false);
     isShowing = false;
   }

@@ -70,7 +70,17 @@ void BodyLabels::CreateSlots() {
   const int count = std::clamp(maxLabels, 0, 1024);
   slots.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    Object* o = scene->CreateObject("Body Label " + std::to_string(i + 1), GetObject());
+    const std::string name = "Body Label " + std::to_string(i + 1);
+    // Read back from a dump, the labels are there already, as this object's children.
+    if (Object* made = Restoring() ? GetObject()->Find(name) : nullptr) {
+      auto* text = made->GetComponent<Text>();
+      auto* rt = made->GetComponent<RectTransform>();
+      if (text && rt) {
+        slots.push_back({text, rt, {}, {}, 0.f});
+        continue;
+      }
+    }
+    Object* o = scene->CreateObject(name, GetObject());
     auto* rt = o->AddComponent<RectTransform>();
     rt->anchorMin = rt->anchorMax = {0.f, 0.f};
     rt->pivot = {0.f, 0.5f};

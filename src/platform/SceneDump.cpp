@@ -64,13 +64,34 @@ void AddScreenBoxes(const Object& o, json& out) {
   out["ink"] = ScreenBox(*rt, r.Min() + lo, r.Min() + hi);
 }
 
+// The path a scene file finds `target` by: from the root, unless siblings of one name make that
+// path lead to another object (satellites of one template), then from the component's own object
+// ("./Beacon") where the target lies below it.
+std::string PathFrom(const Object& target, const Object* holder) {
+  std::string path = target.Path();
+  const Scene* scene = target.GetScene();
+  if (!scene || !holder) return path;
+  const Object* found = scene->Find(path);
+  if (!found) found = scene->FindTemplate(path);
+  if (found == &target) return path;
+  if (&target == holder) return ".";
+  std::string below;
+  for (const Object* o = &target; o; o = o->Parent()) {
+    if (o == holder) return holder->Find(below) == &target ? "./" + below : path;
+    below = below.empty() ? o->name : o->name + "/" + below;
+  }
+  return path;
+}
+
 // The generator calls of the named assets a dump refers to, in the order they were made.
 using AssetCalls = std::map<std::uint64_t, json>;
 
 // Builds nested JSON as fields, lists and records are visited.
 class JsonVisitor final : public FieldVisitor {
  public:
-  explicit JsonVisitor(AssetCalls* assets = nullptr) : assets(assets) { stack.push_back(json::object()); }
+  explicit JsonVisitor(AssetCalls* assets = nullptr, const Object* holder = nullptr) : assets(assets), holder(holder) {
+    stack.push_back(json::object());
+  }
   json Result() { return stack.front(); }
 
   void Visit(std::string_view n, bool& v) override { Put(n, v); }
@@ -85,7 +106,7 @@ class JsonVisitor final : public FieldVisitor {
   void Visit(std::string_view n, RefBase& ref) override {
     Tracked* t = ref.Resolve();
     if (!t) return Put(n, nullptr);
-    if (Object* o = t->OwnerObject()) return Put(n, o->Path());
+    if (Object* o = t->OwnerObject()) return Put(n, PathFrom(*o, holder));
     std::string asset = t->AssetName();
     if (assets && !asset.empty())
       if (const json* call = SceneAssets::CallOf(*t)) assets->emplace(SceneAssets::Order(*t), *call);
@@ -119,15 +140,19 @@ class JsonVisitor final : public FieldVisitor {
   std::vector<json> stack;
   std::vector<std::string> names;
   AssetCalls* assets;
+  const Object* holder;  // the object whose component is written
 };
 
 json ObjectJson(const Object& o, AssetCalls* assets) {
   json components = json::array();
   for (const auto& c : o.Components()) {
-    JsonVisitor v(assets);
+    JsonVisitor v(assets, &o);
     c->Fields(v);
     json entry = {{"type", std::string(c->TypeName())}, {"enabled", c->Enabled()}, {"fields", v.Result()}};
     if (const json* bindings = SceneBindings::Of(*c)) entry["bindings"] = *bindings;
+    // What its creation steps made is in its fields: read back, they restore rather than make.
+    if (c->AwakeDone()) entry["awake"] = true;
+    if (c->StartDone()) entry["started"] = true;
     components.push_back(std::move(entry));
   }
   json children = json::array();
@@ -166,6 +191,7 @@ json SceneDump::ToJson(const Scene& scene) {
   for (auto& [order, call] : calls) assets.push_back(std::move(call));
   return {{"assets", assets},
           {"frame", Time::FrameCount()},
+          {"time", {{"game", Time::GameTime()}, {"real", Time::RealtimeSinceStartup()}}},
           {"templates", templates},
           {"timeScale", Time::TimeScale()},
           {"screen", json::array({Screen::Width(), Screen::Height()})},

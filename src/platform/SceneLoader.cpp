@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -90,7 +91,8 @@ class Loading {
 
   void Run(const json& file) {
     if (!file.is_object()) Fail("(top)", "must be an object, got " + Shown(file));
-    OnlyKeys(file, "", {"assets", "objects", "templates", "keys", "timeScale", "frame", "screen"});
+    OnlyKeys(file, "", {"assets", "objects", "templates", "keys", "timeScale", "frame", "time", "screen"});
+    Clocks(file);
     if (const json* k = Member(file, "keys")) ReadKeys(*k);
     // Assets first, as the objects refer to them by name.
     if (const json* a = Member(file, "assets")) Assets(*a);
@@ -113,6 +115,28 @@ class Loading {
     json calls;  // a copy: a generated object's JSON is gone by the time the file is bound
     std::string path;
   };
+
+  // A dump's frame and clocks, set before anything comes into being: what counts time (routines,
+  // the log's entries) goes on from where the dumped session was.
+  static void Clocks(const json& file) {
+    const json* frame = Member(file, "frame");
+    const json* time = Member(file, "time");
+    if (!frame && !time) return;
+    if (!frame || !frame->is_number_unsigned()) Fail("frame", "must be a whole number of at least 0" + (frame ? ", got " + Shown(*frame) : std::string(" beside the time")));
+    double clocks[2] = {0.0, 0.0};
+    if (time) {
+      if (!time->is_object()) Fail("time", "must be an object, got " + Shown(*time));
+      OnlyKeys(*time, "time", {"game", "real"});
+      int i = 0;
+      for (const char* key : {"game", "real"}) {
+        const json* t = Member(*time, key);
+        if (!t || !t->is_number() || t->get<double>() < 0.0 || !std::isfinite(t->get<double>()))
+          Fail(Dot("time", key), "must be seconds of at least 0" + (t ? ", got " + Shown(*t) : std::string()));
+        clocks[i++] = t->get<double>();
+      }
+    }
+    Time::Restore(frame->get<std::uint64_t>(), clocks[0], clocks[1]);
+  }
 
   // [{"generate": "SatelliteIcon", "name": "Beacon Icon", ...}]: the calls that make named assets.
   void Assets(const json& list) {
@@ -246,7 +270,7 @@ class Loading {
       const json& c = list[i];
       const std::string cp = At(path, i);
       if (!c.is_object()) Fail(cp, "must be an object, got " + Shown(c));
-      OnlyKeys(c, cp, {"type", "enabled", "fields", "bindings"});
+      OnlyKeys(c, cp, {"type", "enabled", "fields", "bindings", "awake", "started"});
       const json* type = Member(c, "type");
       if (!type) Fail(Dot(cp, "type"), "missing");
       const std::string typeName = String(*type, Dot(cp, "type"));
@@ -257,6 +281,19 @@ class Loading {
       if (const json* enabled = Member(c, "enabled")) {
         if (!enabled->is_boolean()) Fail(Dot(cp, "enabled"), "must be true or false, got " + Shown(*enabled));
         component->SetEnabled(enabled->get<bool>());
+      }
+      // A dump's: the fields hold what the creation steps made, which then restore instead.
+      bool life[2] = {false, false};
+      for (int k = 0; k < 2; ++k) {
+        const char* key = k == 0 ? "awake" : "started";
+        if (const json* j = Member(c, key)) {
+          if (!j->is_boolean()) Fail(Dot(cp, key), "must be true or false, got " + Shown(*j));
+          life[k] = j->get<bool>();
+        }
+      }
+      if (life[0] || life[1]) {
+        if (o.IsTemplate()) Fail(Dot(cp, life[1] ? "started" : "awake"), "a template's components never come into being");
+        component->MarkRestored(life[0], life[1]);
       }
       if (const json* fields = Member(c, "fields")) {
         if (!fields->is_object()) Fail(Dot(cp, "fields"), "must be an object, got " + Shown(*fields));
