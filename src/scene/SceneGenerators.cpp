@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -87,7 +89,9 @@ class Settings {
       Refuse(key, "give anchor, or anchorMin and anchorMax, not both");
     // A fault inside the place names it: "portrait.sise: unknown setting".
     try {
-      Settings place(*p, {"anchor", "anchorMin", "anchorMax", "position", "size", "pivot", "stretch"});
+      std::vector<const char*> keys{"anchor", "anchorMin", "anchorMax", "position", "size", "pivot", "stretch"};
+      if (std::string_view(key) == "portrait") keys.push_back("keepSize");
+      Settings place(*p, keys);
       if (place.Find("stretch")) {
         const Vec4 insets = place.Floats<4>("stretch", Vec4(0.f));
         return UiBuilder::Stretch({insets.x, insets.y}, {insets.z, insets.w});
@@ -156,17 +160,32 @@ json RecordOf(Vec2 anchoredPosition, Vec2 offsetMin, Vec2 offsetMax, const Place
 // With a "portrait" place beside the "place": the reaction that swaps the rect between the two
 // when the screen turns. The rect keeps its pivot in both, so the portrait place's offsets are
 // worked out for the pivot it asks for and its position for the rect's own.
+// With "keepSize" the rect's size stays the widget's own business (a list that sizes itself).
 void AddPortrait(const Settings& s, const Place& landscape, json& components) {
   if (!s.Find("portrait")) return;
   const Place portrait = s.PlaceOf("portrait");
+  const json* keepSize = s.Find("portrait")->contains("keepSize") ? &(*s.Find("portrait"))["keepSize"] : nullptr;
+  if (keepSize && !keepSize->is_boolean()) Refuse("portrait.keepSize", "must be true or false, got " + JsonFieldReader::Shown(*keepSize));
   json land = RecordOf(landscape.position, landscape.position - landscape.size * landscape.pivot,
                        landscape.position + landscape.size * (Vec2(1.f) - landscape.pivot), landscape);
   land["pivot"] = Vec(landscape.pivot);
   const Vec2 offsetMin = portrait.position - portrait.size * portrait.pivot;
   json port = RecordOf(offsetMin + portrait.size * landscape.pivot, offsetMin, offsetMin + portrait.size, portrait);
   port["pivot"] = Vec(landscape.pivot);
-  components.push_back(
-      {{"type", "AutoRotateSetRectTransform"}, {"fields", {{"landscapeRectXform", land}, {"portraitRectXform", port}}}});
+  json fields = {{"landscapeRectXform", land}, {"portraitRectXform", port}};
+  if (keepSize && keepSize->get<bool>()) fields["setOffset"] = false;
+  components.push_back({{"type", "AutoRotateSetRectTransform"}, {"fields", fields}});
+}
+
+// With a "portraitFontSize": the reaction that swaps the text's size when the screen turns.
+void AddPortraitFont(const Settings& s, const json& text, json& components) {
+  if (!s.Find("portraitFontSize")) return;
+  const json& f = text["fields"];
+  json landscape = {{"fontSize", f["fontSize"]}, {"fontStyle", f.value("fontStyle", 0)}, {"fontColor", f["color"]}};
+  json portrait = landscape;
+  portrait["fontSize"] = s.Whole("portraitFontSize", 0);
+  components.push_back({{"type", "AutoRotateSetTextFont"},
+                        {"fields", {{"landscapeFontSettings", landscape}, {"portraitFontSettings", portrait}}}});
 }
 
 json ObjectEntry(const std::string& name, json components, json children = json::array()) {
@@ -214,11 +233,11 @@ json PanelWidget(const Settings& s) {
 }
 
 json TextWidget(const Settings& s) {
-  json components = json::array({RectComponent(s.PlaceOf()),
-                                  TextComponent(s.String("text", ""), s.Whole("fontSize", 30), Alignment(s),
-                                                s.Floats<4>("color", UiBuilder::TextColor),
-                                                s.String("fontStyle", "Normal") == "Bold")});
+  const json text = TextComponent(s.String("text", ""), s.Whole("fontSize", 30), Alignment(s),
+                                  s.Floats<4>("color", UiBuilder::TextColor), s.String("fontStyle", "Normal") == "Bold");
+  json components = json::array({RectComponent(s.PlaceOf()), text});
   AddPortrait(s, s.PlaceOf(), components);
+  AddPortraitFont(s, text, components);
   return ObjectEntry(s.Need("name"), components);
 }
 
@@ -228,10 +247,13 @@ json ButtonWidget(const Settings& s) {
                  {"fields", {{"targetGraphic", "."},
                              {"highlightedColor", Vec(Vec4{1.15f, 1.15f, 1.2f, 1.f})},
                              {"pressedColor", Vec(Vec4{0.7f, 0.7f, 0.75f, 1.f})}}}};
-  json caption = ObjectEntry(name + " Text", json::array({RectComponent(UiBuilder::Stretch({8.f, 4.f}, {8.f, 4.f})),
-                                                     TextComponent(s.String("caption", ""), s.Whole("fontSize", 30),
-                                                                   static_cast<int>(TextAnchor::MiddleCenter),
-                                                                   UiBuilder::TextColor, false)}));
+  // Insets of the caption from the button's edges: a button with an icon keeps the caption off it.
+  const Vec4 insets = s.Floats<4>("captionInsets", {8.f, 4.f, 8.f, 4.f});
+  const json text = TextComponent(s.String("caption", ""), s.Whole("fontSize", 30),
+                                  static_cast<int>(TextAnchor::MiddleCenter), UiBuilder::TextColor, false);
+  json captionComponents = json::array({RectComponent(UiBuilder::Stretch({insets.x, insets.y}, {insets.z, insets.w})), text});
+  AddPortraitFont(s, text, captionComponents);
+  json caption = ObjectEntry(name + " Text", captionComponents);
   // Held like a key of that virtual button ("Fire1"), for whoever polls it.
   if (s.Find("heldVirtualButton")) button["fields"]["heldVirtualButton"] = s.String("heldVirtualButton", "");
   json image = ImageComponent(s.Floats<4>("color", UiBuilder::ButtonColor));
@@ -403,9 +425,11 @@ void SceneGenerators::RegisterAll(const SceneSettings& settings) {
   addAsset("MissileIcon", MissileIcon, {"name", "body", "fins", "tip", "rings"});
   add("Rect", RectWidget, {"name", "place", "portrait"});
   add("Panel", PanelWidget, {"name", "place", "portrait", "color", "raycastTarget", "sprite", "fill"});
-  add("Text", TextWidget, {"name", "place", "portrait", "text", "fontSize", "alignment", "color", "fontStyle"});
+  add("Text", TextWidget,
+      {"name", "place", "portrait", "text", "fontSize", "portraitFontSize", "alignment", "color", "fontStyle"});
   add("Button", ButtonWidget,
-      {"name", "place", "portrait", "caption", "fontSize", "color", "sprite", "heldVirtualButton", "bindings"});
+      {"name", "place", "portrait", "caption", "captionInsets", "fontSize", "portraitFontSize", "color", "sprite",
+       "heldVirtualButton", "bindings"});
   addAsset("QrCode", QrCodeTexture, {"name", "text", "scale"});
   addAsset("AdPicture", AdPicture, {"name", "size", "title", "line", "action", "top", "bottom", "accent", "planet"});
   add("Slider", SliderWidget, {"name", "place", "portrait", "minValue", "maxValue", "value", "bindings"});
