@@ -143,10 +143,12 @@ class JsonVisitor final : public FieldVisitor {
   const Object* holder;  // the object whose component is written
 };
 
+// With `assets` (a whole scene's dump), references that a path from the root would mistake are
+// written from the holder; a subtree on its own keeps paths from the root, to compare with another.
 json ObjectJson(const Object& o, AssetCalls* assets) {
   json components = json::array();
   for (const auto& c : o.Components()) {
-    JsonVisitor v(assets, &o);
+    JsonVisitor v(assets, assets ? &o : nullptr);
     c->Fields(v);
     json entry = {{"type", std::string(c->TypeName())}, {"enabled", c->Enabled()}, {"fields", v.Result()}};
     if (const json* bindings = SceneBindings::Of(*c)) entry["bindings"] = *bindings;
