@@ -79,8 +79,8 @@ class Component : public Tracked {
   bool IsActiveAndEnabled() const { return enabled && live; }
   bool HasStarted() const { return started; }
   bool IsAwake() const { return awake; }
-  // True while the creation steps (Awake, and Start if it had run) of a component read back from a
-  // scene dump are running: what they make is already in the dump (positions, counters, what they
+  // True from when a component is read back from a scene dump until the creation steps it had had
+  // (Awake, and Start if it had run) have run again: what they make is already in the dump (positions, counters, what they
   // collected or copied in), so they only look up and wire what is not data (components, listeners,
   // routines) and leave the fields as they were read.
   bool Restoring() const { return restoringAwake || restoringStart; }

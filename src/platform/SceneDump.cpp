@@ -64,9 +64,20 @@ void AddScreenBoxes(const Object& o, json& out) {
   out["ink"] = ScreenBox(*rt, r.Min() + lo, r.Min() + hi);
 }
 
+// `o`'s name in a path, with its place among earlier siblings of the same name ("Beacon[2]").
+std::string Step(const Object& o, const std::vector<std::unique_ptr<Object>>& siblings) {
+  int before = 0;
+  for (const auto& s : siblings) {
+    if (s.get() == &o) break;
+    before += s->name == o.name;
+  }
+  return before == 0 ? o.name : o.name + "[" + std::to_string(before) + "]";
+}
+
 // The path a scene file finds `target` by: from the root, unless siblings of one name make that
-// path lead to another object (satellites of one template), then from the component's own object
-// ("./Beacon") where the target lies below it.
+// path lead to another object (satellites of one template); then from the component's own object
+// ("./Beacon") where the target lies below it, or else with the target's places among its
+// namesakes ("Sun/Orbitee Beacon[3]/Beacon").
 std::string PathFrom(const Object& target, const Object* holder) {
   std::string path = target.Path();
   const Scene* scene = target.GetScene();
@@ -77,10 +88,15 @@ std::string PathFrom(const Object& target, const Object* holder) {
   if (&target == holder) return ".";
   std::string below;
   for (const Object* o = &target; o; o = o->Parent()) {
-    if (o == holder) return holder->Find(below) == &target ? "./" + below : path;
+    if (o == holder && holder->Find(below) == &target) return "./" + below;
     below = below.empty() ? o->name : o->name + "/" + below;
   }
-  return path;
+  std::string indexed;
+  for (const Object* o = &target; o; o = o->Parent()) {
+    const auto& siblings = o->Parent() ? o->Parent()->Children() : o->IsTemplate() ? scene->Templates() : scene->Roots();
+    indexed = indexed.empty() ? Step(*o, siblings) : Step(*o, siblings) + "/" + indexed;
+  }
+  return indexed;
 }
 
 // The generator calls of the named assets a dump refers to, in the order they were made.

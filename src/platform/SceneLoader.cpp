@@ -92,7 +92,6 @@ class Loading {
   void Run(const json& file) {
     if (!file.is_object()) Fail("(top)", "must be an object, got " + Shown(file));
     OnlyKeys(file, "", {"assets", "objects", "templates", "keys", "timeScale", "frame", "time", "screen"});
-    Clocks(file);
     if (const json* k = Member(file, "keys")) ReadKeys(*k);
     // Assets first, as the objects refer to them by name.
     if (const json* a = Member(file, "assets")) Assets(*a);
@@ -106,6 +105,8 @@ class Loading {
     ResolveRefs(true);
     ApplyKeys(true);
     Bind();
+    // Last, so a file at fault leaves the clocks alone; still before anything comes into being.
+    Clocks(file);
   }
 
  private:
@@ -353,6 +354,47 @@ class Loading {
     return asset->AssetName();
   }
 
+  // A path whose steps may name one of several siblings of one name by its place among them,
+  // "Orbitee Beacon[2]" for the third (as a dump writes them where a plain path would mistake it).
+  static Object* Placed(const std::vector<std::unique_ptr<Object>>& top, std::string_view path) {
+    const std::vector<std::unique_ptr<Object>>* level = &top;
+    Object* at = nullptr;
+    while (!path.empty()) {
+      const std::size_t slash = path.find('/');
+      std::string_view step = path.substr(0, slash);
+      path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+      std::size_t place = 0;
+      std::string_view name = step;
+      bool found = false;
+      for (const auto& o : *level) found = found || o->name == step;
+      if (!found && step.size() > 3 && step.back() == ']') {
+        const std::size_t open = step.rfind('[');
+        std::size_t n = 0;
+        const std::string_view digits = open == std::string_view::npos ? std::string_view{} : step.substr(open + 1, step.size() - open - 2);
+        bool whole = !digits.empty() && digits.size() < 7;
+        for (char ch : digits) {
+          whole = whole && ch >= '0' && ch <= '9';
+          n = n * 10 + static_cast<std::size_t>(ch - '0');
+        }
+        if (whole) {
+          name = step.substr(0, open);
+          place = n;
+        }
+      }
+      at = nullptr;
+      for (const auto& o : *level) {
+        if (o->name != name) continue;
+        if (place-- == 0) {
+          at = o.get();
+          break;
+        }
+      }
+      if (!at) return nullptr;
+      level = &at->Children();
+    }
+    return at;
+  }
+
   // nullptr when the target is not there (yet); throws when it is there but of the wrong kind
   // and `final` says no more objects are to come.
   Tracked* Target(const JsonFieldReader::PendingRef& r, bool final) {
@@ -362,11 +404,14 @@ class Loading {
       o = r.holder;
     } else if (p.rfind("./", 0) == 0) {
       o = r.holder ? r.holder->Find(p.substr(2)) : nullptr;
+      if (!o && r.holder) o = Placed(r.holder->Children(), p.substr(2));
       if (!o && final) Fail(r.path, "nothing at \"" + p + "\" below this object");
       if (!o) return nullptr;
     } else {
       o = scene.Find(p);
       if (!o) o = scene.FindTemplate(p);
+      if (!o) o = Placed(scene.Roots(), p);
+      if (!o) o = Placed(scene.Templates(), p);
     }
     if (o) {
       if (r.kind.accepts(o)) return o;

@@ -67,6 +67,23 @@ TEST_F(SceneRoundTripE2e, ADumpPaintsThePicturesItNames) {
   EXPECT_EQ(reloaded["assets"], session["assets"]);
 }
 
+// Where two dumps first differ ("objects[3].children[0].localPosition[1]: 2 vs 3"), empty when
+// they are the same: the dumps are a megabyte each, too long to show whole.
+std::string Difference(const json& a, const json& b, const std::string& at = "") {
+  if (a.type() != b.type() || a.size() != b.size() || (!a.is_structured() && a != b))
+    return (at.empty() ? "(top)" : at) + ": " + a.dump().substr(0, 200) + " vs " + b.dump().substr(0, 200);
+  if (a.is_array()) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (std::string d = Difference(a[i], b[i], at + "[" + std::to_string(i) + "]"); !d.empty()) return d;
+  } else if (a.is_object()) {
+    for (auto it = a.begin(); it != a.end(); ++it) {
+      if (!b.contains(it.key())) return at + "." + it.key() + ": only on one side";
+      if (std::string d = Difference(*it, b[it.key()], at + "." + it.key()); !d.empty()) return d;
+    }
+  }
+  return {};
+}
+
 // Every component whose type is `type`, anywhere in a dump's objects, with the path of its object.
 void Components(const json& objects, const std::string& type, const std::string& at,
                 std::vector<std::pair<std::string, const json*>>& out) {
@@ -106,7 +123,8 @@ TEST_F(SceneRoundTripE2e, ADumpLoadedBackDumpsTheSameAndOneEditShows) {
   json reloaded;
   test::GameRun run = Reload(session, reloaded);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(reloaded.dump(1), session.dump(1));
+  EXPECT_EQ(Difference(reloaded, session), "");
+  EXPECT_EQ(reloaded.dump(1) == session.dump(1), true) << "as text too";
   EXPECT_EQ(reloaded["frame"], 470);
 
   // One value of the second of two satellites of one path: it, and nothing else, differs.
@@ -121,42 +139,22 @@ TEST_F(SceneRoundTripE2e, ADumpLoadedBackDumpsTheSameAndOneEditShows) {
   beacon["components"][0]["fields"]["mass"] = 123.5;
   run = Reload(edited, reloaded);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(reloaded.dump(1), session.dump(1));
-  EXPECT_EQ(reloaded.dump(1), edited.dump(1));
+  EXPECT_NE(Difference(reloaded, session), "");
+  EXPECT_EQ(Difference(reloaded, edited), "");
 }
 
-// Read back, the session goes on from where it was rather than from its start: one frame later
-// the camera, the orbits and a missile in flight stand where the session's own next frame has them.
+// Read back, the session goes on from where it was rather than from its start: a frame later the
+// scene is the one the session's own next frame has, the camera, the orbits of the satellites of
+// one name, a missile in flight, the labels on their bodies and the clocks included.
 TEST_F(SceneRoundTripE2e, ALoadedDumpGoesOnAsTheSessionDid) {
   const json session = Session(470);
   const json next = Dump("next.json");
   json reloaded;
   const test::GameRun run = Reload(session, reloaded, 1);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(reloaded["frame"], next["frame"]);
-  std::vector<std::string> paths = {"Camera Anchor"};
-  std::vector<std::pair<std::string, const json*>> moving;
-  for (const char* type : {"Missile", "EllipticSpinController"}) Components(next["objects"], type, "", moving);
-  ASSERT_GT(moving.size(), 10u);
-  for (const auto& [path, component] : moving) paths.push_back(path);
-  int missiles = 0;
-  for (const std::string& path : paths) {
-    SCOPED_TRACE(path);
-    const json* mine = Find(reloaded["objects"], path);
-    const json* theirs = Find(next["objects"], path);
-    ASSERT_NE(mine, nullptr);
-    ASSERT_NE(theirs, nullptr);
-    // The orbiting body below a pivot moves; a missile and the camera move themselves.
-    const json& a = (*mine)["children"].empty() ? *mine : (*mine)["children"][0];
-    const json& b = (*theirs)["children"].empty() ? *theirs : (*theirs)["children"][0];
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(a["position"][i].get<double>(), b["position"][i].get<double>(), 1e-2);
-    if (const json* m = Component(*mine, "Missile")) {
-      ++missiles;
-      EXPECT_NEAR((*m)["fields"]["timer"].get<double>(), (*Component(*theirs, "Missile"))["fields"]["timer"].get<double>(),
-                  1e-4);
-    }
-  }
-  EXPECT_GT(missiles, 0);
+  EXPECT_EQ(reloaded["frame"], 471);
+  EXPECT_NE(Difference(reloaded, session), "") << "the frame moved the scene on";
+  EXPECT_EQ(Difference(reloaded, next), "");
 }
 
 }  // namespace
