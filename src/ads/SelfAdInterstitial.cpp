@@ -19,11 +19,7 @@ void SelfAdInterstitial::Fields(FieldVisitor& v) {
 }
 
 void SelfAdInterstitial::Start() {
-  // Read back from a dump, an ad on show stays on show.
-  if (imageHolder && !Restoring()) {
-    imageHolder->GetObject()->SetActive(false);
-    isShowing = false;
-  }
+  if (imageHolder && !isShowing) imageHolder->GetObject()->SetActive(false);
   if (btnClose) {
     Ref<SelfAdInterstitial> self = this;
     btnClose->onClick.Add([self] {

@@ -27,11 +27,7 @@ void SelfAdRewardBasedVideo::Fields(FieldVisitor& v) {
 }
 
 void SelfAdRewardBasedVideo::Start() {
-  // Read back from a dump, an ad on show stays on show.
-  if (imageHolder && !Restoring()) {
-    imageHolder->GetObject()->SetActive(false);
-    isShowing = false;
-  }
+  if (imageHolder && !isShowing) imageHolder->GetObject()->SetActive(false);
   Ref<SelfAdRewardBasedVideo> self = this;
   if (btnSkip)
     btnSkip->onClick.Add([self] {
