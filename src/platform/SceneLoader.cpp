@@ -204,9 +204,11 @@ class Loading {
     if (const json* components = Member(entry, "components")) Components(*o, *components, Dot(path, "components"));
     if (const json* children = Member(entry, "children")) List(*children, Dot(path, "children"), o, asTemplate);
     // Last, so that children of an object that starts hidden are made before it hides.
-    if (const json* active = Member(entry, "active")) {
-      if (!active->is_boolean()) Fail(Dot(path, "active"), "must be true or false, got " + Shown(*active));
-      o->SetActive(active->get<bool>());
+    // A generated flag: whether the object is there to show depends on what a generator finds.
+    if (const json* a = Member(entry, "active")) {
+      const json active = Expand(*a, Dot(path, "active"));
+      if (!active.is_boolean()) Fail(Dot(path, "active"), "must be true or false, got " + Shown(active));
+      o->SetActive(active.get<bool>());
     }
   }
 
@@ -254,9 +256,10 @@ class Loading {
       if (!component) Fail(Dot(cp, "type"), "unknown component type \"" + typeName + "\"");
       // A button's key goes on right behind it, where code that makes a button with its key puts it.
       if (typeName == "Button") GiveShortcut(o);
-      if (const json* enabled = Member(c, "enabled")) {
-        if (!enabled->is_boolean()) Fail(Dot(cp, "enabled"), "must be true or false, got " + Shown(*enabled));
-        component->SetEnabled(enabled->get<bool>());
+      if (const json* e = Member(c, "enabled")) {
+        const json enabled = Expand(*e, Dot(cp, "enabled"));
+        if (!enabled.is_boolean()) Fail(Dot(cp, "enabled"), "must be true or false, got " + Shown(enabled));
+        component->SetEnabled(enabled.get<bool>());
       }
       if (const json* fields = Member(c, "fields")) {
         if (!fields->is_object()) Fail(Dot(cp, "fields"), "must be an object, got " + Shown(*fields));

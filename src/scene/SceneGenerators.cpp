@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "scene/AdArtwork.h"
 #include "scene/GalaxyTemplates.h"
+#include "scene/HouseAdPictures.h"
 #include "scene/UiBuilder.h"
 
 namespace sky {
@@ -408,6 +409,7 @@ void SceneGenerators::RegisterAll(const SceneSettings& settings) {
       }
     });
   };
+  HouseAdPictures::Register(settings);
   // Pictures: the loader records each call, so a dump lists what painted the names it holds.
   auto addAsset = [](const char* name, Tracked* (*make)(const Settings&), std::vector<const char*> allowed) {
     SceneLoader::RegisterAssetGenerator(name, [make, allowed](const json& in, std::string& error) -> Tracked* {
