@@ -392,13 +392,13 @@ class Loading {
       if (!finder.plain && !finder.number && !finder.vector)
         Fail(b.path, "no hook \"" + b.hook + "\" on " + std::string(b.source->TypeName()));
       if (!b.calls.is_array()) Fail(b.path, "must be a list of calls, got " + Shown(b.calls));
-      for (std::size_t i = 0; i < b.calls.size(); ++i) BindOne(finder, b.calls[i], At(b.path, i));
+      for (std::size_t i = 0; i < b.calls.size(); ++i) BindOne(finder, *b.source->GetObject(), b.calls[i], At(b.path, i));
       SceneBindings::Record(*b.source, b.hook, b.calls);
     }
     bindings.clear();
   }
 
-  void BindOne(const HookFinder& hook, const json& call, const std::string& path) {
+  void BindOne(const HookFinder& hook, Object& holder, const json& call, const std::string& path) {
     if (!call.is_object()) Fail(path, "must be an object, got " + Shown(call));
     OnlyKeys(call, path, {"target", "type", "operation", "argument"});
     auto need = [&](const char* key) -> std::string {
@@ -407,7 +407,10 @@ class Loading {
       return String(*j, Dot(path, key));
     };
     const std::string targetPath = need("target"), type = need("type"), operation = need("operation");
-    Object* target = scene.Find(targetPath);
+    // "." and "./..." start at the object that holds the hook, as references do.
+    Object* target = targetPath == "."                 ? &holder
+                     : targetPath.rfind("./", 0) == 0 ? holder.Find(targetPath.substr(2))
+                                                       : scene.Find(targetPath);
     if (!target) Fail(Dot(path, "target"), "no object \"" + targetPath + "\"");
     Component* component = nullptr;
     for (const auto& c : target->Components())
