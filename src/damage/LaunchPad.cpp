@@ -16,6 +16,7 @@ namespace sky {
 SKY_OPERATIONS(LaunchPad) {
   ops.Add("Fire", &LaunchPad::Fire);
   ops.Add("ProceedToNextMissile", &LaunchPad::ProceedToNextMissile);
+  ops.Add("RefillMissiles", &LaunchPad::RefillMissiles);
 }
 
 void LaunchPad::Fields(FieldVisitor& v) {
@@ -32,6 +33,7 @@ void LaunchPad::Fields(FieldVisitor& v) {
 }
 
 void LaunchPad::Start() {
+  if (Restoring()) return;  // the missile picked and the magazine are in the dump
   if (!missileTemplates.empty()) missileIndex = 0;
   // A magazine set in the scene without a count starts full, not unlimited.
   if (missileCapacity >= 0 && missilesLeft < 0) missilesLeft = missileCapacity;

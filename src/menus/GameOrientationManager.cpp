@@ -1,5 +1,6 @@
 #include "menus/GameOrientationManager.h"
 
+#include "platform/DevLog.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
@@ -44,13 +45,16 @@ void GameOrientationManager::Awake() {
   }
 }
 
-void GameOrientationManager::Start() { orientation = ScreenOrientation::LandscapeLeft; }
+void GameOrientationManager::Start() {
+  if (!Restoring()) orientation = ScreenOrientation::LandscapeLeft;
+}
 
 void GameOrientationManager::LateUpdate() {
   ScreenOrientation next = OrientationByMode(operationMode, orientation, Screen::Orientation(),
                                              Input::DeviceOrientation());
   if (next == orientation) return;
   orientation = next;
+  DevLog::Write(orientation == ScreenOrientation::Portrait ? "Layout: portrait" : "Layout: landscape");
   OrientationChanged.Invoke();
 }
 

@@ -2,17 +2,15 @@
 
 namespace sky {
 
-class GameOrientationManager;
 class Object;
-class Scene;
 
-// Gives every screen of the interface a portrait layout beside the landscape one it was built
-// with, switched by orientation reactions; the button columns re-flow, so widgets added to
-// them later find a place of their own.
+// The floor under every text's size in portrait, for the texts the scene file made and the body
+// labels made at run time alike: a rule over all of them rather than a setting of each, so it
+// walks the interface once it is made.
 class OrientationLayoutBuilder {
  public:
-  // Call once the interface under `canvas` is complete; returns the scene's orientation manager.
-  static GameOrientationManager* Build(Scene& scene, Object& canvas);
+  // Call once the interface under `canvas` is made.
+  static void Build(Object& canvas);
 
  private:
   OrientationLayoutBuilder() = delete;

@@ -69,6 +69,41 @@ float StackLayout::CaptionNeed(std::size_t index, Object& cell, float width) {
   return m.height;
 }
 
+void StackLayout::Fields(FieldVisitor& v) {
+  v("arrangement", arrangement);
+  v("turnsWithScreen", turnsWithScreen);
+  v("landscape", landscape);
+  v("portrait", portrait);
+  v("hasCompact", hasCompact);
+  v("compact", compact);
+}
+
+void StackLayout::Awake() {
+  if (turnsWithScreen) arrangement = landscape;
+  built = arrangement;
+}
+
+void StackLayout::CompactOn() {
+  if (hasCompact && arrangement.cellSize != compact.cellSize) Use(compact);
+}
+
+void StackLayout::CompactOff(bool portrait) {
+  if (hasCompact && !portrait) Use(turnsWithScreen ? landscape : built);
+}
+
+void StackLayout::Start() {
+  AutoRotateAction::Start();
+  Relayout();
+}
+
+void StackLayout::LandscapeAction() {
+  if (turnsWithScreen) Use(landscape);
+}
+
+void StackLayout::PortraitAction() {
+  if (turnsWithScreen) Use(portrait);
+}
+
 void StackLayout::Use(const Arrangement& a) {
   arrangement = a;
   Relayout();
