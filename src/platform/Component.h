@@ -8,6 +8,7 @@
 
 #include "platform/Collision.h"
 #include "platform/FieldVisitor.h"
+#include "platform/PoseStore.h"
 #include "platform/Tracked.h"
 
 namespace sky {
@@ -73,6 +74,8 @@ class Component : public Tracked {
   // Kept on the component: the frame's passes ask every component of a kind, and reaching the
   // object for it costs a cache miss each.
   Scene* GetScene() const { return scene; }
+  // The owner's pose slot, kept here for the same reason; fixed for the component's life.
+  PoseStore::Slot OwnerPose() const { return ownerPose; }
 
   bool Enabled() const { return enabled; }
   void SetEnabled(bool value);
@@ -108,6 +111,7 @@ class Component : public Tracked {
 
   Object* owner = nullptr;
   Scene* scene = nullptr;  // the owner's
+  PoseStore::Slot ownerPose = PoseStore::kNone;
   bool enabled = true;
   bool live = false;  // the owner is active in the hierarchy and not a template
   bool awake = false;

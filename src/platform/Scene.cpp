@@ -97,6 +97,7 @@ std::unique_ptr<Object> Scene::CloneTree(const Object& original, std::vector<std
     std::unique_ptr<Component> cc = c->Clone();
     cc->owner = copy.get();
     cc->scene = this;
+    cc->ownerPose = copy->pose;
     map.emplace_back(c->GetHandle(), cc->GetHandle());
     copy->components.push_back(std::move(cc));
   }
