@@ -35,6 +35,7 @@ class PoseStore {
   // Makes `s` the child of `parent` (kNone: a root) in the links; its world goes stale.
   static void SetParent(Slot s, Slot parent);
   static Slot Parent(Slot s) { return At(s).node[Index(s)].parent; }
+  static bool HasChildren(Slot s) { return At(s).node[Index(s)].firstChild != kNone; }
 
   static const Local& LocalOf(Slot s) { return At(s).local[Index(s)]; }
   static void SetLocalPosition(Slot s, Vec3 p) {
