@@ -201,10 +201,9 @@ void CaptureScreen::ShowMessagesAgain() {
 
 std::string CaptureScreen::ShownPath(const std::string& path) {
   std::string home = Application::HomeFolder();
-  while (home.size() > 1 && (home.back() == '/' || home.back() == '\\')) home.pop_back();
-  if (home.empty() || path.size() <= home.size() || path.compare(0, home.size(), home) != 0) return path;
-  const char next = path[home.size()];
-  if (next != '/' && next != '\\') return path;
+  if (home.empty() || home.front() != '/') return path;
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  if (path.size() <= home.size() || path.compare(0, home.size(), home) != 0 || path[home.size()] != '/') return path;
   return "~" + path.substr(home.size());
 }
 

@@ -53,7 +53,8 @@ class CaptureScreen : public Component {
   std::string LinkToTempHTML(const std::string& htmldata);
 
   static std::string TimeStamp(const DateTime& t);
-  // "~/..." for a path in the home folder, as the note on screen shows it.
+  // The path as the note on screen shows it: "~/..." for one in a POSIX home folder; on Windows,
+  // where "~" names no folder, the whole path a player can type into Explorer.
   static std::string ShownPath(const std::string& path);
 
   // Each capture has a number: LastCapture is the one the latest SaveToFile or SaveToTemporaryFile

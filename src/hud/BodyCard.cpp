@@ -20,6 +20,7 @@ void BodyCard::Fields(FieldVisitor& v) {
   v("universe", universe);
   v("txtKind", txtKind);
   v("imHealthFill", imHealthFill);
+  v("healthBar", healthBar);
   v("txtSatellites", txtSatellites);
   v("txtOrbit", txtOrbit);
   v("satelliteTag", satelliteTag);
@@ -42,6 +43,11 @@ void BodyCard::Set(Text* text, const std::string& value) {
   if (text && text->text != value) text->text = value;
 }
 
+void BodyCard::ShowBar(bool shown, float share) {
+  if (Image* fill = imHealthFill.Get()) fill->SetFillAmount(share);
+  if (Object* bar = healthBar.Get(); bar && bar->ActiveSelf() != shown) bar->SetActive(shown);
+}
+
 void BodyCard::Update() {
   timer -= Time::UnscaledDeltaTime();
   if (timer > 0.f) return;
@@ -55,25 +61,26 @@ void BodyCard::Refresh() {
     Set(txtKind.Get(), "");
     Set(txtSatellites.Get(), "");
     Set(txtOrbit.Get(), "");
-    if (Image* fill = imHealthFill.Get()) fill->SetFillAmount(0.f);
+    ShowBar(false, 0.f);
     return;
   }
   static const char* const kinds[] = {"Host", "Planet", "Moon"};
   std::string kind = kinds[static_cast<int>(KindOf(*co))];
   const ItemHealth* health = co->body ? co->body->GetComponent<ItemHealth>() : nullptr;
   float share = 0.f;
+  bool numbers = false;
   if (co->IsDestroyed()) {
     kind += ", destroyed";
   } else if (!health || health->IsImmortal()) {
-    kind += ", immortal";
-    share = 1.f;
+    kind += ", immortal";  // a full bar would read as health that can still run down
   } else {
+    numbers = true;
     const float h = std::max(health->health, 0.f);
     kind += ", health " + TextFormat::Fixed(h, 0) + " / " + TextFormat::Fixed(health->maxHealth, 0);
     share = health->maxHealth > 0.f ? h / health->maxHealth : 0.f;
   }
   Set(txtKind.Get(), kind);
-  if (Image* fill = imHealthFill.Get()) fill->SetFillAmount(share);
+  ShowBar(numbers, share);
 
   // Satellites hang on orbit pivots right below the body.
   int count = 0;

@@ -8,6 +8,7 @@ namespace sky {
 
 class CelestialObject;
 class Image;
+class Object;
 class Text;
 class UniverseManager;
 
@@ -22,6 +23,7 @@ class BodyCard : public Component {
   Ref<UniverseManager> universe;
   Ref<Text> txtKind;        // kind and health numbers
   Ref<Image> imHealthFill;  // filled horizontally by the health's share of its maximum
+  Ref<Object> healthBar;    // the fill with its backing: shown only beside health numbers
   Ref<Text> txtSatellites;
   Ref<Text> txtOrbit;
   std::string satelliteTag = "Satellite";
@@ -39,6 +41,7 @@ class BodyCard : public Component {
 
  private:
   static void Set(Text* text, const std::string& value);
+  void ShowBar(bool shown, float share);
   float timer = 0.f;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/Object.h"
 #include "platform/PoseStore.h"
 #include "platform/Prefs.h"
+#include "platform/SceneOperations.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
@@ -21,6 +22,8 @@
 #include "platform/ui/Text.h"
 
 namespace sky {
+
+SKY_OPERATIONS(BodyLabels) { ops.Add("ToggleShown", &BodyLabels::ToggleShown); }
 
 namespace {
 constexpr std::size_t kMaxOccluders = 16;
@@ -36,10 +39,12 @@ void BodyLabels::Fields(FieldVisitor& v) {
   v("labelColor", labelColor);
   v("focusLabelColor", focusLabelColor);
   v("shown", shown);
+  v("caption", caption);
 }
 
 void BodyLabels::Awake() {
   shown = Prefs::GetFloat(PREFS_KEY, shown ? 1.f : 0.f) > 0.5f;
+  WriteCaption();
   if (!beforeDraw.added) {
     beforeDraw.token = RenderSystem::CamerasPlaced().Add([this](Scene& scene) {
       if (&scene == GetScene() && IsActiveAndEnabled()) PlaceLabels();
@@ -63,6 +68,21 @@ bool BodyLabels::SetShown(bool value) {
   const bool saved = Prefs::Save();
   if (!shown) HideAll();
   return saved;
+}
+
+void BodyLabels::ToggleShown() {
+  // The player acted: a choice that will not last past this run says so on screen too.
+  if (!Toggle())
+    if (UniverseManager* u = universe.Get()) u->ShowTimedMessage("The labels setting could not be saved");
+  WriteCaption();
+}
+
+void BodyLabels::WriteCaption() {
+  Text* text = caption.Get();
+  if (!text) return;
+  const std::size_t at = text->text.rfind("Labels");
+  const std::string before = at == std::string::npos ? std::string() : text->text.substr(0, at);
+  text->text = before + (shown ? "Labels: on" : "Labels: off");
 }
 
 void BodyLabels::CreateSlots() {

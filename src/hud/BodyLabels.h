@@ -15,6 +15,7 @@ namespace sky {
 class CelestialObject;
 class RectTransform;
 class Text;
+class Text;
 class UniverseManager;
 
 // Every celestial body on screen gets its name (its object's name, as the HUD shows the body in
@@ -38,6 +39,7 @@ class BodyLabels : public Component {
   Vec4 labelColor{0.82f, 0.88f, 1.f, 0.9f};
   Vec4 focusLabelColor{1.f, 0.82f, 0.42f, 1.f};
   bool shown = true;  // the player's choice, kept in the preferences
+  Ref<Text> caption;  // its switch's: what follows "Labels" there says whether they show
 
   // One label widget and what it shows.
   struct Slot {
@@ -59,6 +61,9 @@ class BodyLabels : public Component {
   // could not be saved (it still holds for this run).
   bool SetShown(bool value);
   bool Toggle() { return SetShown(!shown); }
+  // The switch's press: toggles, writes the caption, and says so on screen when the choice will
+  // not outlast this run.
+  void ToggleShown();
   // Places the labels for the main camera as it is now (run every frame before drawing).
   void PlaceLabels();
   const std::vector<Slot>& Slots() const { return slots; }
@@ -66,6 +71,7 @@ class BodyLabels : public Component {
   Vec2 LabelSize(const std::string& name, float canvasScale);
 
  private:
+  void WriteCaption();
   void CreateSlots();
   void HideAll();
   static void Show(Slot& slot, bool on);

@@ -6,10 +6,14 @@
 #include "orbits/EllipticSpinController.h"
 #include "platform/Object.h"
 #include "platform/Prefs.h"
+#include "platform/SceneOperations.h"
 #include "platform/render/LineBatch.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/Text.h"
 
 namespace sky {
+
+SKY_OPERATIONS(OrbitPaths) { ops.Add("ToggleShown", &OrbitPaths::ToggleShown); }
 
 void OrbitPaths::Fields(FieldVisitor& v) {
   v("lines", lines);
@@ -20,6 +24,7 @@ void OrbitPaths::Fields(FieldVisitor& v) {
   v("satelliteColor", satelliteColor);
   v("focusColor", focusColor);
   v("shown", shown);
+  v("caption", caption);
 }
 
 void OrbitPaths::Awake() {
@@ -28,6 +33,7 @@ void OrbitPaths::Awake() {
     if (!lines) lines = GetObject()->AddComponent<LineBatch>();
   }
   shown = Prefs::GetFloat(PREFS_KEY, shown ? 1.f : 0.f) > 0.5f;
+  WriteCaption();
   if (!beforeDraw.added) {
     beforeDraw.token = RenderSystem::CamerasPlaced().Add([this](Scene& scene) {
       if (&scene == GetScene() && IsActiveAndEnabled()) Refresh();
@@ -49,6 +55,21 @@ bool OrbitPaths::SetShown(bool value) {
   const bool saved = Prefs::Save();
   Refresh();
   return saved;
+}
+
+void OrbitPaths::ToggleShown() {
+  // The player acted: a choice that will not last past this run says so on screen too.
+  if (!Toggle())
+    if (UniverseManager* u = universe.Get()) u->ShowTimedMessage("The orbits setting could not be saved");
+  WriteCaption();
+}
+
+void OrbitPaths::WriteCaption() {
+  Text* text = caption.Get();
+  if (!text) return;
+  const std::size_t at = text->text.rfind("Orbits");
+  const std::string before = at == std::string::npos ? std::string() : text->text.substr(0, at);
+  text->text = before + (shown ? "Orbits: on" : "Orbits: off");
 }
 
 void OrbitPaths::Refresh() {

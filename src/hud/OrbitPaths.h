@@ -11,6 +11,7 @@
 namespace sky {
 
 class LineBatch;
+class Text;
 class UniverseManager;
 
 // The whole ellipse of every orbit as a thin line: one loop per orbit controller, in its pivot's
@@ -32,6 +33,7 @@ class OrbitPaths : public Component {
   Vec4 satelliteColor{0.55f, 0.85f, 0.7f, 0.3f};
   Vec4 focusColor{1.f, 0.82f, 0.42f, 0.95f};
   bool shown = true;  // the player's choice, kept in the preferences
+  Ref<Text> caption;  // its switch's: what follows "Orbits" there says whether they show
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;
@@ -43,10 +45,14 @@ class OrbitPaths : public Component {
   // could not be saved (it still holds for this run).
   bool SetShown(bool value);
   bool Toggle() { return SetShown(!shown); }
+  // The switch's press: toggles, writes the caption, and says so on screen when the choice will
+  // not outlast this run.
+  void ToggleShown();
   // Builds the loops from the orbits as they are now (run every frame before drawing).
   void Refresh();
 
  private:
+  void WriteCaption();
   Hook<Scene&>::Slot beforeDraw;
   std::vector<std::uint8_t> satelliteOrbit;  // per orbit controller this frame: its body is a satellite
 };

@@ -1,11 +1,14 @@
 #include "platform/SceneDump.h"
 
+#include <cstdint>
 #include <exception>
+#include <map>
 #include <vector>
 
 #include "platform/DevLog.h"
 #include "platform/Files.h"
 #include "platform/Scene.h"
+#include "platform/SceneAssets.h"
 #include "platform/SceneBindings.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
@@ -61,10 +64,13 @@ void AddScreenBoxes(const Object& o, json& out) {
   out["ink"] = ScreenBox(*rt, r.Min() + lo, r.Min() + hi);
 }
 
+// The generator calls of the named assets a dump refers to, in the order they were made.
+using AssetCalls = std::map<std::uint64_t, json>;
+
 // Builds nested JSON as fields, lists and records are visited.
 class JsonVisitor final : public FieldVisitor {
  public:
-  JsonVisitor() { stack.push_back(json::object()); }
+  explicit JsonVisitor(AssetCalls* assets = nullptr) : assets(assets) { stack.push_back(json::object()); }
   json Result() { return stack.front(); }
 
   void Visit(std::string_view n, bool& v) override { Put(n, v); }
@@ -81,6 +87,8 @@ class JsonVisitor final : public FieldVisitor {
     if (!t) return Put(n, nullptr);
     if (Object* o = t->OwnerObject()) return Put(n, o->Path());
     std::string asset = t->AssetName();
+    if (assets && !asset.empty())
+      if (const json* call = SceneAssets::CallOf(*t)) assets->emplace(SceneAssets::Order(*t), *call);
     Put(n, asset.empty() ? json(nullptr) : json(asset));
   }
   void BeginList(std::string_view n) override { Open(n, json::array()); }
@@ -110,26 +118,20 @@ class JsonVisitor final : public FieldVisitor {
   }
   std::vector<json> stack;
   std::vector<std::string> names;
+  AssetCalls* assets;
 };
-}  // namespace
 
-json SceneDump::FieldsToJson(const std::function<void(FieldVisitor&)>& fields) {
-  JsonVisitor v;
-  fields(v);
-  return v.Result();
-}
-
-json SceneDump::ObjectToJson(const Object& o) {
+json ObjectJson(const Object& o, AssetCalls* assets) {
   json components = json::array();
   for (const auto& c : o.Components()) {
-    JsonVisitor v;
+    JsonVisitor v(assets);
     c->Fields(v);
     json entry = {{"type", std::string(c->TypeName())}, {"enabled", c->Enabled()}, {"fields", v.Result()}};
     if (const json* bindings = SceneBindings::Of(*c)) entry["bindings"] = *bindings;
     components.push_back(std::move(entry));
   }
   json children = json::array();
-  for (const auto& child : o.Children()) children.push_back(ObjectToJson(*child));
+  for (const auto& child : o.Children()) children.push_back(ObjectJson(*child, assets));
   Quat r = o.Rotation(), local = o.LocalRotation();
   json out = {{"name", o.name},
               {"tag", o.tag},
@@ -144,13 +146,26 @@ json SceneDump::ObjectToJson(const Object& o) {
   AddScreenBoxes(o, out);
   return out;
 }
+}  // namespace
+
+json SceneDump::FieldsToJson(const std::function<void(FieldVisitor&)>& fields) {
+  JsonVisitor v;
+  fields(v);
+  return v.Result();
+}
+
+json SceneDump::ObjectToJson(const Object& o) { return ObjectJson(o, nullptr); }
 
 json SceneDump::ToJson(const Scene& scene) {
+  AssetCalls calls;
   json objects = json::array();
-  for (const auto& root : scene.Roots()) objects.push_back(ObjectToJson(*root));
+  for (const auto& root : scene.Roots()) objects.push_back(ObjectJson(*root, &calls));
   json templates = json::array();
-  for (const auto& root : scene.Templates()) templates.push_back(ObjectToJson(*root));
-  return {{"frame", Time::FrameCount()},
+  for (const auto& root : scene.Templates()) templates.push_back(ObjectJson(*root, &calls));
+  json assets = json::array();
+  for (auto& [order, call] : calls) assets.push_back(std::move(call));
+  return {{"assets", assets},
+          {"frame", Time::FrameCount()},
           {"templates", templates},
           {"timeScale", Time::TimeScale()},
           {"screen", json::array({Screen::Width(), Screen::Height()})},

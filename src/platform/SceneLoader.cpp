@@ -10,6 +10,7 @@
 #include "platform/JsonFieldReader.h"
 #include "platform/KeyCode.h"
 #include "platform/Scene.h"
+#include "platform/SceneAssets.h"
 #include "platform/SceneBindings.h"
 #include "platform/SceneOperations.h"
 #include "platform/Time.h"
@@ -36,8 +37,12 @@ std::string Dot(const std::string& path, std::string_view key) {
   return path.empty() ? std::string(key) : path + "." + std::string(key);
 }
 
-std::map<std::string, SceneLoader::Generator, std::less<>>& Generators() {
-  static std::map<std::string, SceneLoader::Generator, std::less<>> table;
+struct GeneratorEntry {
+  SceneLoader::Generator value;       // makes the JSON that stands in the call's place
+  SceneLoader::AssetGenerator asset;  // or makes a named asset
+};
+std::map<std::string, GeneratorEntry, std::less<>>& Generators() {
+  static std::map<std::string, GeneratorEntry, std::less<>> table;
   return table;
 }
 
@@ -85,8 +90,10 @@ class Loading {
 
   void Run(const json& file) {
     if (!file.is_object()) Fail("(top)", "must be an object, got " + Shown(file));
-    OnlyKeys(file, "", {"objects", "templates", "keys", "timeScale", "frame", "screen"});
+    OnlyKeys(file, "", {"assets", "objects", "templates", "keys", "timeScale", "frame", "screen"});
     if (const json* k = Member(file, "keys")) ReadKeys(*k);
+    // Assets first, as the objects refer to them by name.
+    if (const json* a = Member(file, "assets")) Assets(*a);
     // Templates first: the scene's objects may be copies of them.
     if (const json* t = Member(file, "templates")) List(*t, "templates", nullptr, true);
     if (const json* o = Member(file, "objects")) List(*o, "objects", nullptr, false);
@@ -106,6 +113,21 @@ class Loading {
     json calls;  // a copy: a generated object's JSON is gone by the time the file is bound
     std::string path;
   };
+
+  // [{"generate": "SatelliteIcon", "name": "Beacon Icon", ...}]: the calls that make named assets.
+  void Assets(const json& list) {
+    if (!list.is_array()) Fail("assets", "must be a list, got " + Shown(list));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string path = At("assets", i);
+      if (!list[i].is_object()) Fail(path, "must be an object, got " + Shown(list[i]));
+      const json* g = Member(list[i], "generate");
+      if (!g) Fail(Dot(path, "generate"), "missing");
+      const std::string name = String(*g, Dot(path, "generate"));
+      auto it = Generators().find(name);
+      if (it != Generators().end() && !it->second.asset) Fail(Dot(path, "generate"), "\"" + name + "\" makes no asset");
+      Expand(list[i], path);
+    }
+  }
 
   void List(const json& list, const std::string& path, Object* parent, bool asTemplate) {
     if (!list.is_array()) Fail(path, "must be a list, got " + Shown(list));
@@ -270,13 +292,28 @@ class Loading {
         settings[key] = key == "generate" ? item : Expand(item, Dot(path, key), depth + 1);
       json out;
       std::string error;
+      if (it->second.asset) return MakeAsset(it->second.asset, settings, path);
       // Generators say which of their settings is at fault: "color: missing".
-      if (!it->second(settings, out, error)) throw Failed{Dot(path, error)};
+      if (!it->second.value(settings, out, error)) throw Failed{Dot(path, error)};
       return out;
     }
     json out = json::object();
     for (const auto& [key, item] : value.items()) out[key] = Expand(item, Dot(path, key), depth + 1);
     return out;
+  }
+
+  // The asset's name, made once per call: the same call again (a second copy of the file, a dump
+  // loaded in the same run) finds the picture it painted.
+  static json MakeAsset(const SceneLoader::AssetGenerator& generate, const json& call, const std::string& path) {
+    const json* name = Member(call, "name");
+    if (name && name->is_string())
+      if (Tracked* made = SceneAssets::Made(name->get<std::string>(), call)) return made->AssetName();
+    std::string error;
+    Tracked* asset = generate(call, error);
+    if (!error.empty()) throw Failed{Dot(path, error)};
+    if (!asset) return nullptr;
+    SceneAssets::Record(*asset, call);
+    return asset->AssetName();
   }
 
   // nullptr when the target is not there (yet); throws when it is there but of the wrong kind
@@ -551,7 +588,11 @@ class Loading {
 }  // namespace
 
 void SceneLoader::RegisterGenerator(std::string_view name, Generator generator) {
-  Generators().insert_or_assign(std::string(name), std::move(generator));
+  Generators().insert_or_assign(std::string(name), GeneratorEntry{std::move(generator), nullptr});
+}
+
+void SceneLoader::RegisterAssetGenerator(std::string_view name, AssetGenerator generator) {
+  Generators().insert_or_assign(std::string(name), GeneratorEntry{nullptr, std::move(generator)});
 }
 
 std::string SceneLoader::KeyCaption(std::string_view keyName) {

@@ -9,6 +9,7 @@
 namespace sky {
 
 class Scene;
+class Tracked;
 
 // Builds scene objects from a scene file: the same JSON the scene dump writes, written by hand
 // with only what differs from the defaults. See data/scenes/README.md for the format.
@@ -27,12 +28,18 @@ class SceneLoader {
   // material's fields, a texture's asset name). Throws JsonFieldReader::Failed-style errors by
   // returning false with `error` set.
   using Generator = std::function<bool(const nlohmann::json& settings, nlohmann::json& out, std::string& error)>;
+  // Makes a named asset (a picture) from {"generate": "Name", "name": ..., ...settings}; the field
+  // then holds the asset's name, and the scene dump lists the call in its "assets" so that a dump
+  // loaded again paints it before any object refers to it. nullptr with `error` empty: no asset
+  // (the field reads null); with `error` set: the fault.
+  using AssetGenerator = std::function<Tracked*(const nlohmann::json& settings, std::string& error)>;
 
   struct Options {
     std::map<std::string, Builder, std::less<>> builders;
   };
 
   static void RegisterGenerator(std::string_view name, Generator generator);
+  static void RegisterAssetGenerator(std::string_view name, AssetGenerator generator);
 
   // True on success; otherwise `error` holds the one message and the scene holds nothing the
   // file made.

@@ -17,12 +17,14 @@
 #include "damage/RefillReward.h"
 #include "platform/AssetReader.h"
 #include "platform/Scene.h"
+#include "platform/SceneAssets.h"
 #include "platform/render/TextureLibrary.h"
 #include "scene/AdArtwork.h"
 #include "scene/AdBannerDock.h"
 #include "scene/AdBannerSizer.h"
 #include "scene/AdCatalogue.h"
 #include "scene/AdFrameLayout.h"
+#include "scene/SceneGenerators.h"
 #include "scene/SpriteMirror.h"
 #include "scene/UiBuilder.h"
 
@@ -49,7 +51,10 @@ Texture* Paint(const AdCatalogue::Entry& e, int w, int h, const std::string& nam
   const std::string fullName =
       name + " " + std::to_string(w) + "x" + std::to_string(h) + " #" + std::to_string(hash);
   if (Texture* painted = TextureLibrary::Find(fullName)) return painted;
-  return TextureLibrary::Add(AdArtwork::Paint(e, w, h, fullName));
+  Texture* painted = TextureLibrary::Add(AdArtwork::Paint(e, w, h, fullName));
+  // So that a scene dump lists what painted it, and a dump loaded again paints it the same.
+  SceneAssets::Record(*painted, SceneGenerators::AdPictureCall(e, w, h, fullName));
+  return painted;
 }
 
 Button* KeyButton(Scene& scene, const std::string& name, Object* parent, const UI::Place& place,

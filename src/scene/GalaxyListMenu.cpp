@@ -4,6 +4,8 @@
 
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
+#include "damage/BodyArmer.h"
+#include "platform/render/ParticleSystem.h"
 #include "hud/TimedMessageController.h"
 #include "menus/MenuGalaxySelection.h"
 #include "platform/DevLog.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/SceneOperations.h"
+#include "scene/ScreenTransitions.h"
 
 namespace sky {
 
@@ -23,6 +26,7 @@ SKY_OPERATIONS(GalaxyListMenu) {
   ops.Add("PreviousPage", &GalaxyListMenu::PreviousPage);
   ops.Add("Reload", &GalaxyListMenu::Reload);
   ops.Add("KeepSystem", &GalaxyListMenu::KeepSystem);
+  ops.Add("Pick", &GalaxyListMenu::Pick);
 }
 
 namespace {
@@ -51,6 +55,8 @@ void GalaxyListMenu::Fields(FieldVisitor& v) {
   v("txtProblems", txtProblems);
   v("timedMessage", timedMessage);
   v("keepButton", keepButton);
+  v("screens", screens);
+  v("armer", armer);
   v("page", page);
   v("randomShown", randomShown);
 }
@@ -161,8 +167,8 @@ void GalaxyListMenu::Enter(const GalaxyTemplates::GalaxyDesign& design) {
   if (!universe || !scene) return;
   // Built for this visit only: the controller plays a copy, so the template goes at once.
   Object* tpl = GalaxyTemplates::Build(*scene, design);
-  if (prepareGalaxy) prepareGalaxy(*tpl->GetComponent<GalaxyManager>());
-  if (enterGalaxy) enterGalaxy();
+  if (armer) armer->Arm(*tpl->GetComponent<GalaxyManager>());
+  if (screens) screens->EnterGalaxy();
   universe->ApplyGalaxyManager(tpl->GetComponent<GalaxyManager>());
   Scene::Destroy(tpl);
   randomShown = false;
@@ -170,7 +176,7 @@ void GalaxyListMenu::Enter(const GalaxyTemplates::GalaxyDesign& design) {
 
 void GalaxyListMenu::PickRandom() {
   if (!universe || !randomTemplate) return;
-  if (enterGalaxy) enterGalaxy();
+  if (screens) screens->EnterGalaxy();
   universe->RandomizeGalaxyManager(randomTemplate.Get());
   randomShown = true;
 }

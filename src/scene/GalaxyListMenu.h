@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,11 +9,13 @@
 
 namespace sky {
 
+class BodyArmer;
 class Button;
 class GalaxyManager;
 class MenuGalaxySelection;
 class Object;
 class RectTransform;
+class ScreenTransitions;
 class Text;
 class TimedMessageController;
 class UniverseManager;
@@ -41,8 +42,8 @@ class GalaxyListMenu : public Component {
   Ref<Text> txtProblems;                              // what was skipped at the last reading, or empty
   Ref<TimedMessageController> timedMessage;           // the same, for a few seconds at the top
   Ref<Object> keepButton;                             // shown only while a random system is on show
-  std::function<void()> enterGalaxy;                  // leaves the start screen for play (set by the scene)
-  std::function<void(GalaxyManager&)> prepareGalaxy;  // readies an authored system before its copy is played
+  Ref<ScreenTransitions> screens;                     // leaves the start screen for play
+  Ref<BodyArmer> armer;                               // readies an authored system before its copy is played
 
   void Fields(FieldVisitor& v) override;
   void Start() override;

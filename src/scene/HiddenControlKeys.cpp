@@ -14,6 +14,7 @@ void HiddenControlKeys::Fields(FieldVisitor& v) {
   v("hiddenView", hiddenView);
   v("blockers", blockers);
   v("keys", keys);
+  v("buttons", buttons);
   v("shortcuts", shortcuts);
 }
 
@@ -21,8 +22,11 @@ void HiddenControlKeys::Start() {
   shortcuts.clear();
   Object* root = controls.Get();
   if (!root) return;
-  for (ButtonShortcut* s : root->GetComponentsInChildren<ButtonShortcut>(true))
-    if (std::find(keys.begin(), keys.end(), s->key) != keys.end()) shortcuts.emplace_back(s);
+  for (ButtonShortcut* s : root->GetComponentsInChildren<ButtonShortcut>(true)) {
+    const bool listed = std::any_of(buttons.begin(), buttons.end(),
+                                    [s](const Ref<Object>& b) { return b.Get() == s->GetObject(); });
+    if (listed || std::find(keys.begin(), keys.end(), s->key) != keys.end()) shortcuts.emplace_back(s);
+  }
 }
 
 bool HiddenControlKeys::Active() const {

@@ -11,8 +11,8 @@ class ButtonShortcut;
 class Object;
 
 // Hiding the controls is for the view: while `controls` is hidden and `hiddenView` is shown (the
-// snapshot overlay), the keys of the buttons below `controls` whose key is in `keys` still press
-// them. Never while a dialog in `blockers` is shown or game time is held (a modal, a capture).
+// snapshot overlay), the keys of the buttons below `controls` that are in `buttons` or whose key
+// is in `keys` still press them. Never while a dialog in `blockers` is shown or game time is held (a modal, a capture).
 class HiddenControlKeys : public Component {
   SKY_COMPONENT(HiddenControlKeys)
  public:
@@ -20,6 +20,7 @@ class HiddenControlKeys : public Component {
   Ref<Object> hiddenView;              // shown exactly while the controls are hidden
   std::vector<Ref<Object>> blockers;   // modal dialogs
   std::vector<KeyCode> keys;           // the keys that keep working
+  std::vector<Ref<Object>> buttons;    // and these buttons, by whatever keys the key table gives them
   std::vector<Ref<ButtonShortcut>> shortcuts;  // found below `controls` at the first frame
 
   void Fields(FieldVisitor& v) override;

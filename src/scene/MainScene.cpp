@@ -3,13 +3,11 @@
 #include "core/GalaxyManager.h"
 #include "core/UniverseManager.h"
 #include "core/VirtualCameraManager.h"
-#include "damage/BodyArmer.h"
 #include "damage/ItemHealth.h"
 #include "damage/LaunchPad.h"
 #include "followers/PeriodicCopyPosition.h"
 #include "followers/RandomCopyPosition.h"
 #include "hud/ScrollingMessageController.h"
-#include "hud/TimedMessageController.h"
 #include "menus/MenuChaosParameters.h"
 #include "menus/MenuGalaxySelection.h"
 #include "menus/MenuGameControl.h"
@@ -37,14 +35,9 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scene/AdPlacementsBuilder.h"
-#include "scene/ScreenTransitions.h"
-#include "scene/GalaxyListBuilder.h"
-#include "scene/GalaxyListMenu.h"
 #include "scene/GalaxyTemplates.h"
 #include "scene/SceneGenerators.h"
 #include "scene/OrientationLayoutBuilder.h"
-#include "scene/PlayViewBuilder.h"
-#include "scene/SystemOverlayBuilder.h"
 
 namespace sky {
 
@@ -69,7 +62,6 @@ struct Parts {
   Object* canvas = nullptr;
   ScrollingMessageController* log = nullptr;
   MenuGalaxySelection* menuSelection = nullptr;
-  GalaxyListMenu* galaxyList = nullptr;
   MenuGameControl* menuControl = nullptr;
   Text* galaxyText = nullptr;
   Text* bodyText = nullptr;
@@ -156,32 +148,12 @@ std::string InterfaceMisses(const Parts& parts) {
   return {};
 }
 
-// The controller, which refers to every menu, and everything bound to it.
+// The ads, which the controller's screens and the list of systems after them refer to.
 void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Parts& parts) {
-  Object* messages = scene.Find("Interface/Timed Messages");
-  TimedMessageController* timedMessages = messages ? messages->GetComponent<TimedMessageController>() : nullptr;
   AdPlacementsBuilder::Build(
       scene, settings,
       {parts.um, parts.menuSelection->GetObject(), parts.menuControl->GetObject(),
        parts.rig->GetObject()->GetComponentInChildren<LaunchPad>(true)});
-  Ref<ScreenTransitions> screens = parts.universe->GetComponent<ScreenTransitions>();
-  auto enterGalaxy = [screens] {
-    if (screens) screens->EnterGalaxy();
-  };
-  parts.galaxyList = GalaxyListBuilder::Build(scene, {parts.menuSelection, parts.menuControl->GetObject(),
-                                                      parts.uncharted, parts.um, timedMessages, enterGalaxy});
-  if (Object* pad = scene.Find("Camera Anchor/Follow Camera/Launch Pad")) {
-    // Missiles wear authored systems down.
-    if (Ref<BodyArmer> armer = pad->GetComponent<BodyArmer>())
-      parts.galaxyList->prepareGalaxy = [armer](GalaxyManager& galaxy) {
-        if (armer) armer->Arm(galaxy);
-      };
-  }
-  PlayViewBuilder::Build(scene, *parts.canvas, *parts.um);
-  SystemOverlayBuilder::Build(scene, *parts.canvas, *parts.menuControl->GetObject(), *parts.um);
-  PlayViewBuilder::BuildPlayArea(scene, *parts.canvas, *parts.um);
-  // Last: it lays out every widget the sections above have made.
-  OrientationLayoutBuilder::Build(scene, *parts.canvas);
 }
 
 }  // namespace
@@ -211,6 +183,13 @@ MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& setting
     Gather(s, parts);
     if (std::string missing = InterfaceMisses(parts); !missing.empty()) return missing;
     BuildControllerAndBindings(s, settings, parts);
+    return std::string();
+  };
+  // Last: it lays out every widget above.
+  options.builders["Orientation Layout"] = [](Scene& s) {
+    Object* canvas = s.Find("Interface");
+    if (!canvas) return std::string("needs the \"Interface\" canvas");
+    OrientationLayoutBuilder::Build(s, *canvas);
     return std::string();
   };
   Built built;

@@ -135,21 +135,6 @@ class Layouts {
     r->portraitRectXform = Record(portrait, rt->pivot);
   }
 
-  // Drawn `portraitScale` times larger in portrait, as built in landscape.
-  void Scale(std::string_view name, float portraitScale) const {
-    Object* o = Find(name);
-    if (!o) return;
-    Ref<Object> ref = o;
-    const Vec3 landscape = o->LocalScale();
-    auto* turn = o->AddComponent<AutoRotateExternalActions>();
-    turn->LandscapeOrientation.Add([ref, landscape] {
-      if (ref) ref->SetLocalScale(landscape);
-    });
-    turn->PortraitOrientation.Add([ref, landscape, portraitScale] {
-      if (ref) ref->SetLocalScale(landscape * portraitScale);
-    });
-  }
-
   // Where a screen's house banner goes in portrait (fractions of the screen).
   void BannerDock(std::string_view name, Vec2 anchor, Vec2 pivot) const {
     Object* o = FindBelow(canvas, name);
@@ -351,25 +336,13 @@ void StartScreen(const Layouts& l) {
   l.Rect("Vista Orbit Text", UI::At({0.f, 0.f}, {24.f, 20.f}, {1032.f, 40.f}, {0.f, 0.f}));
   // The house banner waits above the buttons.
   l.BannerDock("Level Transit Banner", {0.5f, 0.2f}, {0.5f, 0.f});
-  l.Rect("Galaxy Problems Text", UI::At({0.f, 0.f}, {24.f, 66.f}, {1032.f, 40.f}, {0.f, 0.f}));
-  // The list sizes its own panel to the rows it shows: only its place and its scale turn.
-  constexpr float listScale = 1.66f;  // 58-unit rows become 96
-  l.Rect("Galaxy List", UI::At({0.5f, 1.f}, {0.f, -280.f}, {640.f, 762.f}, {0.5f, 1.f}), false);
-  l.Scale("Galaxy List", listScale);
-  l.Rect("Reload Button", UI::At({1.f, 1.f}, {-20.f, -13.f}, {230.f, 58.f}, {1.f, 1.f}));
-  l.Rect("Galaxy Pager", UI::At({0.5f, 0.f}, {0.f, 13.f}, {600.f, 58.f}, {0.5f, 0.f}));
-  l.Rect("Previous Page Button", UI::At({0.f, 0.5f}, {0.f, 0.f}, {190.f, 58.f}, {0.f, 0.5f}));
-  l.Rect("Next Page Button", UI::At({1.f, 0.5f}, {0.f, 0.f}, {190.f, 58.f}, {1.f, 0.5f}));
+  // It gives way to a full page of systems on a phone held upright.
+  l.BannerKeepsClearOf("Level Transit Banner", {"Galaxy List", "Galaxy Buttons"});
 }
 
 // Portrait: names on top, the meter, the camera and the missiles below them, the log under
 // those, the actions at the thumbs, and the middle of the screen (the body in focus) left open.
 void GameControl(const Layouts& l) {
-  // The body card beside the names, clear of the clocks, its health bar a line of its own.
-  l.Rect("Body Card Kind", UI::At({0.f, 1.f}, {520.f, -66.f}, {540.f, 32.f}, {0.f, 1.f}));
-  l.Rect("Body Card Health Bar", UI::At({0.f, 1.f}, {520.f, -101.f}, {220.f, 8.f}, {0.f, 1.f}));
-  l.Rect("Body Card Satellites", UI::At({0.f, 1.f}, {520.f, -112.f}, {540.f, 32.f}, {0.f, 1.f}));
-  l.Rect("Body Card Orbit", UI::At({0.f, 1.f}, {520.f, -145.f}, {540.f, 32.f}, {0.f, 1.f}));
   const char* sliders[] = {"Sideway", "Elevation", "Field of View"};
   for (int i = 0; i < 3; ++i) {
     const float x = 20.f + 180.f * static_cast<float>(i);
@@ -412,20 +385,9 @@ void GameControl(const Layouts& l) {
   l.Rect("Missile Panel", UI::At({1.f, 1.f}, {-20.f, -535.f}, {560.f, 148.f}, {1.f, 1.f}));
   l.Rect("Fire Missile Button", UI::At({0.f, 1.f}, {8.f, -44.f}, {268.f, ThumbHeight - 4.f}, {0.f, 1.f}));
   l.Rect("Next Missile Button", UI::At({1.f, 1.f}, {-8.f, -44.f}, {268.f, ThumbHeight - 4.f}, {1.f, 1.f}));
-  l.Rect("View Panel", UI::At({0.f, 1.f}, {20.f, -600.f}, {420.f, 116.f}, {0.f, 1.f}));
-  l.Rect("Orbits Button", UI::At({0.f, 0.5f}, {8.f, 0.f}, {198.f, ThumbHeight}, {0.f, 0.5f}));
-  l.Rect("Labels Button", UI::At({1.f, 0.5f}, {-8.f, 0.f}, {198.f, ThumbHeight}, {1.f, 0.5f}));
-  l.Font("Orbits Button Text", 22);
-  l.Font("Labels Button Text", 22);
   // In play the banner stands on the action buttons (their column stops below it).
   l.BannerDock("Game Playing Banner", {0.5f, 0.36f}, {0.5f, 0.f});
   l.Font("Message Log Text", 28);
-}
-
-// The dialogs stand taller and narrower; their buttons grow to thumb size.
-void Dialogs(const Layouts& l) {
-  l.Rect("History Panel", UI::At({0.5f, 1.f}, {0.f, -20.f}, {1020.f, 1340.f}, {0.5f, 1.f}));
-  l.Rect("History Close Button", UI::At({0.5f, 0.f}, {0.f, 30.f}, {360.f, 110.f}, {0.5f, 0.f}));
 }
 
 // A short landscape canvas (780 units at the least, a 640 x 480 window at the scale where a
@@ -571,7 +533,6 @@ GameOrientationManager* OrientationLayoutBuilder::Build(Scene& scene, Object& ca
   const Layouts l(canvas, steps);
   StartScreen(l);
   GameControl(l);
-  Dialogs(l);
   // After the columns are stacks; the rects still stand as built, in their landscape places.
   Compact(l, scene);
   PortraitTextFloor(canvas);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +16,7 @@
 #include "platform/render/TextureLibrary.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scene/AdArtwork.h"
 #include "scene/GalaxyTemplates.h"
 #include "scene/UiBuilder.h"
 
@@ -86,7 +89,9 @@ class Settings {
       Refuse(key, "give anchor, or anchorMin and anchorMax, not both");
     // A fault inside the place names it: "portrait.sise: unknown setting".
     try {
-      Settings place(*p, {"anchor", "anchorMin", "anchorMax", "position", "size", "pivot", "stretch"});
+      std::vector<const char*> keys{"anchor", "anchorMin", "anchorMax", "position", "size", "pivot", "stretch"};
+      if (std::string_view(key) == "portrait") keys.push_back("keepSize");
+      Settings place(*p, keys);
       if (place.Find("stretch")) {
         const Vec4 insets = place.Floats<4>("stretch", Vec4(0.f));
         return UiBuilder::Stretch({insets.x, insets.y}, {insets.z, insets.w});
@@ -155,17 +160,32 @@ json RecordOf(Vec2 anchoredPosition, Vec2 offsetMin, Vec2 offsetMax, const Place
 // With a "portrait" place beside the "place": the reaction that swaps the rect between the two
 // when the screen turns. The rect keeps its pivot in both, so the portrait place's offsets are
 // worked out for the pivot it asks for and its position for the rect's own.
+// With "keepSize" the rect's size stays the widget's own business (a list that sizes itself).
 void AddPortrait(const Settings& s, const Place& landscape, json& components) {
   if (!s.Find("portrait")) return;
   const Place portrait = s.PlaceOf("portrait");
+  const json* keepSize = s.Find("portrait")->contains("keepSize") ? &(*s.Find("portrait"))["keepSize"] : nullptr;
+  if (keepSize && !keepSize->is_boolean()) Refuse("portrait.keepSize", "must be true or false, got " + JsonFieldReader::Shown(*keepSize));
   json land = RecordOf(landscape.position, landscape.position - landscape.size * landscape.pivot,
                        landscape.position + landscape.size * (Vec2(1.f) - landscape.pivot), landscape);
   land["pivot"] = Vec(landscape.pivot);
   const Vec2 offsetMin = portrait.position - portrait.size * portrait.pivot;
   json port = RecordOf(offsetMin + portrait.size * landscape.pivot, offsetMin, offsetMin + portrait.size, portrait);
   port["pivot"] = Vec(landscape.pivot);
-  components.push_back(
-      {{"type", "AutoRotateSetRectTransform"}, {"fields", {{"landscapeRectXform", land}, {"portraitRectXform", port}}}});
+  json fields = {{"landscapeRectXform", land}, {"portraitRectXform", port}};
+  if (keepSize && keepSize->get<bool>()) fields["setOffset"] = false;
+  components.push_back({{"type", "AutoRotateSetRectTransform"}, {"fields", fields}});
+}
+
+// With a "portraitFontSize": the reaction that swaps the text's size when the screen turns.
+void AddPortraitFont(const Settings& s, const json& text, json& components) {
+  if (!s.Find("portraitFontSize")) return;
+  const json& f = text["fields"];
+  json landscape = {{"fontSize", f["fontSize"]}, {"fontStyle", f.value("fontStyle", 0)}, {"fontColor", f["color"]}};
+  json portrait = landscape;
+  portrait["fontSize"] = s.Whole("portraitFontSize", 0);
+  components.push_back({{"type", "AutoRotateSetTextFont"},
+                        {"fields", {{"landscapeFontSettings", landscape}, {"portraitFontSettings", portrait}}}});
 }
 
 json ObjectEntry(const std::string& name, json components, json children = json::array()) {
@@ -213,11 +233,11 @@ json PanelWidget(const Settings& s) {
 }
 
 json TextWidget(const Settings& s) {
-  json components = json::array({RectComponent(s.PlaceOf()),
-                                  TextComponent(s.String("text", ""), s.Whole("fontSize", 30), Alignment(s),
-                                                s.Floats<4>("color", UiBuilder::TextColor),
-                                                s.String("fontStyle", "Normal") == "Bold")});
+  const json text = TextComponent(s.String("text", ""), s.Whole("fontSize", 30), Alignment(s),
+                                  s.Floats<4>("color", UiBuilder::TextColor), s.String("fontStyle", "Normal") == "Bold");
+  json components = json::array({RectComponent(s.PlaceOf()), text});
   AddPortrait(s, s.PlaceOf(), components);
+  AddPortraitFont(s, text, components);
   return ObjectEntry(s.Need("name"), components);
 }
 
@@ -227,10 +247,13 @@ json ButtonWidget(const Settings& s) {
                  {"fields", {{"targetGraphic", "."},
                              {"highlightedColor", Vec(Vec4{1.15f, 1.15f, 1.2f, 1.f})},
                              {"pressedColor", Vec(Vec4{0.7f, 0.7f, 0.75f, 1.f})}}}};
-  json caption = ObjectEntry(name + " Text", json::array({RectComponent(UiBuilder::Stretch({8.f, 4.f}, {8.f, 4.f})),
-                                                     TextComponent(s.String("caption", ""), s.Whole("fontSize", 30),
-                                                                   static_cast<int>(TextAnchor::MiddleCenter),
-                                                                   UiBuilder::TextColor, false)}));
+  // Insets of the caption from the button's edges: a button with an icon keeps the caption off it.
+  const Vec4 insets = s.Floats<4>("captionInsets", {8.f, 4.f, 8.f, 4.f});
+  const json text = TextComponent(s.String("caption", ""), s.Whole("fontSize", 30),
+                                  static_cast<int>(TextAnchor::MiddleCenter), UiBuilder::TextColor, false);
+  json captionComponents = json::array({RectComponent(UiBuilder::Stretch({insets.x, insets.y}, {insets.z, insets.w})), text});
+  AddPortraitFont(s, text, captionComponents);
+  json caption = ObjectEntry(name + " Text", captionComponents);
   // Held like a key of that virtual button ("Fire1"), for whoever polls it.
   if (s.Find("heldVirtualButton")) button["fields"]["heldVirtualButton"] = s.String("heldVirtualButton", "");
   json image = ImageComponent(s.Floats<4>("color", UiBuilder::ButtonColor));
@@ -272,11 +295,11 @@ json SliderWidget(const Settings& s) {
 
 // A code image of `text`, by the texture name the scene refers to it by; null when the text
 // does not fit a code.
-json QrCodeTexture(const Settings& s) {
+Tracked* QrCodeTexture(const Settings& s) {
   const std::string name = s.Need("name");
   auto texture = QrCode::MakeTexture(s.Need("text"), name, s.Whole("scale", 8));
   if (!texture) return nullptr;
-  return TextureLibrary::Add(std::move(texture))->Name();
+  return TextureLibrary::Add(std::move(texture));
 }
 
 json BodyMaterial(const Settings& s) {
@@ -295,17 +318,16 @@ json BodyMaterial(const Settings& s) {
 }
 
 // Pictures are entered in the texture library under their name, which is what the field holds.
-json Picture(const std::string& name, int size, const std::function<Vec4(float dx, float dy)>& pixel) {
+Tracked* Picture(const std::string& name, int size, const std::function<Vec4(float dx, float dy)>& pixel) {
   auto t = std::make_unique<Texture>(name, size, size);
   const float centre = static_cast<float>(size - 1) * 0.5f;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) t->SetPixel(x, y, pixel(static_cast<float>(x) - centre, static_cast<float>(y) - centre));
-  TextureLibrary::Add(std::move(t));
-  return name;
+  return TextureLibrary::Add(std::move(t));
 }
 
 // A satellite seen from above: its round body in its colour, solar panels either side.
-json SatelliteIcon(const Settings& s) {
+Tracked* SatelliteIcon(const Settings& s) {
   if (!s.Find("color")) Refuse("color", "missing");
   const Vec4 color = s.Floats<4>("color", Vec4(1.f));
   return Picture(s.Need("name"), 64, [color](float dx, float dy) {
@@ -317,7 +339,7 @@ json SatelliteIcon(const Settings& s) {
 
 // A missile pointing up and to the right: body, fins (or, with `rings`, rings round it), warhead
 // and flame, in its colours.
-json MissileIcon(const Settings& s) {
+Tracked* MissileIcon(const Settings& s) {
   for (const char* key : {"body", "fins", "tip"})
     if (!s.Find(key)) Refuse(key, "missing");
   const Vec4 body = s.Floats<4>("body", Vec4(1.f)), fins = s.Floats<4>("fins", Vec4(1.f)), tip = s.Floats<4>("tip", Vec4(1.f));
@@ -336,7 +358,7 @@ json MissileIcon(const Settings& s) {
 }
 
 // White on clear, for a widget to tint: a disc, or with `ring` its rim only.
-json Disc(const Settings& s) {
+Tracked* Disc(const Settings& s) {
   const bool ring = Flag(s, "ring", false);
   return Picture(s.Need("name"), 64, [ring](float dx, float dy) {
     const float r = std::sqrt(dx * dx + dy * dy);
@@ -346,7 +368,33 @@ json Disc(const Settings& s) {
   });
 }
 
+// A house ad's picture as AdArtwork paints it from a catalogue entry, at `size` pixels.
+Tracked* AdPicture(const Settings& s) {
+  AdCatalogue::Entry e;
+  e.title = s.String("title", "");
+  e.line = s.String("line", "");
+  e.action = s.String("action", "");
+  e.top = s.Floats<4>("top", e.top);
+  e.bottom = s.Floats<4>("bottom", e.bottom);
+  e.accent = s.Floats<4>("accent", e.accent);
+  e.planet = s.Floats<4>("planet", e.planet);
+  if (!s.Find("size")) Refuse("size", "missing");
+  const Vec2 size = s.Floats<2>("size", Vec2(0.f));
+  // Past a screen's worth the picture costs more to paint than it can show.
+  if (!(size.x >= 1.f && size.y >= 1.f && size.x <= 4096.f && size.y <= 4096.f))
+    Refuse("size", "must be 1 to 4096 pixels each way, got " + JsonFieldReader::Shown(*s.Find("size")));
+  return TextureLibrary::Add(
+      AdArtwork::Paint(e, static_cast<int>(size.x), static_cast<int>(size.y), s.Need("name")));
+}
+
 }  // namespace
+
+json SceneGenerators::AdPictureCall(const AdCatalogue::Entry& e, int width, int height, const std::string& name) {
+  return {{"generate", "AdPicture"}, {"name", name},          {"size", Vec(Vec2(width, height))},
+          {"title", e.title},        {"line", e.line},          {"action", e.action},
+          {"top", Vec(e.top)},       {"bottom", Vec(e.bottom)}, {"accent", Vec(e.accent)},
+          {"planet", Vec(e.planet)}};
+}
 
 void SceneGenerators::RegisterAll(const SceneSettings& settings) {
   auto add = [](const char* name, json (*make)(const Settings&), std::vector<const char*> allowed) {
@@ -360,16 +408,30 @@ void SceneGenerators::RegisterAll(const SceneSettings& settings) {
       }
     });
   };
+  // Pictures: the loader records each call, so a dump lists what painted the names it holds.
+  auto addAsset = [](const char* name, Tracked* (*make)(const Settings&), std::vector<const char*> allowed) {
+    SceneLoader::RegisterAssetGenerator(name, [make, allowed](const json& in, std::string& error) -> Tracked* {
+      try {
+        return make(Settings(in, allowed));
+      } catch (const Refused& r) {
+        error = r.message;
+        return nullptr;
+      }
+    });
+  };
   add("BodyMaterial", BodyMaterial, {"look", "color"});
-  add("SatelliteIcon", SatelliteIcon, {"name", "color"});
-  add("Disc", Disc, {"name", "ring"});
-  add("MissileIcon", MissileIcon, {"name", "body", "fins", "tip", "rings"});
+  addAsset("SatelliteIcon", SatelliteIcon, {"name", "color"});
+  addAsset("Disc", Disc, {"name", "ring"});
+  addAsset("MissileIcon", MissileIcon, {"name", "body", "fins", "tip", "rings"});
   add("Rect", RectWidget, {"name", "place", "portrait"});
   add("Panel", PanelWidget, {"name", "place", "portrait", "color", "raycastTarget", "sprite", "fill"});
-  add("Text", TextWidget, {"name", "place", "portrait", "text", "fontSize", "alignment", "color", "fontStyle"});
+  add("Text", TextWidget,
+      {"name", "place", "portrait", "text", "fontSize", "portraitFontSize", "alignment", "color", "fontStyle"});
   add("Button", ButtonWidget,
-      {"name", "place", "portrait", "caption", "fontSize", "color", "sprite", "heldVirtualButton", "bindings"});
-  add("QrCode", QrCodeTexture, {"name", "text", "scale"});
+      {"name", "place", "portrait", "caption", "captionInsets", "fontSize", "portraitFontSize", "color", "sprite",
+       "heldVirtualButton", "bindings"});
+  addAsset("QrCode", QrCodeTexture, {"name", "text", "scale"});
+  addAsset("AdPicture", AdPicture, {"name", "size", "title", "line", "action", "top", "bottom", "accent", "planet"});
   add("Slider", SliderWidget, {"name", "place", "portrait", "minValue", "maxValue", "value", "bindings"});
   // The packager's texts of scene.json, by name; with a key, as its button's caption "[Enter]  OK".
   SceneLoader::RegisterGenerator("Setting", [settings](const json& in, json& out, std::string& error) {

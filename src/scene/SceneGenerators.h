@@ -1,4 +1,9 @@
 #pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "scene/AdCatalogue.h"
 #include "scene/SceneSettings.h"
 
 namespace sky {
@@ -8,6 +13,7 @@ namespace sky {
 //   BodyMaterial {look: "Star" | "Rocky" | "Gas" | "Icy", color}: a body's material.
 //   SatelliteIcon {name, color}, MissileIcon {name, body, fins, tip, rings?}, Disc {name, ring?}: 64 x 64 pictures, entered in the texture
 //   library as `name`, which is what the field then holds.
+//   AdPicture {name, size, title, line, action, top, bottom, accent, planet}: a house ad's picture.
 //   Setting {name, key?}: a text of scene.json; with a key, "[Enter]  " before it.
 //   Rect, Panel {color, raycastTarget, sprite, fill {method, origin}}, Text {text, fontSize, alignment, color, fontStyle}, Button {caption,
 //   fontSize, color}, Slider {minValue, maxValue, value}: widgets {name, place, bindings}, laid
@@ -16,6 +22,8 @@ class SceneGenerators {
  public:
   // Enters every generator with the loader (again: the settings of this build win).
   static void RegisterAll(const SceneSettings& settings);
+  // The AdPicture call that paints this entry's picture, for code that paints one itself to record.
+  static nlohmann::json AdPictureCall(const AdCatalogue::Entry& entry, int width, int height, const std::string& name);
 
  private:
   SceneGenerators() = delete;

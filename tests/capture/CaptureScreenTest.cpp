@@ -225,19 +225,28 @@ TEST_F(CaptureScreenTest, TimedMessagesStayOutOfThePicture) {
   ScreenCapture::SetBackend(&captureBackend);
 }
 
-TEST(CaptureScreenPath, TheHomeFolderShowsAsATilde) {
+// A POSIX home folder shows as "~"; a Windows one, where "~" names no folder, is shown whole.
+TEST(CaptureScreenPath, APosixHomeShowsAsATildeAndAWindowsOneInFull) {
   const char* variable = test::kHomeVariable;
   const char* old = std::getenv(variable);
   const std::string saved = old ? old : "";
-  const std::pair<const char*, const char*> cases[] = {
-      {"/home/p/Pictures/Skyloom/a.png", "~/Pictures/Skyloom/a.png"},
-      {"/home/pq/a.png", "/home/pq/a.png"},
-      {"/home/p", "/home/p"},
-      {"/tmp/a.png", "/tmp/a.png"},
+  const struct {
+    const char* home;
+    const char* path;
+    const char* shown;
+  } cases[] = {
+      {"/home/p", "/home/p/Pictures/Skyloom/a.png", "~/Pictures/Skyloom/a.png"},
+      {"/home/p/", "/home/p/Pictures/Skyloom/a.png", "~/Pictures/Skyloom/a.png"},
+      {"/home/p", "/home/pq/a.png", "/home/pq/a.png"},
+      {"/home/p", "/home/p", "/home/p"},
+      {"/home/p", "/tmp/a.png", "/tmp/a.png"},
+      {"C:\\Users\\p", "C:\\Users\\p\\Pictures\\Skyloom\\a.png", "C:\\Users\\p\\Pictures\\Skyloom\\a.png"},
+      {"C:\\Users\\p\\", "C:\\Users\\p\\Pictures\\a.png", "C:\\Users\\p\\Pictures\\a.png"},
+      {"\\\\server\\home\\p", "\\\\server\\home\\p\\a.png", "\\\\server\\home\\p\\a.png"},
   };
-  for (const char* home : {"/home/p", "/home/p/"}) {
-    test::SetEnv(variable, home);
-    for (const auto& [path, shown] : cases) EXPECT_EQ(CaptureScreen::ShownPath(path), shown) << home << " " << path;
+  for (const auto& c : cases) {
+    test::SetEnv(variable, c.home);
+    EXPECT_EQ(CaptureScreen::ShownPath(c.path), c.shown) << c.home << " " << c.path;
   }
   if (old)
     test::SetEnv(variable, saved.c_str());

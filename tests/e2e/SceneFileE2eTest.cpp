@@ -111,6 +111,9 @@ TEST_F(SceneFileE2e, OneChangedValueInTheFileShowsInTheDump) {
       {"the timed messages", [](json& f) { EntryOf(f, "Timed Message Text")["fontSize"] = 27; }},
       {"a meter's bar", [](json& f) { FieldsOf(f, "Bar Meter", "BarMeterXYZ")["xMax"] = 2000; }},
       {"a missile template", [](json& f) { FieldsOf(f, "Hornet", "Missile")["settings"]["initialSpeed"] = 1600; }},
+      {"the list of systems", [](json& f) { EntryOf(f, "Galaxy List")["place"]["position"][0] = -300; }},
+      {"the body card", [](json& f) { EntryOf(f, "Body Card Kind")["fontSize"] = 21; }},
+      {"the keys kept while the controls hide", [](json& f) { FieldsOf(f, "Hidden Control Keys", "HiddenControlKeys")["buttons"].erase(0); }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);

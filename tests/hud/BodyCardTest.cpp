@@ -33,7 +33,8 @@ class BodyCardTest : public test::SceneFixture {
     card->universe = um;
     for (Ref<Text>* t : {&card->txtKind, &card->txtSatellites, &card->txtOrbit})
       *t = scene->CreateObject("Text")->AddComponent<Text>();
-    card->imHealthFill = scene->CreateObject("Fill")->AddComponent<Image>();
+    card->healthBar = scene->CreateObject("Health Bar");
+    card->imHealthFill = scene->CreateObject("Fill", card->healthBar.Get())->AddComponent<Image>();
     for (CelestialObject* co : {sun, terra, luna}) um->CyclingCOList().emplace_back(co);
   }
   // A body below `parent` (on a pivot of its own, as the orbits put it), with a sphere whose
@@ -76,18 +77,21 @@ TEST_F(BodyCardTest, NamesTheKindHealthSatellitesAndOrbitOfTheBodyInFocus) {
   const struct {
     int focus;
     const char* shown;
-    float fill;
+    float fill;  // < 0: no bar, the body has no health to run down
   } cases[] = {
-      {0, "Host, immortal | Satellites: none | Orbit: none, the host", 1.f},
       {1, "Planet, health 250 / 300 | Satellites: 2, health 70 / 100 | Orbit: 500 from Sun, -12.5 RPM, e=0.6000",
        250.f / 300.f},
+      {0, "Host, immortal | Satellites: none | Orbit: none, the host", -1.f},
       {2, "Moon, health 80 / 300 | Satellites: none | Orbit: 0 from Terra, 1.0 RPM, e=0.0000", 80.f / 300.f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.focus);
     um->SetCurrentCO(c.focus);
     EXPECT_EQ(Shown(), c.shown);
-    EXPECT_NEAR(card->imHealthFill->FillAmount(), c.fill, 1e-4f);
+    EXPECT_EQ(card->healthBar->ActiveSelf(), c.fill >= 0.f);
+    if (c.fill >= 0.f) {
+      EXPECT_NEAR(card->imHealthFill->FillAmount(), c.fill, 1e-4f);
+    }
   }
   // A refill shows on the card at once.
   um->SetCurrentCO(1);
@@ -97,6 +101,10 @@ TEST_F(BodyCardTest, NamesTheKindHealthSatellitesAndOrbitOfTheBodyInFocus) {
   terra->body->GetComponent<ItemHealth>()->deathInAction = true;
   EXPECT_EQ(card->txtKind->text.substr(0, 6), "Planet");
   EXPECT_EQ(Shown().substr(0, 17), "Planet, destroyed");
+  EXPECT_FALSE(card->healthBar->ActiveSelf()) << "a destroyed body has no health left to show";
+  um->SetCurrentCO(2);
+  Shown();
+  EXPECT_TRUE(card->healthBar->ActiveSelf()) << "the bar is back for a body with health";
 }
 
 }  // namespace

@@ -185,5 +185,23 @@ TEST_F(BodyLabelsTest, ToggleHidesTheLabelsAndTheChoiceOutlivesTheRun) {
   EXPECT_EQ(ShownNames(next).size(), 1u);
 }
 
+// The switch's caption keeps its key and says what the stored choice is from the start, then
+// follows each press.
+TEST_F(BodyLabelsTest, TheSwitchCaptionSaysWhetherTheLabelsShow) {
+  Prefs::SetFloat(BodyLabels::PREFS_KEY, 0.f);
+  auto* caption = scene->CreateObject("Caption")->AddComponent<Text>();
+  caption->text = "[L]  Labels: on";
+  BodyLabels* labels = nullptr;
+  {
+    Scene::AwakeHold hold(*scene);
+    labels = Layer();
+    labels->caption = caption;
+  }
+  EXPECT_EQ(caption->text, "[L]  Labels: off");
+  labels->ToggleShown();
+  EXPECT_TRUE(labels->IsShown());
+  EXPECT_EQ(caption->text, "[L]  Labels: on");
+}
+
 }  // namespace
 }  // namespace sky

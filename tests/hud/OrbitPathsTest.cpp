@@ -10,8 +10,10 @@
 #include "orbits/EllipticSpinController.h"
 #include "platform/Object.h"
 #include "platform/Prefs.h"
+#include "platform/Scene.h"
 #include "platform/render/LineBatch.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/Text.h"
 #include "support/SceneFixture.h"
 #include "support/TempDir.h"
 
@@ -215,6 +217,26 @@ TEST_F(OrbitPathsTest, ToggleHidesThePathsAndTheChoiceOutlivesTheRun) {
   EXPECT_EQ(next->lines->loops.size(), 1u);
   Prefs::Load((dir / "prefs.json").string());
   EXPECT_EQ(Prefs::GetFloat(OrbitPaths::PREFS_KEY, -1.f), 1.f);
+}
+
+// The switch's caption keeps its key and says what the stored choice is from the start, then
+// follows each press.
+TEST_F(OrbitPathsTest, TheSwitchCaptionSaysWhetherThePathsShow) {
+  Prefs::SetFloat(OrbitPaths::PREFS_KEY, 0.f);
+  auto* caption = scene->CreateObject("Caption")->AddComponent<Text>();
+  caption->text = "[O]  Orbits: on";
+  OrbitPaths* paths = nullptr;
+  {
+    Scene::AwakeHold hold(*scene);
+    paths = Paths();
+    paths->caption = caption;
+  }
+  EXPECT_EQ(caption->text, "[O]  Orbits: off");
+  paths->ToggleShown();
+  EXPECT_TRUE(paths->IsShown());
+  EXPECT_EQ(caption->text, "[O]  Orbits: on");
+  paths->ToggleShown();
+  EXPECT_EQ(caption->text, "[O]  Orbits: off");
 }
 
 }  // namespace

@@ -159,5 +159,59 @@ TEST_F(RenderParticles, StillParticlesStayWhereTheyWereLeftInARingThatWrapsInPla
   EXPECT_FALSE(ps->IsAlive());
 }
 
+// Points are kept as steps from an origin of the ring's own: a tail that runs far, fast or long
+// moves the origin, coarsens its steps or moves its time base, and every point must stay where it
+// was left (within half a step) with its age, however far from the scene's origin the tail runs.
+TEST_F(RenderParticles, StillParticlesKeepTheirPlaceAndAgeWhereverAndHoweverLongTheTailRuns) {
+  struct Case {
+    const char* what;
+    Vec3 start;
+    Vec3 perFrame;  // the emitter's move each 0.01 s frame
+    float lifetime;
+    int frames;
+    float tolerance;  // of a position, scene units
+  };
+  const Case cases[] = {
+      {"slow, near the origin", {3.f, -2.f, 1.f}, {0.25f, 0.f, -0.125f}, 0.5f, 200, 1e-5f},
+      {"slow, far out", {90000.f, -40000.f, 65000.f}, {0.5f, 0.3f, -0.2f}, 0.5f, 400, 0.02f},
+      {"past the finest steps' reach", {0.f, 0.f, 0.f}, {40.f, -25.f, 10.f}, 2.5f, 600, 0.02f},
+      // 100 000 units long: steps of 2, so a point is at most 1 off.
+      {"a tail wider than the finest steps allow", {0.f, 0.f, 0.f}, {400.f, 0.f, 150.f}, 2.5f, 400, 1.01f},
+      {"a long life on a long clock", {10.f, 0.f, 0.f}, {0.f, 1.f, 0.f}, 30.f, 4000, 1e-4f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object* emitter = scene->CreateObject("tail");
+    auto* ps = emitter->AddComponent<ParticleSystem>();
+    ps->startSpeed = 0.f;
+    ps->emissionRate = 30.f;
+    ps->startLifetime = c.lifetime;
+    ps->maxParticles = 100000;
+    std::vector<Vec3> path;
+    for (int frame = 0; frame < c.frames; ++frame) {
+      path.push_back(c.start + c.perFrame * static_cast<float>(frame));
+      emitter->SetPosition(path.back());
+      Frames(1, 0.01f);
+    }
+    ASSERT_TRUE(ps->KeepsPoints());
+    const std::vector<ParticleSystem::Particle> live = ps->Particles();
+    ASSERT_NEAR(static_cast<double>(live.size()), 30.0 * std::min(c.lifetime, c.frames * 0.01f), 2.0);
+    for (std::size_t i = 0; i < live.size(); ++i) {
+      // Born at the start of the frame it was left in: its age names that frame.
+      const double born = ps->Clock() - live[i].age;
+      const long frame = std::lround(born / 0.01);
+      ASSERT_NEAR(born, frame * 0.01, 1e-3) << "particle " << i;
+      ASSERT_GE(frame, 0);
+      ASSERT_LT(frame, c.frames);
+      EXPECT_LT(glm::distance(live[i].position, path[static_cast<std::size_t>(frame)]), c.tolerance)
+          << "particle " << i << " of frame " << frame;
+      if (i > 0) {
+        EXPECT_LT(live[i].age, live[i - 1].age);
+      }
+    }
+    emitter->GetComponent<ParticleSystem>()->Stop(true);
+  }
+}
+
 }  // namespace
 }  // namespace sky

@@ -7,6 +7,7 @@
 #include "platform/SceneDump.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneOperations.h"
+#include "platform/render/TextureLibrary.h"
 #include "platform/ui/Text.h"
 #include "support/SceneFixture.h"
 
@@ -27,6 +28,7 @@ class LoaderProbe : public Component {
   Vec3 offset{0.f};
   Ref<Object> other;
   Ref<LoaderProbe> peer;
+  Ref<Texture> picture;
   std::vector<Ref<Object>> list;
   std::vector<float> values;
   Inner inner;
@@ -45,6 +47,7 @@ class LoaderProbe : public Component {
     v("offset", offset);
     v("other", other);
     v("peer", peer);
+    v("picture", picture);
     v("list", list);
     v("values", values);
     v("inner", inner);
@@ -287,6 +290,72 @@ TEST_F(SceneLoaderTest, BuildersRunInFileOrderAmongTheObjects) {
                                  error));
   EXPECT_EQ(error, "objects[1].build: needs \"Universe\"");
   EXPECT_TRUE(other.Roots().empty()) << "what a builder made goes too";
+}
+
+// A picture made from settings: the dump lists the call that made it, a dump loaded again
+// paints it before the field that names it is read, and the same call twice paints once.
+TEST_F(SceneLoaderTest, ADumpListsTheCallsThatMadeItsPicturesAndPaintsThemAgain) {
+  static int painted = 0;
+  painted = 0;
+  SceneLoader::RegisterAssetGenerator("ProbePicture", [](const json& in, std::string& error) -> Tracked* {
+    if (!in.contains("shade") || !in["shade"].is_number()) {
+      error = "shade: must be a number";
+      return nullptr;
+    }
+    if (in.value("shade", 0.f) < 0.f) return nullptr;  // nothing to paint: the field reads null
+    ++painted;
+    auto t = std::make_unique<Texture>(in.value("name", std::string()), 2, 2);
+    t->SetPixel(1, 1, Vec4(in["shade"].get<float>()));
+    return TextureLibrary::Add(std::move(t));
+  });
+  SceneLoader::RegisterGenerator("Plain", [](const json&, json& out, std::string&) {
+    out = "Probe Picture";
+    return true;
+  });
+  TextureLibrary::Remove("Probe Picture");
+  const std::string file = R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "fields":
+      {"picture": {"generate": "ProbePicture", "name": "Probe Picture", "shade": 0.5}}}]},
+      {"name": "B", "components": [{"type": "LoaderProbe", "fields":
+      {"picture": {"generate": "ProbePicture", "name": "Nothing", "shade": -1}}}]}]})";
+  std::string error;
+  ASSERT_TRUE(Load(file, error)) << error;
+  const json first = SceneDump::ToJson(*scene);
+  EXPECT_EQ(first["assets"], json::parse(R"([{"generate": "ProbePicture", "name": "Probe Picture", "shade": 0.5}])"));
+  EXPECT_EQ(first["objects"][0]["components"][0]["fields"]["picture"], "Probe Picture");
+  EXPECT_TRUE(first["objects"][1]["components"][0]["fields"]["picture"].is_null());
+
+  Scene second;
+  ASSERT_TRUE(SceneLoader::Load(second, json::parse(file), {}, error)) << error;
+  EXPECT_EQ(painted, 1) << "the same call found the picture it painted";
+  EXPECT_TRUE(ProbeAt("A")->picture) << "and the first scene's picture stays";
+
+  // As in a new run: nothing painted yet, so the dump's list paints it.
+  TextureLibrary::Remove("Probe Picture");
+  scene = std::make_unique<Scene>();
+  ASSERT_TRUE(SceneLoader::Load(*scene, first, {}, error)) << error;
+  EXPECT_EQ(painted, 2);
+  ASSERT_TRUE(ProbeAt("A")->picture);
+  EXPECT_NEAR(ProbeAt("A")->picture->GetPixel(1, 1).x, 0.5f, 1.f / 255.f) << "painted from the listed call";
+  EXPECT_EQ(SceneDump::ToJson(*scene).dump(1), first.dump(1));
+
+  struct Case {
+    const char* assets;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"generate": "ProbePicture"})", "assets: must be a list, got {\"generate\":\"ProbePicture\"}"},
+      {R"([{"name": "Probe Picture"}])", "assets[0].generate: missing"},
+      {R"([{"generate": "Plain"}])", "assets[0].generate: \"Plain\" makes no asset"},
+      {R"([{"generate": "Paint"}])", "assets[0].generate: no generator \"Paint\""},
+      {R"([{"generate": "ProbePicture", "name": "X", "shade": "dark"}])", "assets[0].shade: must be a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.assets);
+    Scene other;
+    EXPECT_FALSE(SceneLoader::Load(other, json::parse(std::string(R"({"assets": )") + c.assets + "}"), {}, error));
+    EXPECT_EQ(error, c.message);
+  }
+  TextureLibrary::Remove("Probe Picture");
 }
 
 }  // namespace

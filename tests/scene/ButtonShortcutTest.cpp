@@ -337,5 +337,25 @@ TEST_F(ButtonShortcutTest, HiddenControlsStillAnswerTheirKeysButNotUnderADialog)
   Time::SetTimeScale(1.f);
 }
 
+// A button named in the list keeps working hidden by whatever key it has; the others do not.
+TEST_F(ButtonShortcutTest, HiddenControlsNamedByButtonKeepTheirOwnKeys) {
+  Object* controls = Panel("Controls", canvas, {0, 0}, {1280, 720})->GetObject();
+  controls->GetComponent<Image>()->raycastTarget = false;
+  Object* overlay = Panel("Overlay", canvas, {0, 0}, {10, 10})->GetObject();
+  int next = 0, hide = 0;
+  Object* nextButton = Make("Next", KeyCode::Tab, next, {100, 100}, controls)->GetObject();
+  Make("Hide", KeyCode::H, hide, {400, 100}, controls);
+  auto* keys = scene->CreateObject("Keys")->AddComponent<HiddenControlKeys>();
+  keys->controls = controls;
+  keys->hiddenView = overlay;
+  keys->buttons = {nextButton};
+  Frames(1);
+  controls->SetActive(false);
+  Frames(1);
+  for (KeyCode k : {KeyCode::Tab, KeyCode::H}) Tap(k);
+  EXPECT_EQ(next, 1);
+  EXPECT_EQ(hide, 0);
+}
+
 }  // namespace
 }  // namespace sky

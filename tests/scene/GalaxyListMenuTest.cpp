@@ -17,7 +17,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "scene/GalaxyListBuilder.h"
 #include "scene/GalaxyListMenu.h"
 #include "scene/MainScene.h"
 #include "support/SceneFixture.h"
@@ -96,7 +95,7 @@ TEST_F(GalaxyListMenuTest, PagesHoldNineAndKeysPressOnlyThePageOnShow) {
   Start();
   ASSERT_EQ(list->Entries().size(), 11u);
   EXPECT_EQ(list->PageCount(), 2);
-  EXPECT_EQ(Shown().size(), static_cast<std::size_t>(GalaxyListBuilder::kPageSize));
+  EXPECT_EQ(Shown().size(), 9u);
   Object* pager = scene->Find("Interface/Galaxy Selection Menu/Galaxy List/Galaxy Pager");
   ASSERT_NE(pager, nullptr);
   EXPECT_TRUE(pager->ActiveSelf());
@@ -130,7 +129,7 @@ TEST_F(GalaxyListMenuTest, AShortWindowShowsFiveAPageAndAGrownOneNine) {
   Frames(2);
   EXPECT_EQ(list->PageCount(), 2);
   EXPECT_EQ(list->Page(), 0);
-  EXPECT_EQ(Shown().size(), static_cast<std::size_t>(GalaxyListBuilder::kPageSize));
+  EXPECT_EQ(Shown().size(), 9u);
   Press(KeyCode::Alpha6);
   ASSERT_NE(um->GetCurrentGalaxyManager(), nullptr);
   EXPECT_EQ(um->GetCurrentGalaxyManager()->IDName, "System 2");

@@ -10,6 +10,8 @@
 #include "platform/render/TextureLibrary.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scene/AdArtwork.h"
 #include "scene/SceneGenerators.h"
 #include "support/SceneFixture.h"
 
@@ -99,6 +101,32 @@ TEST_F(SceneGeneratorsTest, PicturesPaintTheirShapes) {
   }
 }
 
+// A house ad's picture that code painted is recorded as the call that paints it again: the
+// call, run by a scene file, gives the same pixels.
+TEST_F(SceneGeneratorsTest, AnAdPictureCallPaintsWhatCodePainted) {
+  AdCatalogue::Entry e;
+  e.title = "Skyloom";
+  e.line = "Orbits in your pocket";
+  e.action = "Get it";
+  e.top = {0.2f, 0.1f, 0.3f, 1.f};
+  e.planet = {0.9f, 0.4f, 0.2f, 1.f};
+  const std::unique_ptr<Texture> byCode = AdArtwork::Paint(e, 96, 160, "By Code");
+  json call = SceneGenerators::AdPictureCall(e, 96, 160, "By File");
+  std::string error;
+  ASSERT_TRUE(Load(R"([{"name": "H", "components": [{"type": "Image", "fields": {"sprite": )" + call.dump() + "}}]}]",
+                   error))
+      << error;
+  const Texture* byFile = TextureLibrary::Find("By File");
+  ASSERT_NE(byFile, nullptr);
+  ASSERT_EQ(byFile->Width(), 96);
+  ASSERT_EQ(byFile->Height(), 160);
+  int differing = 0;
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 96; ++x) differing += byFile->GetPixel(x, y) != byCode->GetPixel(x, y);
+  EXPECT_EQ(differing, 0);
+  TextureLibrary::Remove("By File");
+}
+
 TEST_F(SceneGeneratorsTest, FaultySettingsNameTheirPlace) {
   struct Case {
     std::string objects;
@@ -118,6 +146,9 @@ TEST_F(SceneGeneratorsTest, FaultySettingsNameTheirPlace) {
        "objects[0].components[0].fields.sprite.color: missing"},
       {R"([{"name": "H", "components": [{"type": "Image", "fields": {"sprite": {"generate": "Disc", "name": "D", "ring": 1}}}]}])",
        "objects[0].components[0].fields.sprite.ring: must be true or false, got 1"},
+      {R"([{"name": "H", "components": [{"type": "Image", "fields": {"sprite": {"generate": "AdPicture", "name": "A",
+          "size": [0, 100]}}}]}])",
+       "objects[0].components[0].fields.sprite.size: must be 1 to 4096 pixels each way, got [0,100]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.objects);
@@ -171,6 +202,52 @@ TEST_F(SceneGeneratorsTest, AWidgetTakesItsPortraitPlaceWhenTheScreenTurnsAndBac
   }
 }
 
+// What else turns with the screen, beside the places: a text's size, a button caption's (kept
+// off its icon by its insets), a list's scale; a list that sizes itself keeps its size upright.
+TEST_F(SceneGeneratorsTest, FontsScalesAndSelfSizedWidgetsTurnWithTheScreen) {
+  std::string error;
+  ASSERT_TRUE(Load(R"([{"name": "Orientation", "components": [{"type": "GameOrientationManager"}]},
+      {"name": "Canvas", "components": [{"type": "RectTransform"}], "children": [
+        {"generate": "Text", "name": "T", "place": {"size": [300, 40]}, "fontSize": 20, "portraitFontSize": 31,
+         "fontStyle": "Bold", "color": [1, 0.5, 0, 1]},
+        {"generate": "Button", "name": "B", "place": {"size": [300, 70]}, "fontSize": 26, "portraitFontSize": 22,
+         "captionInsets": [8, 2, 60, 2]},
+        {"generate": "Panel", "name": "L", "place": {"anchor": [0.5, 0.5], "position": [-330, 270], "size": [640, 700], "pivot": [0.5, 1]},
+         "portrait": {"anchor": [0.5, 1], "position": [0, -280], "size": [640, 700], "keepSize": true},
+         "components": [{"type": "AutoRotateSetScale", "fields": {"portraitScale": [1.5, 1.5, 1]}}]}]}])",
+                   error))
+      << error;
+  Frames(1);
+  Text* text = scene->Find("Canvas/T")->GetComponent<Text>();
+  Text* caption = scene->Find("Canvas/B/B Text")->GetComponent<Text>();
+  Object* list = scene->Find("Canvas/L");
+  auto* listRect = list->GetComponent<RectTransform>();
+  auto* captionRect = caption->GetObject()->GetComponent<RectTransform>();
+  EXPECT_EQ(captionRect->OffsetMin(), Vec2(8.f, 2.f));
+  EXPECT_EQ(captionRect->OffsetMax(), Vec2(-60.f, -2.f));
+  listRect->sizeDelta.y = 500.f;  // the list's own doing: a shorter page
+  struct Turn {
+    DeviceOrientation to;
+    int text, caption;
+    Vec2 listAt;
+    Vec3 listScale;
+  };
+  const Turn turns[] = {{DeviceOrientation::Portrait, 31, 22, {0.f, -280.f}, {1.5f, 1.5f, 1.f}},
+                        {DeviceOrientation::LandscapeLeft, 20, 26, {-330.f, 270.f}, {1.f, 1.f, 1.f}}};
+  for (const Turn& t : turns) {
+    SCOPED_TRACE(static_cast<int>(t.to));
+    Input::State().SetDeviceOrientation(t.to);
+    Frames(1);
+    EXPECT_EQ(text->fontSize, t.text);
+    EXPECT_EQ(text->fontStyle, FontStyle::Bold) << "the style and colour stay the text's";
+    EXPECT_EQ(text->color, Vec4(1.f, 0.5f, 0.f, 1.f));
+    EXPECT_EQ(caption->fontSize, t.caption);
+    EXPECT_EQ(listRect->anchoredPosition, t.listAt);
+    EXPECT_EQ(listRect->sizeDelta, Vec2(640.f, 500.f)) << "the list keeps the size it gave itself";
+    EXPECT_EQ(list->LocalScale(), t.listScale);
+  }
+}
+
 // A fault inside either place names the place and the setting.
 TEST_F(SceneGeneratorsTest, AFaultInAPlaceIsNamedWhereItIs) {
   struct Case {
@@ -184,6 +261,14 @@ TEST_F(SceneGeneratorsTest, AFaultInAPlaceIsNamedWhereItIs) {
        "objects[0].place.anchor: must be a list of 2 numbers, got [1]"},
       {R"({"generate": "Panel", "name": "P", "place": {"size": [1, 1]}, "portrait": [0, 0]})",
        "objects[0].portrait: must be an object, got [0,0]"},
+      {R"({"generate": "Panel", "name": "P", "place": {"size": [1, 1], "keepSize": true}})",
+       "objects[0].place.keepSize: unknown setting"},
+      {R"({"generate": "Panel", "name": "P", "place": {"size": [1, 1]}, "portrait": {"keepSize": "yes"}})",
+       "objects[0].portrait.keepSize: must be true or false, got \"yes\""},
+      {R"({"generate": "Button", "name": "B", "place": {"size": [1, 1]}, "captionInsets": [8, 2]})",
+       "objects[0].captionInsets: must be a list of 4 numbers, got [8,2]"},
+      {R"({"generate": "Text", "name": "T", "place": {"size": [1, 1]}, "portraitFontSize": 2.5})",
+       "objects[0].portraitFontSize: must be a whole number, got 2.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);

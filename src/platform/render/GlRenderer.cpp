@@ -419,7 +419,7 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
     if (ps->KeepsPoints()) {
       const ParticleSystem::PointRuns runs = ps->Points();
       for (const auto& [points, n] : {std::pair{runs.first, runs.firstCount}, std::pair{runs.second, runs.secondCount}})
-        for (std::size_t i = 0; i < n; ++i) put(points[i].position, static_cast<float>(points[i].born + shift));
+        for (std::size_t i = 0; i < n; ++i) put(ps->PointPosition(points[i]), static_cast<float>(ps->PointBorn(points[i]) + shift));
     } else {
       for (const ParticleSystem::Particle& p : ps->Moving())
         put(ps->ToWorld(p.position), static_cast<float>(bucket->now - p.age));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/Object.h"
 #include "platform/Time.h"
@@ -115,7 +116,7 @@ ParticleSystem::PointRuns ParticleSystem::Points() const {
   if (!run.still || run.pointCount == 0) return r;
   const std::size_t size = run.points.size();
   r.first = run.points.data() + run.pointFirst;
-  r.firstCount = std::min(run.pointCount, size - run.pointFirst);
+  r.firstCount = std::min<std::size_t>(run.pointCount, size - run.pointFirst);
   r.second = run.points.data();
   r.secondCount = run.pointCount - r.firstCount;
   return r;
@@ -130,8 +131,8 @@ std::vector<ParticleSystem::Particle> ParticleSystem::Particles() const {
   auto add = [&](const Point* p, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
       Particle q;
-      q.position = p[i].position;
-      q.age = static_cast<float>(run.clock - p[i].born);
+      q.position = PointPosition(p[i]);
+      q.age = static_cast<float>(run.clock - PointBorn(p[i]));
       q.lifetime = lifetime;
       out.push_back(q);
     }
@@ -151,7 +152,7 @@ void ParticleSystem::Settle() {
     std::sort(moving.begin(), moving.end(), [](const Particle& a, const Particle& b) { return a.age > b.age; });
     run.still = true;
     run.pointFirst = run.pointCount = 0;
-    for (const Particle& p : moving) PushPoint({ToWorld(p.position), static_cast<float>(run.clock - p.age)});
+    for (const Particle& p : moving) PushPoint(ToWorld(p.position), run.clock - p.age);
   } else {
     std::vector<Particle> moving = Particles();
     run.still = false;
@@ -162,7 +163,21 @@ void ParticleSystem::Settle() {
   }
 }
 
-void ParticleSystem::PushPoint(Point p) {
+namespace {
+constexpr std::int64_t kStepLimit = 32767;   // a coordinate's steps either side of the origin
+constexpr std::int64_t kTickLimit = 65535;   // a birth's ticks after the time base
+constexpr float kFinestStep = 1.f / 64.f;    // scene units
+constexpr double kFinestTick = 1.0 / 4096.0;  // seconds
+
+std::int64_t Steps(double offset, double step) {
+  const double k = std::round(offset / step);
+  return k > 1e15 ? std::int64_t{1} << 50 : k < -1e15 ? -(std::int64_t{1} << 50) : static_cast<std::int64_t>(k);
+}
+// Half as many steps, rounded half away from zero as the first rounding was.
+std::int16_t Halved(std::int16_t k) { return static_cast<std::int16_t>(k >= 0 ? (k + 1) / 2 : -((1 - k) / 2)); }
+}  // namespace
+
+void ParticleSystem::PushPoint(Vec3 position, double born) {
   std::vector<Point>& ring = run.points;
   if (run.pointCount == ring.size()) {
     // Full: unrolled into a larger ring, oldest first.
@@ -171,7 +186,61 @@ void ParticleSystem::PushPoint(Point p) {
     ring.swap(larger);
     run.pointFirst = 0;
   }
-  ring[(run.pointFirst + run.pointCount) % ring.size()] = p;
+  const std::size_t size = ring.size();
+  auto each = [&](auto&& fn) {
+    for (std::size_t i = 0, at = run.pointFirst; i < run.pointCount; ++i, at = at + 1 == size ? 0 : at + 1) fn(ring[at]);
+  };
+  // A point nowhere (an emitter gone to infinity) is kept at the origin rather than spoil the others.
+  const bool finite = std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z);
+  const glm::dvec3 at = finite ? glm::dvec3(position) : run.anchor;
+  if (run.pointCount == 0) {
+    run.anchor = at;
+    run.step = kFinestStep;
+    run.timeBase = born;
+    run.tick = kFinestTick;
+  }
+  std::int64_t k[3];
+  for (;;) {
+    for (int a = 0; a < 3; ++a) k[a] = Steps(at[a] - run.anchor[a], run.step);
+    if (std::abs(k[0]) <= kStepLimit && std::abs(k[1]) <= kStepLimit && std::abs(k[2]) <= kStepLimit) break;
+    // Out of reach of the origin: move it to the middle of what the ring must hold, by whole
+    // steps so that no point moves; when that is too wide, the steps double.
+    std::int64_t lo[3] = {k[0], k[1], k[2]}, hi[3] = {k[0], k[1], k[2]};
+    each([&](const Point& p) {
+      const std::int64_t q[3] = {p.x, p.y, p.z};
+      for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], q[a]), hi[a] = std::max(hi[a], q[a]);
+    });
+    if (hi[0] - lo[0] <= 2 * kStepLimit && hi[1] - lo[1] <= 2 * kStepLimit && hi[2] - lo[2] <= 2 * kStepLimit) {
+      std::int64_t shift[3];
+      for (int a = 0; a < 3; ++a) {
+        shift[a] = lo[a] + (hi[a] - lo[a]) / 2;
+        run.anchor[a] += static_cast<double>(shift[a]) * run.step;
+      }
+      each([&](Point& p) {
+        p.x = static_cast<std::int16_t>(p.x - shift[0]);
+        p.y = static_cast<std::int16_t>(p.y - shift[1]);
+        p.z = static_cast<std::int16_t>(p.z - shift[2]);
+      });
+    } else {
+      run.step *= 2.f;
+      each([](Point& p) { p.x = Halved(p.x), p.y = Halved(p.y), p.z = Halved(p.z); });
+    }
+  }
+  std::int64_t t = std::max<std::int64_t>(0, Steps(born - run.timeBase, run.tick));
+  while (t > kTickLimit) {
+    // Births only grow: the oldest point's becomes the time base, or the ticks double.
+    const std::uint16_t oldest = run.pointCount ? ring[run.pointFirst].born : static_cast<std::uint16_t>(0);
+    if (oldest > 0 && t - oldest <= kTickLimit) {
+      run.timeBase += static_cast<double>(oldest) * run.tick;
+      each([oldest](Point& p) { p.born = static_cast<std::uint16_t>(p.born - oldest); });
+    } else {
+      run.tick *= 2.0;
+      each([](Point& p) { p.born = static_cast<std::uint16_t>((p.born + 1u) / 2u); });
+    }
+    t = std::max<std::int64_t>(0, Steps(born - run.timeBase, run.tick));
+  }
+  ring[(run.pointFirst + run.pointCount) % size] = {static_cast<std::int16_t>(k[0]), static_cast<std::int16_t>(k[1]),
+                                                    static_cast<std::int16_t>(k[2]), static_cast<std::uint16_t>(t)};
   ++run.pointCount;
 }
 
@@ -192,7 +261,7 @@ void ParticleSystem::Spawn() {
     // A point has no direction, and without an offset no turn: the object's world position is
     // all it takes (one emitted every frame or two by every tail).
     const Vec3 at = o ? (offset == Vec3(0.f) ? o->Position() : o->Position() + o->Rotation() * offset) : offset;
-    PushPoint({at, static_cast<float>(run.clock)});
+    PushPoint(at, run.clock);
     return;
   }
   const float half = std::clamp(coneAngle, 0.f, 180.f) * Deg2Rad;
@@ -235,7 +304,7 @@ void ParticleSystem::Simulate(float dt) {
     // Only the oldest can have run out: the points behind it were born later.
     const float lifetime = Lifetime();
     const std::size_t size = run.points.size();
-    while (run.pointCount > 0 && run.clock - run.points[run.pointFirst].born >= lifetime) {
+    while (run.pointCount > 0 && run.clock - PointBorn(run.points[run.pointFirst]) >= lifetime) {
       run.pointFirst = run.pointFirst + 1 == size ? 0 : run.pointFirst + 1;
       --run.pointCount;
     }

@@ -31,10 +31,12 @@ class ParticleSystem : public Component {
     float age = 0.f;
     float lifetime = 1.f;
   };
-  // A particle that stays where it was emitted; born on the system's own clock (Clock()), 16 bytes.
+  // A particle that stays where it was emitted, 8 bytes: where and when, as steps from the ring's
+  // own origin (PointPosition, PointBorn). The steps are as fine as the tail's extent allows, a
+  // fraction of a unit for any tail a satellite leaves, so a tail of 76 costs 608 bytes, not 1216.
   struct Point {
-    Vec3 position{0.f};  // world space
-    float born = 0.f;
+    std::int16_t x = 0, y = 0, z = 0;
+    std::uint16_t born = 0;
   };
   // The points oldest first, in two runs: the second starts at the ring's own start and is empty
   // unless the ring wraps.
@@ -77,6 +79,11 @@ class ParticleSystem : public Component {
   // The live particles in the form they are kept: points (KeepsPoints()) or moving particles.
   bool KeepsPoints() const { return run.still; }
   PointRuns Points() const;
+  // A kept point's world position, and its birth on the system's clock.
+  Vec3 PointPosition(const Point& p) const {
+    return Vec3(run.anchor + glm::dvec3(p.x, p.y, p.z) * static_cast<double>(run.step));
+  }
+  double PointBorn(const Point& p) const { return run.timeBase + static_cast<double>(p.born) * run.tick; }
   const std::vector<Particle>& Moving() const { return run.particles; }
   // Seconds this system has run (game or real time, as it steps).
   double Clock() const { return run.clock; }
@@ -109,8 +116,14 @@ class ParticleSystem : public Component {
     Runtime& operator=(const Runtime&) { return *this; }
     std::vector<Particle> particles;  // moving ones
     std::vector<Point> points;        // a ring: pointCount from pointFirst on, wrapping
-    std::size_t pointFirst = 0;
-    std::size_t pointCount = 0;
+    std::uint32_t pointFirst = 0;
+    std::uint32_t pointCount = 0;
+    // The points' origin and steps. Moving the origin by whole steps, or making the steps
+    // coarser, is all a ring ever does to the points it holds.
+    glm::dvec3 anchor{0.0};
+    float step = 0.f;
+    double timeBase = 0.0;
+    double tick = 0.0;
     bool still = false;  // the live particles are points
     bool playing = false;
     double clock = 0.0;
@@ -122,7 +135,7 @@ class ParticleSystem : public Component {
   void Spawn();
   // Keeps the particles in the form the settings call for now, converting those alive.
   void Settle();
-  void PushPoint(Point p);
+  void PushPoint(Vec3 position, double born);
   std::size_t Room() const;  // as many as live at once in the steady state, within the cap
   float Next();              // 0..1 from the system's own generator, so effects never disturb Random
 
