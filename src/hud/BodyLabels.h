@@ -15,7 +15,6 @@ namespace sky {
 class CelestialObject;
 class RectTransform;
 class Text;
-class Text;
 class UniverseManager;
 
 // Every celestial body on screen gets its name (its object's name, as the HUD shows the body in
