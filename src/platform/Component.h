@@ -101,7 +101,14 @@ class Component : public Tracked {
   // Ends every timed routine this component started.
   void StopAllRoutines();
 
-  enum Moment : std::uint8_t { MomentUpdate = 1, MomentLateUpdate = 2, MomentEarlyUpdate = 4 };
+  enum Moment : std::uint8_t {
+    MomentUpdate = 1,
+    MomentLateUpdate = 2,
+    MomentEarlyUpdate = 4,
+    // The after-every-frame step does nothing while the object has children, so the scene asks
+    // the dense pose links first and reaches the component only when there are none.
+    MomentLateUpdateWhenChildless = 8,
+  };
 
  private:
   friend class Object;
@@ -132,6 +139,8 @@ std::uint8_t ComponentMoments() {
   if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) m |= Component::MomentUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
     m |= Component::MomentLateUpdate;
+  if constexpr (requires { T::kLateUpdateOnlyWhenChildless; })
+    if (T::kLateUpdateOnlyWhenChildless) m |= Component::MomentLateUpdateWhenChildless;
   return m;
 }
 

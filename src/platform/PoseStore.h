@@ -73,6 +73,14 @@ class PoseStore {
     const Vec3 local = b.local[Index(s)].position;
     return p == kNone ? local : Vec3(WorldOf(p).matrix * Vec4(local, 1.f));
   }
+  // World scale, without working out a stale world: the same product Refresh makes.
+  static Vec3 WorldScale(Slot s) {
+    const Block& b = At(s);
+    if (!b.stale[Index(s)]) return b.world[Index(s)].scale;
+    const Slot p = b.node[Index(s)].parent;
+    const Vec3 local = b.local[Index(s)].scale;
+    return p == kNone ? local : WorldOf(p).scale * local;
+  }
   static bool IsStale(Slot s) { return At(s).stale[Index(s)] != 0; }
 
   // Slots in use, and blocks held (for tests and memory figures).

@@ -22,7 +22,8 @@ Vec3 Renderer::BoundsCenter() const {
 
 float Renderer::BoundsRadius() const {
   if (OwnerPose() == PoseStore::kNone) return 0.5f;
-  Vec3 s = glm::abs(PoseStore::WorldOf(OwnerPose()).scale);
+  // A spinning sphere's world goes stale every frame; its scale needs none of it worked out.
+  Vec3 s = glm::abs(PoseStore::WorldScale(OwnerPose()));
   return 0.5f * std::max({s.x, s.y, s.z});
 }
 
