@@ -13,6 +13,12 @@
 namespace sky {
 
 namespace {
+// A house ad the scene switched off (its kind has no pictures) is not there to serve.
+template <class Ad>
+Ad* Serving(Ad* ad) {
+  return ad && ad->Enabled() ? ad : nullptr;
+}
+
 // Maps are dumped as lists of name and value records; a copy carries them as they are.
 template <class Value>
 void VisitMap(FieldVisitor& v, std::string_view name, std::map<std::string, Value>& map) {
@@ -64,9 +70,9 @@ void AdSystem::Awake() {
     instance = this;
     if (Scene* scene = GetScene()) scene->DontDestroyOnLoad(GetObject());
     if (selfAd) {
-      selfAdBanner = GetObject()->GetComponent<SelfAdBanner>();
-      selfAdInterstitial = GetObject()->GetComponent<SelfAdInterstitial>();
-      selfAdRewardBasedVideo = GetObject()->GetComponent<SelfAdRewardBasedVideo>();
+      selfAdBanner = Serving(GetObject()->GetComponent<SelfAdBanner>());
+      selfAdInterstitial = Serving(GetObject()->GetComponent<SelfAdInterstitial>());
+      selfAdRewardBasedVideo = Serving(GetObject()->GetComponent<SelfAdRewardBasedVideo>());
     } else {
       for (const AdNameIDPair& pair : bannerList)
         if (!pair.adName.empty() && !pair.adUnitID.empty()) bannerAdUnits[pair.adName] = pair.adUnitID;

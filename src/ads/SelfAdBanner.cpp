@@ -43,8 +43,8 @@ void SelfAdBanner::Start() {
       original_imageholder_width = rectXformImageHolder->Width();
       original_imageholder_height = rectXformImageHolder->Height();
     }
-    imageHolder->GetObject()->SetActive(false);
-    isShowing = false;
+    // A placement that asked before this first frame keeps its banner up.
+    if (!isShowing) imageHolder->GetObject()->SetActive(false);
   }
   FitHolderToScreen();
 }

@@ -19,10 +19,7 @@ void SelfAdInterstitial::Fields(FieldVisitor& v) {
 }
 
 void SelfAdInterstitial::Start() {
-  if (imageHolder) {
-    imageHolder->GetObject()->SetActive(false);
-    isShowing = false;
-  }
+  if (imageHolder && !isShowing) imageHolder->GetObject()->SetActive(false);
   if (btnClose) {
     Ref<SelfAdInterstitial> self = this;
     btnClose->onClick.Add([self] {

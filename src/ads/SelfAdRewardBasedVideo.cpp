@@ -27,10 +27,7 @@ void SelfAdRewardBasedVideo::Fields(FieldVisitor& v) {
 }
 
 void SelfAdRewardBasedVideo::Start() {
-  if (imageHolder) {
-    imageHolder->GetObject()->SetActive(false);
-    isShowing = false;
-  }
+  if (imageHolder && !isShowing) imageHolder->GetObject()->SetActive(false);
   Ref<SelfAdRewardBasedVideo> self = this;
   if (btnSkip)
     btnSkip->onClick.Add([self] {

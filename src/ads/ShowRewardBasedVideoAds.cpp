@@ -12,6 +12,8 @@ void ShowRewardBasedVideoAds::Fields(FieldVisitor& v) {
   v("adUnitName", adUnitName);
   v("forcedLoadOnStart", forcedLoadOnStart);
   v("forcedLoadWhenVisible", forcedLoadWhenVisible);
+  v("RewardBasedVideo_Rewarded", RewardBasedVideo_Rewarded);
+  v("RewardBasedVideo_Closed", RewardBasedVideo_Closed);
 }
 
 void ShowRewardBasedVideoAds::Start() {

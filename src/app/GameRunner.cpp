@@ -196,6 +196,9 @@ bool GameRunner::Frame() {
   }
   if (scriptDt) dt = *scriptDt;
   s.scene.RunFrame(dt);
+  // Headless, a picture is written before the next frame: a scripted run's frames then do not
+  // race the disk, and play out the same on a loaded machine.
+  if (!s.windowed) ScreenCapture::WaitForWrites(5.0);
   ++s.frame;
   recorder.EndFrame(dt, Screen::Width(), Screen::Height());
   Application::ReapChildren();

@@ -16,6 +16,7 @@ namespace sky {
 SKY_OPERATIONS(LaunchPad) {
   ops.Add("Fire", &LaunchPad::Fire);
   ops.Add("ProceedToNextMissile", &LaunchPad::ProceedToNextMissile);
+  ops.Add("RefillMissiles", &LaunchPad::RefillMissiles);
 }
 
 void LaunchPad::Fields(FieldVisitor& v) {

@@ -5,10 +5,18 @@
 #include "damage/ItemHealth.h"
 #include "orbits/CelestialObject.h"
 #include "platform/Object.h"
+#include "platform/SceneOperations.h"
 
 namespace sky {
 
-void RefillReward::Fields(FieldVisitor& v) { v("universeManager", universeManager); }
+SKY_OPERATIONS(RefillReward) {
+  ops.Add("Grant", OperationArgument::Kind::None, [](RefillReward& r, const OperationArgument&) { r.Grant(); });
+}
+
+void RefillReward::Fields(FieldVisitor& v) {
+  v("universeManager", universeManager);
+  v("RefillMissiles", RefillMissiles);
+}
 
 int RefillReward::Grant() {
   int healed = 0;

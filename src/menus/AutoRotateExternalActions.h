@@ -10,6 +10,10 @@ class AutoRotateExternalActions : public AutoRotateAction {
   Hook<> PortraitOrientation;
   Hook<> LandscapeOrientation;
 
+  void Fields(FieldVisitor& v) override {
+    v("PortraitOrientation", PortraitOrientation);
+    v("LandscapeOrientation", LandscapeOrientation);
+  }
   void PortraitAction() override { PortraitOrientation.Invoke(); }
   void LandscapeAction() override { LandscapeOrientation.Invoke(); }
 };

@@ -1,5 +1,6 @@
 #include "menus/GameOrientationManager.h"
 
+#include "platform/DevLog.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
@@ -51,6 +52,7 @@ void GameOrientationManager::LateUpdate() {
                                              Input::DeviceOrientation());
   if (next == orientation) return;
   orientation = next;
+  DevLog::Write(orientation == ScreenOrientation::Portrait ? "Layout: portrait" : "Layout: landscape");
   OrientationChanged.Invoke();
 }
 

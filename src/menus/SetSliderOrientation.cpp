@@ -1,8 +1,16 @@
 #include "menus/SetSliderOrientation.h"
 
 #include "platform/Object.h"
+#include "platform/SceneOperations.h"
 
 namespace sky {
+
+SKY_OPERATIONS(SetSliderOrientation) {
+  ops.Add("SetSliderToBottomUp", &SetSliderOrientation::SetSliderToBottomUp);
+  ops.Add("SetSliderToTopDown", &SetSliderOrientation::SetSliderToTopDown);
+  ops.Add("SetSliderToLeftRight", &SetSliderOrientation::SetSliderToLeftRight);
+  ops.Add("SetSliderToRightLeft", &SetSliderOrientation::SetSliderToRightLeft);
+}
 
 void SetSliderOrientation::Awake() {
   if (!sld && GetObject()) sld = GetObject()->GetComponent<Slider>();

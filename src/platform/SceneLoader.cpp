@@ -204,9 +204,11 @@ class Loading {
     if (const json* components = Member(entry, "components")) Components(*o, *components, Dot(path, "components"));
     if (const json* children = Member(entry, "children")) List(*children, Dot(path, "children"), o, asTemplate);
     // Last, so that children of an object that starts hidden are made before it hides.
-    if (const json* active = Member(entry, "active")) {
-      if (!active->is_boolean()) Fail(Dot(path, "active"), "must be true or false, got " + Shown(*active));
-      o->SetActive(active->get<bool>());
+    // A generated flag: whether the object is there to show depends on what a generator finds.
+    if (const json* a = Member(entry, "active")) {
+      const json active = Expand(*a, Dot(path, "active"));
+      if (!active.is_boolean()) Fail(Dot(path, "active"), "must be true or false, got " + Shown(active));
+      o->SetActive(active.get<bool>());
     }
   }
 
@@ -254,9 +256,10 @@ class Loading {
       if (!component) Fail(Dot(cp, "type"), "unknown component type \"" + typeName + "\"");
       // A button's key goes on right behind it, where code that makes a button with its key puts it.
       if (typeName == "Button") GiveShortcut(o);
-      if (const json* enabled = Member(c, "enabled")) {
-        if (!enabled->is_boolean()) Fail(Dot(cp, "enabled"), "must be true or false, got " + Shown(*enabled));
-        component->SetEnabled(enabled->get<bool>());
+      if (const json* e = Member(c, "enabled")) {
+        const json enabled = Expand(*e, Dot(cp, "enabled"));
+        if (!enabled.is_boolean()) Fail(Dot(cp, "enabled"), "must be true or false, got " + Shown(enabled));
+        component->SetEnabled(enabled.get<bool>());
       }
       if (const json* fields = Member(c, "fields")) {
         if (!fields->is_object()) Fail(Dot(cp, "fields"), "must be an object, got " + Shown(*fields));
@@ -389,13 +392,13 @@ class Loading {
       if (!finder.plain && !finder.number && !finder.vector)
         Fail(b.path, "no hook \"" + b.hook + "\" on " + std::string(b.source->TypeName()));
       if (!b.calls.is_array()) Fail(b.path, "must be a list of calls, got " + Shown(b.calls));
-      for (std::size_t i = 0; i < b.calls.size(); ++i) BindOne(finder, b.calls[i], At(b.path, i));
+      for (std::size_t i = 0; i < b.calls.size(); ++i) BindOne(finder, *b.source->GetObject(), b.calls[i], At(b.path, i));
       SceneBindings::Record(*b.source, b.hook, b.calls);
     }
     bindings.clear();
   }
 
-  void BindOne(const HookFinder& hook, const json& call, const std::string& path) {
+  void BindOne(const HookFinder& hook, Object& holder, const json& call, const std::string& path) {
     if (!call.is_object()) Fail(path, "must be an object, got " + Shown(call));
     OnlyKeys(call, path, {"target", "type", "operation", "argument"});
     auto need = [&](const char* key) -> std::string {
@@ -404,7 +407,10 @@ class Loading {
       return String(*j, Dot(path, key));
     };
     const std::string targetPath = need("target"), type = need("type"), operation = need("operation");
-    Object* target = scene.Find(targetPath);
+    // "." and "./..." start at the object that holds the hook, as references do.
+    Object* target = targetPath == "."                 ? &holder
+                     : targetPath.rfind("./", 0) == 0 ? holder.Find(targetPath.substr(2))
+                                                       : scene.Find(targetPath);
     if (!target) Fail(Dot(path, "target"), "no object \"" + targetPath + "\"");
     Component* component = nullptr;
     for (const auto& c : target->Components())

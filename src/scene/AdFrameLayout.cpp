@@ -9,6 +9,7 @@
 namespace sky {
 
 void AdFrameLayout::Fields(FieldVisitor& v) {
+  v("frame", frame);
   v("areaMin", areaMin);
   v("areaMax", areaMax);
   v("landscapeAspect", landscapeAspect);
@@ -36,7 +37,7 @@ void AdFrameLayout::Compute(int width, int height, Vec2& anchorMin, Vec2& anchor
 void AdFrameLayout::Apply() {
   laidOutWidth = Screen::Width();
   laidOutHeight = Screen::Height();
-  auto* rt = GetObject()->GetComponent<RectTransform>();
+  RectTransform* rt = frame ? frame.Get() : GetObject()->GetComponent<RectTransform>();
   if (!rt) return;
   Compute(laidOutWidth, laidOutHeight, rt->anchorMin, rt->anchorMax);
   rt->anchoredPosition = {0.f, 0.f};

@@ -34,7 +34,6 @@
 #include "platform/render/VirtualCamera.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "scene/AdPlacementsBuilder.h"
 #include "scene/GalaxyTemplates.h"
 #include "scene/SceneGenerators.h"
 #include "scene/OrientationLayoutBuilder.h"
@@ -149,13 +148,6 @@ std::string InterfaceMisses(const Parts& parts) {
 }
 
 // The ads, which the controller's screens and the list of systems after them refer to.
-void BuildControllerAndBindings(Scene& scene, const SceneSettings& settings, Parts& parts) {
-  AdPlacementsBuilder::Build(
-      scene, settings,
-      {parts.um, parts.menuSelection->GetObject(), parts.menuControl->GetObject(),
-       parts.rig->GetObject()->GetComponentInChildren<LaunchPad>(true)});
-}
-
 }  // namespace
 
 std::string MainScene::ShippedFile() { return AssetReader::Locate("scenes/main.json"); }
@@ -179,11 +171,9 @@ MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& setting
   // The sections still composed in code, called by name where the file stands them.
   Parts parts;
   SceneLoader::Options options;
-  options.builders["Controller And Bindings"] = [&parts, &settings](Scene& s) {
+  options.builders["Controller And Bindings"] = [&parts](Scene& s) {
     Gather(s, parts);
-    if (std::string missing = InterfaceMisses(parts); !missing.empty()) return missing;
-    BuildControllerAndBindings(s, settings, parts);
-    return std::string();
+    return InterfaceMisses(parts);
   };
   // Last: it lays out every widget above.
   options.builders["Orientation Layout"] = [](Scene& s) {

@@ -12,7 +12,6 @@
 #include "menus/AutoRotateSetRectTransform.h"
 #include "menus/AutoRotateSetTextFont.h"
 #include "menus/GameOrientationManager.h"
-#include "menus/SetSliderOrientation.h"
 #include "hud/BodyLabels.h"
 #include "platform/DevLog.h"
 #include "platform/Object.h"
@@ -20,7 +19,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scene/AdBannerDock.h"
 #include "scene/CompactLayout.h"
@@ -37,9 +35,6 @@ using Place = UiBuilder::Place;
 using Settings = AutoRotateSetRectTransform::RectTransformSettings;
 using Arrangement = StackLayout::Arrangement;
 
-// Portrait places are made for a 1080 x 1920 canvas (a 9:16 screen at the 1920 x 1080 reference);
-// every button there is at least 96 units, one unit a pixel at 1080 x 1920.
-constexpr float ThumbHeight = 100.f;
 // No text in portrait under 12 pixels on the smallest phone screen, 480 x 854 (0.445 pixels a unit).
 constexpr int PortraitMinFont = 27;
 
@@ -62,24 +57,6 @@ Settings Record(const Place& place, Vec2 pivot) {
   s.anchoredPosition = s.offsetMin + place.size * pivot;
   s.anchoredPosition3D = {s.anchoredPosition, 0.f};
   return s;
-}
-
-void Apply(RectTransform& rt, const Place& p) {
-  rt.anchorMin = p.anchorMin;
-  rt.anchorMax = p.anchorMax;
-  rt.pivot = p.pivot;
-  rt.anchoredPosition = p.position;
-  rt.sizeDelta = p.size;
-}
-
-Place PlaceOf(const RectTransform& rt) {
-  Place p;
-  p.anchorMin = rt.anchorMin;
-  p.anchorMax = rt.anchorMax;
-  p.pivot = rt.pivot;
-  p.position = rt.anchoredPosition;
-  p.size = rt.sizeDelta;
-  return p;
 }
 
 // What the compact layout changes, and how each change is taken back.
@@ -121,102 +98,6 @@ class Layouts {
     // A renamed widget keeps its landscape layout; say so rather than fail the scene.
     if (!o) DevLog::Write("Portrait layout: no widget named '" + std::string(name) + "'");
     return o;
-  }
-
-  // The widget's rect as built is its landscape layout; `portrait` is the other.
-  // With `sized` false the size stays the widget's own business.
-  void Rect(std::string_view name, const Place& portrait, bool sized = true) const {
-    Object* o = Find(name);
-    auto* rt = o ? o->GetComponent<RectTransform>() : nullptr;
-    if (!rt) return;
-    auto* r = o->AddComponent<AutoRotateSetRectTransform>();
-    r->setOffset = sized;
-    r->landscapeRectXform = Settings::Of(*rt);
-    r->portraitRectXform = Record(portrait, rt->pivot);
-  }
-
-  // Where a screen's house banner goes in portrait (fractions of the screen).
-  void BannerDock(std::string_view name, Vec2 anchor, Vec2 pivot) const {
-    Object* o = FindBelow(canvas, name);
-    auto* dock = o ? o->GetComponent<AdBannerDock>() : nullptr;
-    if (!dock) return;  // no house ads in this build of the scene
-    dock->portraitAnchor = anchor;
-    dock->portraitPivot = pivot;
-  }
-
-  // A column's arrangement where the widget was built.
-  Arrangement ArrangementOf(std::string_view name, int columns, Vec2 cell, Vec2 spacing, float padding) const {
-    Arrangement a;
-    a.columns = columns;
-    a.cellSize = cell;
-    a.spacing = spacing;
-    a.padding = padding;
-    if (Object* o = Find(name))
-      if (auto* rt = o->GetComponent<RectTransform>()) {
-        a.anchor = rt->anchorMin;
-        a.pivot = rt->pivot;
-        a.position = rt->anchoredPosition;
-      }
-    return a;
-  }
-
-  void Font(std::string_view name, int portraitSize) const {
-    Object* o = Find(name);
-    auto* text = o ? o->GetComponent<Text>() : nullptr;
-    if (!text) return;
-    auto* f = o->AddComponent<AutoRotateSetTextFont>();
-    f->landscapeFontSettings = {text->fontSize, text->fontStyle, text->color};
-    f->portraitFontSettings = {portraitSize, text->fontStyle, text->color};
-  }
-
-  // The buttons right below `holder` (those whose names pass `keep`), in order.
-  template <class Keep>
-  std::vector<Object*> Buttons(std::string_view holder, Keep keep) const {
-    std::vector<Object*> found;
-    if (Object* h = Find(holder))
-      for (const auto& child : h->Children())
-        if (child->GetComponent<Button>() && keep(child->name)) found.push_back(child.get());
-    return found;
-  }
-
-  // A column of buttons that re-flows into each arrangement.
-  void Stack(std::string_view name, const Arrangement& landscape, const Arrangement& portrait) const {
-    Object* o = Find(name);
-    if (!o || !o->GetComponent<RectTransform>()) return;
-    auto* stack = o->AddComponent<StackLayout>();
-    stack->arrangement = landscape;
-    Ref<StackLayout> ref = stack;
-    auto* turn = o->AddComponent<AutoRotateExternalActions>();
-    turn->LandscapeOrientation.Add([ref, landscape] {
-      if (ref) ref->Use(landscape);
-    });
-    turn->PortraitOrientation.Add([ref, portrait] {
-      if (ref) ref->Use(portrait);
-    });
-  }
-
-  // A horizontal slider that stands up in portrait, at `portrait` (a place for the upright slider).
-  void UprightSlider(std::string_view name, const Place& portrait) const {
-    Object* o = Find(name);
-    auto* rt = o ? o->GetComponent<RectTransform>() : nullptr;
-    if (!rt || !o->GetComponent<Slider>()) return;
-    auto* turner = o->AddComponent<SetSliderOrientation>();
-    turner->sld = o->GetComponent<Slider>();
-    Ref<SetSliderOrientation> turnerRef = turner;
-    Ref<RectTransform> rectRef = rt;
-    const Place landscape = PlaceOf(*rt);
-    auto* turn = o->AddComponent<AutoRotateExternalActions>();
-    // Turned first: turning swaps the rect's axes, then the place for the new direction goes in.
-    turn->LandscapeOrientation.Add([turnerRef, rectRef, landscape] {
-      if (!turnerRef || !rectRef) return;
-      turnerRef->SetSliderToLeftRight();
-      Apply(*rectRef, landscape);
-    });
-    turn->PortraitOrientation.Add([turnerRef, rectRef, portrait] {
-      if (!turnerRef || !rectRef) return;
-      turnerRef->SetSliderToBottomUp();
-      Apply(*rectRef, portrait);
-    });
   }
 
   // The compact layout's place of a widget; leaving it puts back the landscape one, and a turn
@@ -266,22 +147,13 @@ class Layouts {
     auto* stack = o ? o->GetComponent<StackLayout>() : nullptr;
     if (!stack) return;
     Ref<StackLayout> ref = stack;
-    const Arrangement landscape = stack->arrangement;
+    const Arrangement landscape = stack->turnsWithScreen ? stack->landscape : stack->arrangement;
     compact.on.push_back([ref, small] {
       if (ref && ref->arrangement.cellSize != small.cellSize) ref->Use(small);
     });
     compact.off.push_back([ref, landscape] {
       if (ref && !InPortrait()) ref->Use(landscape);
     });
-  }
-
-  void BannerKeepsClearOf(std::string_view name, std::initializer_list<const char*> widgets) const {
-    Object* o = FindBelow(canvas, name);
-    auto* dock = o ? o->GetComponent<AdBannerDock>() : nullptr;
-    if (!dock) return;
-    for (const char* w : widgets)
-      if (Object* widget = Find(w))
-        if (auto* rt = widget->GetComponent<RectTransform>()) dock->keepClearOf.emplace_back(rt);
   }
 
   void CompactBannerDock(std::string_view name, Vec2 anchor, Vec2 pivot) const {
@@ -326,68 +198,6 @@ Arrangement Column(Vec2 anchor, Vec2 pivot, Vec2 position, int columns, Vec2 cel
   a.spacing = spacing;
   a.padding = padding;
   return a;
-}
-
-// Portrait: the title on top, the list of systems below it, drawn larger so its rows reach
-// thumb size, and the other start buttons in two columns near the bottom.
-void StartScreen(const Layouts& l) {
-  l.Stack("Galaxy Buttons", l.ArrangementOf("Galaxy Buttons", 1, {500.f, 72.f}, {0.f, 14.f}, 24.f),
-          Column({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 120.f}, 2, {500.f, ThumbHeight}, {16.f, 16.f}, 16.f));
-  l.Rect("Vista Orbit Text", UI::At({0.f, 0.f}, {24.f, 20.f}, {1032.f, 40.f}, {0.f, 0.f}));
-  // The house banner waits above the buttons.
-  l.BannerDock("Level Transit Banner", {0.5f, 0.2f}, {0.5f, 0.f});
-  // It gives way to a full page of systems on a phone held upright.
-  l.BannerKeepsClearOf("Level Transit Banner", {"Galaxy List", "Galaxy Buttons"});
-}
-
-// Portrait: names on top, the meter, the camera and the missiles below them, the log under
-// those, the actions at the thumbs, and the middle of the screen (the body in focus) left open.
-void GameControl(const Layouts& l) {
-  const char* sliders[] = {"Sideway", "Elevation", "Field of View"};
-  for (int i = 0; i < 3; ++i) {
-    const float x = 20.f + 180.f * static_cast<float>(i);
-    l.Font(std::string(sliders[i]) + " Label", 22);
-    l.UprightSlider(std::string(sliders[i]) + " Slider",
-                    UI::At({0.f, 1.f}, {x + 88.f, -106.f}, {64.f, 220.f}, {0.5f, 1.f}));
-  }
-  l.Rect("Meter Panel", UI::At({0.f, 1.f}, {20.f, -150.f}, {420.f, 440.f}, {0.f, 1.f}));
-  l.Rect("Next Meter Button", UI::At({0.5f, 0.f}, {0.f, 112.f}, {396.f, 96.f}, {0.5f, 0.f}));
-  l.Rect("Show Hide Meter Button", UI::At({0.5f, 0.f}, {0.f, 8.f}, {396.f, 96.f}, {0.5f, 0.f}));
-  // Buttons set straight on the control layer join the action column, so they re-flow with it.
-  if (Object* actions = l.Find("Action Panel"))
-    for (Object* b : l.Buttons("Game Control Menu", [](const std::string&) { return true; }))
-      b->SetParent(actions, false);
-  Arrangement landscape = l.ArrangementOf("Action Panel", 1, {430.f, 70.f}, {0.f, 8.f}, 14.f);
-  // Hung below the clock line, so a column that wraps grows away from the banner.
-  landscape.anchor = landscape.pivot = {1.f, 1.f};
-  landscape.position = {-20.f, -100.f};
-  landscape.reserveHeight = 180.f;
-  // Shorter buttons before a second column, but never below a finger's 40 pixels; the columns
-  // keep off the middle of the view, where the body in focus is drawn.
-  landscape.minCellHeight = 40.f;
-  landscape.minCellPixels = 40.f;
-  landscape.middleClearance = 0.21f;  // a framed body spans a third of the height
-  // Cells narrower than a caption's widest word, in a small window, come nearer the middle,
-  // never into the part of it a body is drawn in at the least.
-  landscape.minCellWidth = 220.f;
-  landscape.nearClearance = 0.09f;
-  landscape.spacing = {6.f, 6.f};
-  landscape.padding = 8.f;
-  // Thumb-sized cells (96 units), six rows at most below the banner's place.
-  Arrangement portrait = Column({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 20.f}, 2, {510.f, 96.f}, {12.f, 12.f}, 12.f);
-  portrait.maxHeight = 668.f;
-  portrait.minCellHeight = 96.f;
-  portrait.maxWidth = 1056.f;
-  l.Stack("Action Panel", landscape, portrait);
-  l.Rect("Pulsing Clock Text", UI::At({1.f, 1.f}, {-150.f, -20.f}, {260.f, 48.f}, {1.f, 1.f}));
-  // The missile buttons side by side: the band between the top panels and the banner is where
-  // the body in focus is framed.
-  l.Rect("Missile Panel", UI::At({1.f, 1.f}, {-20.f, -535.f}, {560.f, 148.f}, {1.f, 1.f}));
-  l.Rect("Fire Missile Button", UI::At({0.f, 1.f}, {8.f, -44.f}, {268.f, ThumbHeight - 4.f}, {0.f, 1.f}));
-  l.Rect("Next Missile Button", UI::At({1.f, 1.f}, {-8.f, -44.f}, {268.f, ThumbHeight - 4.f}, {1.f, 1.f}));
-  // In play the banner stands on the action buttons (their column stops below it).
-  l.BannerDock("Game Playing Banner", {0.5f, 0.36f}, {0.5f, 0.f});
-  l.Font("Message Log Text", 28);
 }
 
 // A short landscape canvas (780 units at the least, a 640 x 480 window at the scale where a
@@ -449,8 +259,6 @@ void Compact(const Layouts& l, Scene& scene) {
   // The banner stands between the columns when there is room (a wide window), and otherwise
   // steps aside.
   l.CompactBannerDock("Game Playing Banner", {0.5f, 0.095f}, {0.5f, 0.f});
-  l.BannerKeepsClearOf("Game Playing Banner",
-                       {"Action Panel", "Meter Panel", "Missile Panel", "Camera Panel", "View Panel"});
   l.CompactRect("Snapshot Body Text", UI::At(bottomLeft, {30.f, 134.f}, {700.f, 44.f}, bottomLeft));
 
   // The start screen: a shorter title, the list on the left with five systems a page, the other
@@ -506,34 +314,10 @@ void PortraitTextFloor(Object& root) {
 
 }  // namespace
 
-GameOrientationManager* OrientationLayoutBuilder::Build(Scene& scene, Object& canvas) {
-  // First, so its first frame comes before the reactions' and they start in the right layout.
-  auto* manager = scene.CreateObject("Orientation Manager")->AddComponent<GameOrientationManager>();
-  Ref<GameOrientationManager> managerRef = manager;
-  manager->OrientationChanged.Add([managerRef] {
-    if (managerRef)
-      DevLog::Write(managerRef->GetOrientation() == ScreenOrientation::Portrait ? "Layout: portrait"
-                                                                                : "Layout: landscape");
-  });
-  // In landscape a small window keeps the pixels of 1024 x 768, where a 65-unit button is 40
-  // pixels and 20-unit text 12: its canvas grows fewer units instead.
-  if (auto* c = canvas.GetComponent<Canvas>()) {
-    Ref<Canvas> ref = c;
-    auto* turn = canvas.AddComponent<AutoRotateExternalActions>();
-    turn->LandscapeOrientation.Add([ref] {
-      if (!ref) return;
-      ref->minScaleFactor = 40.f / 65.f;
-      ref->keepFloorWhenShort = true;  // a short canvas takes the compact layout
-    });
-    turn->PortraitOrientation.Add([ref] {
-      if (ref) ref->minScaleFactor = 0.f;
-    });
-  }
+void OrientationLayoutBuilder::Build(Scene& scene, Object& canvas) {
   CompactSteps steps;
   const Layouts l(canvas, steps);
-  StartScreen(l);
-  GameControl(l);
-  // After the columns are stacks; the rects still stand as built, in their landscape places.
+  // The rects still stand as built, in their landscape places.
   Compact(l, scene);
   PortraitTextFloor(canvas);
   // Last in the scene, so its first frame and its answer to a turn follow every other reaction's.
@@ -541,7 +325,6 @@ GameOrientationManager* OrientationLayoutBuilder::Build(Scene& scene, Object& ca
   compact->canvas = canvas.GetComponent<Canvas>();
   for (auto& step : steps.on) compact->CompactOn.Add(std::move(step));
   for (auto& step : steps.off) compact->CompactOff.Add(std::move(step));
-  return manager;
 }
 
 }  // namespace sky

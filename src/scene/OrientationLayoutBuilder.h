@@ -2,17 +2,16 @@
 
 namespace sky {
 
-class GameOrientationManager;
 class Object;
 class Scene;
 
-// Gives every screen of the interface a portrait layout beside the landscape one it was built
-// with, switched by orientation reactions; the button columns re-flow, so widgets added to
-// them later find a place of their own.
+// What the scene file does not say yet of the layout for a turned or short screen: the compact
+// layout's places and sizes for a short landscape canvas, and the floor under every text's size
+// in portrait.
 class OrientationLayoutBuilder {
  public:
-  // Call once the interface under `canvas` is complete; returns the scene's orientation manager.
-  static GameOrientationManager* Build(Scene& scene, Object& canvas);
+  // Call once the interface under `canvas` and the orientation manager are made.
+  static void Build(Scene& scene, Object& canvas);
 
  private:
   OrientationLayoutBuilder() = delete;

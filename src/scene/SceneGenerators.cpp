@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "scene/AdArtwork.h"
 #include "scene/GalaxyTemplates.h"
+#include "scene/HouseAdPictures.h"
 #include "scene/UiBuilder.h"
 
 namespace sky {
@@ -289,6 +290,27 @@ json SliderWidget(const Settings& s) {
     if (const json* v = s.Find(range)) slider["fields"][range] = s.Number(*v, range);
   if (const json* b = s.Find("bindings")) slider["bindings"] = *b;
   json components = json::array({RectComponent(place), slider});
+  if (s.Find("upright")) {
+    if (s.Find("portrait")) Refuse("upright", "give portrait or upright, not both");
+    // Upright in portrait: the slider turns to run bottom up first (its pivot's axes swap with
+    // it), then takes the place given, keeping the turned pivot as a portrait place keeps its own.
+    const Place up = s.PlaceOf("upright");
+    auto turn = [](const char* operation) {
+      return json::array({{{"target", "."}, {"type", "SetSliderOrientation"}, {"operation", operation}}});
+    };
+    components.push_back({{"type", "SetSliderOrientation"}, {"fields", {{"sld", "."}}}});
+    components.push_back({{"type", "AutoRotateExternalActions"},
+                          {"bindings", {{"LandscapeOrientation", turn("SetSliderToLeftRight")},
+                                        {"PortraitOrientation", turn("SetSliderToBottomUp")}}}});
+    json land = RecordOf(place.position, place.position - place.size * place.pivot,
+                         place.position + place.size * (Vec2(1.f) - place.pivot), place);
+    land["pivot"] = Vec(place.pivot);
+    const Vec2 turned(place.pivot.y, place.pivot.x), offsetMin = up.position - up.size * up.pivot;
+    json port = RecordOf(offsetMin + up.size * turned, offsetMin, offsetMin + up.size, up);
+    port["pivot"] = Vec(turned);
+    components.push_back(
+        {{"type", "AutoRotateSetRectTransform"}, {"fields", {{"landscapeRectXform", land}, {"portraitRectXform", port}}}});
+  }
   AddPortrait(s, place, components);
   return ObjectEntry(name, components, children);
 }
@@ -408,6 +430,7 @@ void SceneGenerators::RegisterAll(const SceneSettings& settings) {
       }
     });
   };
+  HouseAdPictures::Register(settings);
   // Pictures: the loader records each call, so a dump lists what painted the names it holds.
   auto addAsset = [](const char* name, Tracked* (*make)(const Settings&), std::vector<const char*> allowed) {
     SceneLoader::RegisterAssetGenerator(name, [make, allowed](const json& in, std::string& error) -> Tracked* {
@@ -432,7 +455,7 @@ void SceneGenerators::RegisterAll(const SceneSettings& settings) {
        "heldVirtualButton", "bindings"});
   addAsset("QrCode", QrCodeTexture, {"name", "text", "scale"});
   addAsset("AdPicture", AdPicture, {"name", "size", "title", "line", "action", "top", "bottom", "accent", "planet"});
-  add("Slider", SliderWidget, {"name", "place", "portrait", "minValue", "maxValue", "value", "bindings"});
+  add("Slider", SliderWidget, {"name", "place", "portrait", "upright", "minValue", "maxValue", "value", "bindings"});
   // The packager's texts of scene.json, by name; with a key, as its button's caption "[Enter]  OK".
   SceneLoader::RegisterGenerator("Setting", [settings](const json& in, json& out, std::string& error) {
     for (const auto& [key, value] : in.items()) {

@@ -15,6 +15,7 @@ namespace sky {
 //   library as `name`, which is what the field then holds.
 //   AdPicture {name, size, title, line, action, top, bottom, accent, planet}: a house ad's picture.
 //   Setting {name, key?}: a text of scene.json; with a key, "[Enter]  " before it.
+//   HouseAds {read}: what ads.json says (HouseAdPictures).
 //   Rect, Panel {color, raycastTarget, sprite, fill {method, origin}}, Text {text, fontSize, alignment, color, fontStyle}, Button {caption,
 //   fontSize, color}, Slider {minValue, maxValue, value}: widgets {name, place, bindings}, laid
 //   out as UiBuilder lays them out.

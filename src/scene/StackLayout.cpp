@@ -69,6 +69,30 @@ float StackLayout::CaptionNeed(std::size_t index, Object& cell, float width) {
   return m.height;
 }
 
+void StackLayout::Fields(FieldVisitor& v) {
+  v("arrangement", arrangement);
+  v("turnsWithScreen", turnsWithScreen);
+  v("landscape", landscape);
+  v("portrait", portrait);
+}
+
+void StackLayout::Awake() {
+  if (turnsWithScreen) arrangement = landscape;
+}
+
+void StackLayout::Start() {
+  AutoRotateAction::Start();
+  Relayout();
+}
+
+void StackLayout::LandscapeAction() {
+  if (turnsWithScreen) Use(landscape);
+}
+
+void StackLayout::PortraitAction() {
+  if (turnsWithScreen) Use(portrait);
+}
+
 void StackLayout::Use(const Arrangement& a) {
   arrangement = a;
   Relayout();

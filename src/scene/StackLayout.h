@@ -1,4 +1,5 @@
 #pragma once
+#include "menus/AutoRotateAction.h"
 #include "platform/Component.h"
 #include <string>
 #include <vector>
@@ -9,9 +10,9 @@
 namespace sky {
 
 // Lays the shown children of its widget out in rows of equal cells, top row first, and fits
-// its own rect around them; a widget added later, or shown again, takes the next cell. The
-// scene swaps the arrangement when the screen turns.
-class StackLayout : public Component {
+// its own rect around them; a widget added later, or shown again, takes the next cell. With
+// `turnsWithScreen` it takes its `landscape` and `portrait` arrangement as the screen turns.
+class StackLayout : public AutoRotateAction {
   SKY_COMPONENT(StackLayout)
  public:
   struct Arrangement {
@@ -41,10 +42,15 @@ class StackLayout : public Component {
     void Fields(FieldVisitor& v);
   };
 
-  Arrangement arrangement;
+  Arrangement arrangement;  // the one in use
+  bool turnsWithScreen = false;
+  Arrangement landscape, portrait;
 
-  void Fields(FieldVisitor& v) override { v("arrangement", arrangement); }
-  void Start() override { Relayout(); }
+  void Fields(FieldVisitor& v) override;
+  void Awake() override;
+  void Start() override;
+  void LandscapeAction() override;
+  void PortraitAction() override;
   void LateUpdate() override { Relayout(); }
 
   void Use(const Arrangement& a);

@@ -223,6 +223,43 @@ TEST_F(AdPlacementsE2e, OnTheDesktopTheRefillComesAtOnce) {
   EXPECT_TRUE(refilled);
 }
 
+// A catalogue may leave out any kind of house ad: its ad stays in the scene, empty, and never
+// shows; the way back and the refill end at once (without reward), and the game never pauses.
+TEST_F(AdPlacementsE2e, OnAndroidAKindTheCatalogueLeavesOutNeverShows) {
+  const char* shipped = std::getenv("SKYLOOM_ASSETS");
+  const struct {
+    const char* what;
+    const char* catalogue;
+    bool banner;
+  } cases[] = {
+      {"banners only", R"({"banners": [{"title": "SKYLOOM", "line": "Form star systems", "link": "store"}]})", true},
+      {"no ads at all", "{}", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string assets = File("assets");
+    fs::remove_all(assets);
+    fs::copy(shipped ? shipped : "data", assets, fs::copy_options::recursive);
+    std::ofstream(assets + "/ads.json") << c.catalogue;
+    const std::string script = "5 tap Sol Button\n"
+                               "30 tap Pause Button\n"
+                               "35 tap Refill Button\n"
+                               "37 dump " + File("refill.json") + "\n"
+                               "40 tap Start Screen Button\n"
+                               "42 dump " + File("back.json") + "\n"
+                               "43 quit\n";
+    ASSERT_EQ(Play(script, "android", nullptr, " --assets '" + assets + "'"), 0);
+    const json refill = Dump("refill.json"), back = Dump("back.json");
+    EXPECT_FALSE(Active(refill, "Ads/Ad Rewarded"));
+    EXPECT_FALSE(Active(refill, "Interface/Pause Menu")) << "the refill ended at once, back to the game";
+    EXPECT_EQ(refill["timeScale"], 1.0);
+    EXPECT_EQ(Active(refill, "Ads/Ad Banner"), c.banner) << "the game's banner, where there are banners";
+    EXPECT_FALSE(Active(back, "Ads/Ad Interstitial"));
+    EXPECT_TRUE(Active(back, "Interface/Galaxy Selection Menu")) << "the way back ended at once";
+    EXPECT_EQ(Active(back, "Ads/Ad Banner"), c.banner);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -31,6 +31,7 @@ const Screen kScreens[] = {
     {"chaos", false, false, "Interface/Chaos Parameters Menu"},
     {"about", false, false, "Interface/About Menu"},
     {"play", true, true, "Interface/Game Control Menu"},
+    {"message", true, true, "Interface/Timed Messages/Timed Message Text"},  // a picture's note up
     {"pause", false, false, "Interface/Pause Menu"},
     {"history", false, false, "Interface/History Menu"},
     {"snapshot", true, false, "Interface/Snapshot Overlay"},
@@ -50,6 +51,12 @@ class LayoutSweepE2e : public sky::test::GameBinaryFixture {
           << R"({"name": "Own System )" << i
           << R"(", "bodies": [{"name": "Own Star", "mass": 3000, "diameter": 500, "spin": 0.5,
              "look": {"kind": "star", "color": [1, 0.9, 0.6]}}]})";
+  }
+
+  // A home of its own: the pictures the sweep takes go to the test's folder.
+  sky::test::GameRun Sweep(const std::string& options) const {
+    std::filesystem::create_directories(File("home"));
+    return Play(Script(), options, "HOME='" + File("home") + "' XDG_CONFIG_HOME='" + File("home") + "/.config'");
   }
 
   // Every screen of kScreens in turn, a dump of each.
@@ -77,6 +84,8 @@ class LayoutSweepE2e : public sky::test::GameBinaryFixture {
     at(20, "key space up");
     press(5, "z");  // framed: the body as large as the free part of the view lets it be
     dump("play");
+    press(5, "f12");  // the saved picture's note: three lines, for five seconds
+    dump("message");
     press(5, "escape");
     dump("pause");
     press(5, "escape");
@@ -101,7 +110,7 @@ TEST_F(LayoutSweepE2e, EveryScreenKeepsItsLayoutAtEverySizeInBothOrientations) {
                          "1920x1080", "3840x2160", "480x854", "1080x1920", "2160x3840"};
   for (const char* size : sizes) {
     SCOPED_TRACE(size);
-    sky::test::GameRun r = Play(Script(), std::string("--headless --seed 5 --size ") + size);
+    sky::test::GameRun r = Sweep(std::string("--headless --seed 5 --size ") + size);
     ASSERT_EQ(r.status, 0) << r.err;
     for (const Screen& screen : kScreens) {
       SCOPED_TRACE(screen.name);
@@ -118,7 +127,7 @@ TEST_F(LayoutSweepE2e, EveryScreenKeepsItsLayoutAtEverySizeInBothOrientations) {
 // held upright that is the band above the banner, not the screen's middle, where the banner
 // would cover the lower part of a framed star.
 TEST_F(LayoutSweepE2e, TheFramedBodyIsClearOfTheBannerAndAFramingAtTheMiddleIsCaught) {
-  sky::test::GameRun r = Play(Script(), "--headless --seed 5 --size 1080x1920");
+  sky::test::GameRun r = Sweep("--headless --seed 5 --size 1080x1920");
   ASSERT_EQ(r.status, 0) << r.err;
   const json played = Dump("play.json");
   sky::test::LayoutBox disc;
@@ -138,12 +147,27 @@ TEST_F(LayoutSweepE2e, TheFramedBodyIsClearOfTheBannerAndAFramingAtTheMiddleIsCa
   for (const std::string& f : LayoutRules::Check(centred, true, true))
     caught |= f == "Ads/Ad Banner covers the body in focus";
   EXPECT_TRUE(caught);
+  // The log's line and a timed message across the framed star, as they ran in the band before.
+  const json noted = Dump("message.json");
+  ASSERT_TRUE(LayoutRules::Check(noted, true, true).empty());
+  for (const char* path : {"Interface/HUD/Message Log Text", "Interface/Timed Messages/Timed Message Text"}) {
+    SCOPED_TRACE(path);
+    json d = noted;
+    json* text = LayoutRules::FindMutable(d["objects"], path);
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE((*text)["ink"].is_array());
+    (*text)["ink"] = {0.0, 0.5 * (disc.y0 + disc.y1) - 20.0, 1080.0, 0.5 * (disc.y0 + disc.y1) + 20.0};
+    bool across = false;
+    for (const std::string& f : LayoutRules::Check(d, true, true))
+      across |= f == std::string(path) + " covers the body in focus";
+    EXPECT_TRUE(across);
+  }
 }
 
 // The check itself: a panel moved over the middle of the view, or onto a button, is caught, and
 // so are a button or a text too small on the screen and a text line its rect drops.
 TEST_F(LayoutSweepE2e, APanelMovedOverTheMiddleOrAButtonIsCaught) {
-  sky::test::GameRun r = Play(Script(), "--headless --seed 5 --size 1280x720");
+  sky::test::GameRun r = Sweep("--headless --seed 5 --size 1280x720");
   ASSERT_EQ(r.status, 0) << r.err;
   const json played = Dump("play.json");
   ASSERT_TRUE(LayoutRules::Check(played, true).empty());

@@ -10,9 +10,11 @@
 #include "platform/render/TextureLibrary.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scene/AdArtwork.h"
 #include "scene/SceneGenerators.h"
+#include "scene/StackLayout.h"
 #include "support/SceneFixture.h"
 
 namespace sky {
@@ -200,6 +202,52 @@ TEST_F(SceneGeneratorsTest, AWidgetTakesItsPortraitPlaceWhenTheScreenTurnsAndBac
     EXPECT_EQ(rt->sizeDelta, Vec2(340.f, 70.f));
     EXPECT_EQ(rt->anchoredPosition, Vec2(-30.f, 84.f));
   }
+}
+
+// A slider that stands up in portrait runs bottom up there, in the box its upright place gives,
+// and lies down again in its landscape place; a column of buttons re-flows into each of its
+// arrangements. Both are bound in the file, through the widget's own object.
+TEST_F(SceneGeneratorsTest, AnUprightSliderAndAStackTurnWithTheScreen) {
+  std::string error;
+  ASSERT_TRUE(Load(R"([{"name": "Orientation", "components": [{"type": "GameOrientationManager"}]},
+      {"name": "Canvas", "components": [{"type": "RectTransform"}], "children": [
+        {"generate": "Slider", "name": "S", "place": {"anchor": [0.5, 1], "position": [0, -110], "size": [380, 44]},
+         "upright": {"anchor": [0, 1], "position": [108, -106], "size": [64, 220], "pivot": [0.5, 1]}},
+        {"generate": "Panel", "name": "Column", "place": {"anchor": [1, 1], "size": [10, 10]},
+         "components": [{"type": "StackLayout", "fields": {"turnsWithScreen": true,
+           "landscape": {"anchor": [1, 1], "pivot": [1, 1], "cellSize": [300, 60]},
+           "portrait": {"anchor": [0.5, 0], "pivot": [0.5, 0], "columns": 2, "cellSize": [400, 90]}}}],
+         "children": [{"generate": "Button", "name": "A", "place": {"size": [1, 1]}},
+                      {"generate": "Button", "name": "B", "place": {"size": [1, 1]}}]}]}])",
+                   error))
+      << error;
+  auto* rt = scene->Find("Canvas/S")->GetComponent<RectTransform>();
+  auto* slider = scene->Find("Canvas/S")->GetComponent<Slider>();
+  auto* stack = scene->Find("Canvas/Column")->GetComponent<StackLayout>();
+  ASSERT_TRUE(rt && slider && stack);
+  // Lower left and upper right corners, in the parent's units from its anchor.
+  auto box = [rt] {
+    const Vec2 lo = rt->anchoredPosition - rt->sizeDelta * rt->pivot;
+    return Vec4(lo, lo + rt->sizeDelta);
+  };
+  auto turnTo = [this](DeviceOrientation d) {
+    Input::State().SetDeviceOrientation(d);
+    Frames(1);
+  };
+  Frames(1);
+  EXPECT_EQ(stack->arrangement.cellSize, Vec2(300.f, 60.f)) << "it starts in its landscape arrangement";
+  turnTo(DeviceOrientation::Portrait);
+  EXPECT_EQ(slider->GetDirection(), Slider::Direction::BottomToTop);
+  EXPECT_EQ(rt->anchorMin, Vec2(0.f, 1.f));
+  EXPECT_EQ(box(), Vec4(76.f, -326.f, 140.f, -106.f)) << "64 x 220, hung from (108, -106) by its top centre";
+  EXPECT_EQ(stack->arrangement.columns, 2);
+  EXPECT_EQ(stack->arrangement.cellSize, Vec2(400.f, 90.f));
+  turnTo(DeviceOrientation::LandscapeLeft);
+  EXPECT_EQ(slider->GetDirection(), Slider::Direction::LeftToRight);
+  EXPECT_EQ(rt->anchorMin, Vec2(0.5f, 1.f));
+  EXPECT_EQ(rt->pivot, Vec2(0.5f, 1.f));
+  EXPECT_EQ(box(), Vec4(-190.f, -154.f, 190.f, -110.f));
+  EXPECT_EQ(stack->arrangement.cellSize, Vec2(300.f, 60.f));
 }
 
 // What else turns with the screen, beside the places: a text's size, a button caption's (kept

@@ -85,9 +85,16 @@ class LayoutRules {
     return true;
   }
 
+  // The texts that run over the play: the message log and the timed messages. They keep off the
+  // middle and the framed body as panels do; a timed message is drawn over the panels on a plate
+  // of its own for a few seconds, and is held off the banner only.
+  static bool OverThePlay(const LayoutWidget& x) {
+    return x.group == "Timed Messages" || x.path == "Interface/HUD/Message Log Text";
+  }
+
   // The rules for one dump; `inPlay`: the body in focus is drawn in the middle of the view;
-  // `framed`: it was framed ([Z]), and no panel or banner covers its disc. Text and buttons are
-  // measured on the screen.
+  // `framed`: it was framed ([Z]), and no panel, banner or text over the play covers its disc.
+  // Text and buttons are measured on the screen.
   static std::vector<std::string> Check(const nlohmann::json& dump, bool inPlay, bool framed = false) {
     std::vector<std::string> faults;
     if (!Find(dump["objects"], "Interface")) return {"no interface"};
@@ -111,15 +118,18 @@ class LayoutRules {
       if (x->hiddenLines > 0) faults.push_back(x->path + " is cut off: lines do not fit its rect");
       if (x->button && b.Height() < minButton - 0.5f) faults.push_back(x->path + " is shorter than a button may be");
       if (x->text && x->em < 12.f - 0.05f) faults.push_back(x->path + " has text smaller than 12 px");
-      if (inPlay && !dialogOpen && x->panel && b.Overlaps(middle))
-        faults.push_back(x->path + " covers the middle of the view");
-      if (framed && x->panel && b.Overlaps(disc)) faults.push_back(x->path + " covers the body in focus");
+      const bool covers = x->panel || OverThePlay(*x);
+      if (inPlay && !dialogOpen && covers && b.Overlaps(middle)) faults.push_back(x->path + " covers the middle of the view");
+      if (framed && covers && b.Overlaps(disc)) faults.push_back(x->path + " covers the body in focus");
     }
     for (std::size_t i = 0; i < seen.size(); ++i)
       for (std::size_t j = i + 1; j < seen.size(); ++j) {
         const LayoutWidget& a = *seen[i];
         const LayoutWidget& b = *seen[j];
         if (Under(a.path, b.path) || Under(b.path, a.path) || a.box.Contains(b.box) || b.box.Contains(a.box)) continue;
+        if (a.group != b.group && (a.group == "Timed Messages" || b.group == "Timed Messages") && a.group != "Ads" &&
+            b.group != "Ads")
+          continue;
         if (a.box.Overlaps(b.box)) faults.push_back(a.path + " overlaps " + b.path);
       }
     return faults;

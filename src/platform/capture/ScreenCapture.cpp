@@ -341,6 +341,10 @@ void ScreenCapture::DeliverResults() {
   for (const Result& r : done) Finish(r);
 }
 
+bool ScreenCapture::WaitForWrites(double maxSeconds) {
+  return S().worker->Busy() == 0 || S().worker->WaitIdle(maxSeconds);
+}
+
 bool ScreenCapture::Flush(double maxSeconds) {
   TakeReadBacks(true);
   bool idle = S().worker->WaitIdle(maxSeconds);

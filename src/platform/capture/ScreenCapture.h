@@ -36,6 +36,9 @@ class ScreenCapture {
   // and delivers the results that are in (tests, exit). False (and logged) when the worker was
   // still busy; its files then report at a later frame.
   static bool Flush(double maxSeconds = 5.0);
+  // Waits, at most `maxSeconds`, until the worker has written every file it was given; their
+  // results are delivered at the next frame as ever. False when it was still busy.
+  static bool WaitForWrites(double maxSeconds);
 
   // Frame driver side (the CaptureSystem calls these).
   static void ProcessEndOfFrame();

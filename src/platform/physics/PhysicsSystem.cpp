@@ -111,7 +111,8 @@ void PhysicsSystem::FindContacts(Scene& scene) {
     colliders.push_back(c);
     slots.push_back(h.index);
     bodies.push_back(c->AttachedRigidbody());
-    spheres.push_back({c->WorldCenter(), c->WorldRadius()});
+    BroadPhase::Sphere& sphere = spheres.emplace_back();
+    c->WorldSphere(sphere.center, sphere.radius);
   }
 
   // Pairs go straight into the contact keys as the broad phase finds them: they are never

@@ -7,7 +7,10 @@
 
 namespace sky {
 
-void SphereCollider::Awake() { ComponentList<SphereCollider>::Add(this, slot); }
+void SphereCollider::Awake() {
+  ComponentList<SphereCollider>::Add(this, slot);
+  if (GetObject()) pose = GetObject()->PoseSlot();
+}
 void SphereCollider::OnDestroy() { ComponentList<SphereCollider>::Remove(this, slot); }
 SphereCollider::~SphereCollider() { ComponentList<SphereCollider>::Remove(this, slot); }
 
@@ -17,6 +20,19 @@ float SphereCollider::WorldRadius() const {
   if (!GetObject()) return radius;
   Vec3 s = glm::abs(GetObject()->LossyScale());
   return std::abs(radius) * std::max({s.x, s.y, s.z});
+}
+
+void SphereCollider::WorldSphere(Vec3& worldCenter, float& worldRadius) const {
+  if (pose == PoseStore::kNone) {
+    worldCenter = WorldCenter();
+    worldRadius = WorldRadius();
+    return;
+  }
+  // The same sums as WorldCenter and WorldRadius, without reaching the object.
+  const PoseStore::World& w = PoseStore::WorldOf(pose);
+  worldCenter = Vec3(w.matrix * Vec4(center, 1.f));
+  const Vec3 s = glm::abs(w.scale);
+  worldRadius = std::abs(radius) * std::max({s.x, s.y, s.z});
 }
 
 Rigidbody* SphereCollider::AttachedRigidbody() const {

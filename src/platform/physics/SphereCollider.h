@@ -4,6 +4,7 @@
 #include "platform/Component.h"
 #include "platform/ComponentList.h"
 #include "platform/Math.h"
+#include "platform/PoseStore.h"
 
 namespace sky {
 
@@ -18,6 +19,8 @@ class SphereCollider : public Component {
 
   Vec3 WorldCenter() const;
   float WorldRadius() const;
+  // Both at once, from one read of the world pose (the physics step asks every collider).
+  void WorldSphere(Vec3& worldCenter, float& worldRadius) const;
   // The body this collider belongs to: on its object or the nearest parent; nullptr when none.
   Rigidbody* AttachedRigidbody() const;
 
@@ -44,6 +47,7 @@ class SphereCollider : public Component {
   };
 
   ComponentList<SphereCollider>::Slot slot;
+  PoseStore::Slot pose = PoseStore::kNone;  // the object's, kept from Awake on
   mutable Found found;
 };
 

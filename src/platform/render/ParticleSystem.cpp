@@ -34,6 +34,7 @@ void ParticleSystem::Fields(FieldVisitor& v) {
 
 void ParticleSystem::Awake() {
   ComponentList<ParticleSystem>::Add(this, slot);
+  if (GetObject()) run.pose = GetObject()->PoseSlot();
   run.rng = GetHandle().index * 0x9E3779B1u + 0x7F4A7C15u;
   if (playOnAwake) Play();
 }
@@ -242,6 +243,7 @@ void ParticleSystem::PushPoint(Vec3 position, double born) {
   ring[(run.pointFirst + run.pointCount) % size] = {static_cast<std::int16_t>(k[0]), static_cast<std::int16_t>(k[1]),
                                                     static_cast<std::int16_t>(k[2]), static_cast<std::uint16_t>(t)};
   ++run.pointCount;
+  NoteOldest();
 }
 
 void ParticleSystem::Spawn() {
@@ -260,7 +262,11 @@ void ParticleSystem::Spawn() {
   if (run.still) {
     // A point has no direction, and without an offset no turn: the object's world position is
     // all it takes (one emitted every frame or two by every tail).
-    const Vec3 at = o ? (offset == Vec3(0.f) ? o->Position() : o->Position() + o->Rotation() * offset) : offset;
+    // The pose slot kept since Awake spares reaching the object (a cache miss a tail a frame).
+    const Vec3 at = offset != Vec3(0.f) ? (o ? o->Position() + o->Rotation() * offset : offset)
+                    : run.pose != PoseStore::kNone ? PoseStore::Position(run.pose)
+                    : o                            ? o->Position()
+                                                   : offset;
     PushPoint(at, run.clock);
     return;
   }
@@ -304,9 +310,9 @@ void ParticleSystem::Simulate(float dt) {
     // Only the oldest can have run out: the points behind it were born later.
     const float lifetime = Lifetime();
     const std::size_t size = run.points.size();
-    while (run.pointCount > 0 && run.clock - PointBorn(run.points[run.pointFirst]) >= lifetime) {
+    while (run.pointCount > 0 && run.clock - run.oldestBorn >= lifetime) {
       run.pointFirst = run.pointFirst + 1 == size ? 0 : run.pointFirst + 1;
-      --run.pointCount;
+      if (--run.pointCount > 0) NoteOldest();
     }
     return;
   }

@@ -5,6 +5,7 @@
 #include "platform/Component.h"
 #include "platform/ComponentList.h"
 #include "platform/Math.h"
+#include "platform/PoseStore.h"
 #include "platform/Ref.h"
 
 namespace sky {
@@ -47,25 +48,57 @@ class ParticleSystem : public Component {
     std::size_t secondCount = 0;
   };
 
-  float duration = 5.f;  // seconds of one emission cycle
-  bool loop = true;
-  bool playOnAwake = true;
+  // The settings every step reads first (next to the live state), the others after it.
+  float duration = 5.f;       // seconds of one emission cycle
   float emissionRate = 10.f;  // particles per second
-  int burstCount = 0;         // particles at the start of each cycle
   float startLifetime = 5.f;  // seconds
   float startSpeed = 5.f;     // scene units per second, along the emission direction
-  float startSize = 1.f;      // scene units
+  float gravityModifier = 0.f;  // times 9.81 scene units per second squared, downward
+  float shapeRadius = 0.f;      // particles start up to this far from the centre
+  Space simulationSpace = Space::World;
+  int maxParticles = 1000;
+  bool loop = true;
+  bool unscaledTime = false;  // run on real time, on through a pause (rocket exhaust)
+
+ private:
+  // Live state; a copy (a template's clone) starts stopped and empty. What every step reads sits
+  // first, beside the settings it reads, so a tail's quiet step touches two cache lines.
+  struct Runtime {
+    Runtime() = default;
+    Runtime(const Runtime&) {}
+    Runtime& operator=(const Runtime&) { return *this; }
+    bool still = false;  // the live particles are points
+    bool playing = false;
+    float cycleTime = 0.f;
+    float emitCarry = 0.f;
+    std::uint32_t pointCount = 0;
+    double clock = 0.0;
+    double oldestBorn = 0.0;  // of the point at pointFirst, while there is one
+    std::uint32_t pointFirst = 0;
+    std::uint32_t rng = 0;
+    std::vector<Point> points;  // a ring: pointCount from pointFirst on, wrapping
+    // The points' origin and steps. Moving the origin by whole steps, or making the steps
+    // coarser, is all a ring ever does to the points it holds.
+    glm::dvec3 anchor{0.0};
+    double timeBase = 0.0;
+    double tick = 0.0;
+    float step = 0.f;
+    PoseStore::Slot pose = PoseStore::kNone;  // the object's, once awake
+    std::vector<Particle> particles;  // moving ones
+  };
+
+  Runtime run;
+
+ public:
+  bool playOnAwake = true;
+  int burstCount = 0;     // particles at the start of each cycle
+  float startSize = 1.f;  // scene units
   Vec4 startColor{1.f};
   Vec4 endColor{1.f, 1.f, 1.f, 0.f};  // colour at the end of a particle's life
   float endSizeFactor = 1.f;          // size at the end of life, times startSize
   float coneAngle = 25.f;             // degrees about the object's Forward(); 180 emits all round
-  float shapeRadius = 0.f;            // particles start up to this far from the centre
-  float gravityModifier = 0.f;        // times 9.81 scene units per second squared, downward
-  Space simulationSpace = Space::World;
-  bool additive = true;       // blending: add light, or cover with alpha
-  bool unscaledTime = false;  // run on real time, on through a pause (rocket exhaust)
-  int maxParticles = 1000;
-  Ref<Texture> texture;  // empty: the "Particle" texture
+  bool additive = true;               // blending: add light, or cover with alpha
+  Ref<Texture> texture;               // empty: the "Particle" texture
 
   void Play();
   void Stop(bool clear = false);
@@ -109,38 +142,15 @@ class ParticleSystem : public Component {
   ComponentList<ParticleSystem>::Slot& SlotOf() { return slot; }
 
  private:
-  // Live state; a copy (a template's clone) starts stopped and empty.
-  struct Runtime {
-    Runtime() = default;
-    Runtime(const Runtime&) {}
-    Runtime& operator=(const Runtime&) { return *this; }
-    std::vector<Particle> particles;  // moving ones
-    std::vector<Point> points;        // a ring: pointCount from pointFirst on, wrapping
-    std::uint32_t pointFirst = 0;
-    std::uint32_t pointCount = 0;
-    // The points' origin and steps. Moving the origin by whole steps, or making the steps
-    // coarser, is all a ring ever does to the points it holds.
-    glm::dvec3 anchor{0.0};
-    float step = 0.f;
-    double timeBase = 0.0;
-    double tick = 0.0;
-    bool still = false;  // the live particles are points
-    bool playing = false;
-    double clock = 0.0;
-    float cycleTime = 0.f;
-    float emitCarry = 0.f;
-    std::uint32_t rng = 0;
-  };
-
   void Spawn();
   // Keeps the particles in the form the settings call for now, converting those alive.
   void Settle();
   void PushPoint(Vec3 position, double born);
+  void NoteOldest() { run.oldestBorn = PointBorn(run.points[run.pointFirst]); }
   std::size_t Room() const;  // as many as live at once in the steady state, within the cap
   float Next();              // 0..1 from the system's own generator, so effects never disturb Random
 
   ComponentList<ParticleSystem>::Slot slot;
-  Runtime run;
 };
 
 }  // namespace sky

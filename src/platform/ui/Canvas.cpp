@@ -5,10 +5,16 @@
 
 #include "platform/Object.h"
 #include "platform/Scene.h"
+#include "platform/SceneOperations.h"
 #include "platform/ui/PointerInput.h"
 #include "platform/ui/RectTransform.h"
 
 namespace sky {
+
+SKY_OPERATIONS(Canvas) {
+  ops.Add("SetMinScaleFactor", OperationArgument::Kind::Number,
+          [](Canvas& c, const OperationArgument& a) { c.minScaleFactor = static_cast<float>(a.number); });
+}
 
 void Canvas::Fields(FieldVisitor& v) {
   v("uiScaleMode", uiScaleMode);
