@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Memory.h"
 
@@ -14,6 +15,9 @@ constexpr std::size_t kDirectPerLevel = 8;
 constexpr std::size_t kDirectTotal = 32;
 constexpr double kCoordLimit = 4.0e18;  // cell coordinates stay well inside int64
 constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+// A level is kept in a dense grid when its cells' box holds at most this many cells a sphere.
+constexpr std::int64_t kDenseCellsPerSphere = 8;
+constexpr std::int64_t kDenseMinCells = 64;
 
 bool Finite(const BroadPhase::Sphere& s) {
   return std::isfinite(s.center.x) && std::isfinite(s.center.y) && std::isfinite(s.center.z) && std::isfinite(s.radius);
@@ -138,6 +142,13 @@ bool BroadPhase::Prepare(const std::vector<Sphere>& spheres) {
 
   order.clear();
   std::uint64_t used = 0;
+  grids.resize(kMaxLevels);
+  for (Grid& g : grids) g.cells.clear();
+  // Each level's box of cells, kept here while filing: the loop then writes nothing else.
+  constexpr std::int64_t kFar = std::numeric_limits<std::int64_t>::max();
+  std::int64_t box[kMaxLevels][6];
+  for (auto& b : box) b[0] = b[1] = b[2] = kFar, b[3] = b[4] = b[5] = -kFar;
+  std::size_t perLevel[kMaxLevels] = {};
   for (std::size_t i = 0; i < n; ++i) {
     const Sphere& s = spheres[i];
     if (!Finite(s)) continue;
@@ -148,14 +159,44 @@ bool BroadPhase::Prepare(const std::vector<Sphere>& spheres) {
     Coords c = CellOf(s.center, level);
     const std::uint64_t key = Key(c.x, c.y, c.z, level);
     order.push_back({key, key, static_cast<std::uint32_t>(i), level});
+    std::int64_t* b = box[level];
+    b[0] = std::min(b[0], c.x), b[1] = std::min(b[1], c.y), b[2] = std::min(b[2], c.z);
+    b[3] = std::max(b[3], c.x), b[4] = std::max(b[4], c.y), b[5] = std::max(b[5], c.z);
+    ++perLevel[level];
   }
   SortByCell();
+  // From the coarsest level down, sparse levels are tested directly.
+  std::uint64_t directLevels = 0;
+  std::size_t directCount = 0;
+  for (int l = kMaxLevels - 1; l > 0; --l) {
+    if (!(used & (std::uint64_t{1} << l))) continue;
+    if (perLevel[l] > kDirectPerLevel || directCount + perLevel[l] > kDirectTotal) break;
+    directLevels |= std::uint64_t{1} << l;
+    directCount += perLevel[l];
+  }
+  std::uint64_t denseLevels = 0;
+  for (int l = 0; l < kMaxLevels; ++l) {
+    if (!((used & ~directLevels) & (std::uint64_t{1} << l))) continue;
+    Grid& g = grids[static_cast<std::size_t>(l)];
+    g.lo = {box[l][0], box[l][1], box[l][2]};
+    g.hi = {box[l][3], box[l][4], box[l][5]};
+    const std::int64_t limit = std::max<std::int64_t>(kDenseMinCells, kDenseCellsPerSphere * static_cast<std::int64_t>(perLevel[l]));
+    const std::int64_t ex = g.hi.x - g.lo.x, ey = g.hi.y - g.lo.y, ez = g.hi.z - g.lo.z;
+    if (ex >= limit || ey >= limit || ez >= limit) continue;  // also keeps the product in range
+    if ((ex + 1) * (ey + 1) * (ez + 1) > limit) continue;
+    g.nx = ex + 1;
+    g.ny = ey + 1;
+    g.nz = ez + 1;
+    g.cells.assign(static_cast<std::size_t>(g.nx * g.ny * g.nz), Span{});
+    denseLevels |= std::uint64_t{1} << l;
+  }
   members.resize(order.size());
   std::size_t cells = 0;
   for (std::size_t k = 0; k < order.size(); ++k) {
     const Order& o = order[k];
     const Sphere& s = spheres[o.index];
     members[k] = {s.center, s.radius, o.index, o.level};
+    if (denseLevels & (std::uint64_t{1} << o.level)) continue;
     if (k == 0 || order[k - 1].sortKey != o.sortKey) ++cells;
   }
   std::size_t capacity = 16;
@@ -167,6 +208,16 @@ bool BroadPhase::Prepare(const std::vector<Sphere>& spheres) {
   for (std::size_t k = 0; k < order.size();) {
     std::size_t end = k + 1;
     while (end < order.size() && order[end].sortKey == order[k].sortKey) ++end;
+    const int level = order[k].level;
+    if (denseLevels & (std::uint64_t{1} << level)) {
+      // One cell: its place in the grid from its first member's centre, as the search finds it.
+      Grid& g = grids[static_cast<std::size_t>(level)];
+      const Coords c = CellOf(members[k].center, level);
+      g.cells[static_cast<std::size_t>((c.x - g.lo.x) + g.nx * ((c.y - g.lo.y) + g.ny * (c.z - g.lo.z)))] = {
+          static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(end - k)};
+      k = end;
+      continue;
+    }
     const std::uint64_t key = order[k].key;
     const std::uint64_t h = Mix(key);
     occupied[((h >> 40) & bitMask) >> 6] |= std::uint64_t{1} << (((h >> 40) & bitMask) & 63);
@@ -174,17 +225,6 @@ bool BroadPhase::Prepare(const std::vector<Sphere>& spheres) {
     while (table[slot].key != kEmpty) slot = (slot + 1) & mask;  // each cell goes in once
     table[slot] = {key, static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(end - k)};
     k = end;
-  }
-  // From the coarsest level down, sparse levels are tested directly.
-  std::size_t perLevel[kMaxLevels] = {};
-  for (const Order& o : order) ++perLevel[o.level];
-  std::uint64_t directLevels = 0;
-  std::size_t directCount = 0;
-  for (int l = kMaxLevels - 1; l > 0; --l) {
-    if (!(used & (std::uint64_t{1} << l))) continue;
-    if (perLevel[l] > kDirectPerLevel || directCount + perLevel[l] > kDirectTotal) break;
-    directLevels |= std::uint64_t{1} << l;
-    directCount += perLevel[l];
   }
   direct.clear();
   for (const Member& m : members)
@@ -215,6 +255,22 @@ bool BroadPhase::Search(Sink&& sink) const {
         return static_cast<double>(v) - static_cast<double>(cell) * size < size * 0.5 ? -1 : 1;
       };
       const std::int64_t sx = side(a.center.x, c.x), sy = side(a.center.y, c.y), sz = side(a.center.z, c.z);
+      const Grid& grid = grids[static_cast<std::size_t>(level)];
+      if (!grid.cells.empty()) {
+        const std::int64_t xs[2] = {c.x, c.x + sx}, ys[2] = {c.y, c.y + sy}, zs[2] = {c.z, c.z + sz};
+        for (int k = 0; k < 8; ++k) {
+          const Span* cell = GridCell(grid, xs[k & 1], ys[(k >> 1) & 1], zs[(k >> 2) & 1]);
+          if (!cell) continue;
+          for (const Member *b = members.data() + cell->first, *last = b + cell->count; b != last; ++b) {
+            const std::uint32_t uj = b->index;
+            if (level == ownLevel && uj <= ui) continue;
+            Vec3 dv = a.center - b->center;
+            float r = std::abs(a.radius) + std::abs(b->radius);
+            if (glm::dot(dv, dv) <= r * r && !sink(std::min(ui, uj), std::max(ui, uj))) return sharedKeys;
+          }
+        }
+        continue;
+      }
       std::uint64_t seen[8];
       int keys = 0;
       const std::uint64_t own = Key(c.x, c.y, c.z, level);
@@ -276,6 +332,7 @@ void BroadPhase::Trim() {
   Memory::ShrinkIfSparse(direct);
   Memory::ShrinkIfSparse(scratch);
   Memory::ShrinkIfSparse(occupied);
+  for (Grid& g : grids) Memory::ShrinkIfSparse(g.cells);
 }
 
 void BroadPhase::BruteForce(const std::vector<Sphere>& spheres, std::vector<Pair>& out) {

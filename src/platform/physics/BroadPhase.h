@@ -62,6 +62,24 @@ class BroadPhase {
   struct Coords {
     std::int64_t x, y, z;
   };
+  // A level whose occupied cells fill most of their bounding box is looked up in a dense grid
+  // over that box instead of the table: the cells next to each other in space are then next to
+  // each other in memory, and a sphere's neighbours cost no hashing and no probing.
+  struct Span {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;  // 0: empty cell
+  };
+  struct Grid {
+    Coords lo{0, 0, 0}, hi{0, 0, 0};  // occupied cells, inclusive
+    std::int64_t nx = 0, ny = 0, nz = 0;
+    std::vector<Span> cells;  // x fastest, then y, then z; empty unless the level is dense
+  };
+  const Span* GridCell(const Grid& g, std::int64_t x, std::int64_t y, std::int64_t z) const {
+    const std::int64_t ix = x - g.lo.x, iy = y - g.lo.y, iz = z - g.lo.z;
+    if (ix < 0 || iy < 0 || iz < 0 || ix >= g.nx || iy >= g.ny || iz >= g.nz) return nullptr;
+    const Span& s = g.cells[static_cast<std::size_t>(ix + g.nx * (iy + g.ny * iz))];
+    return s.count ? &s : nullptr;
+  }
 
   Coords CellOf(Vec3 p, int level) const;
   static std::uint64_t Key(std::int64_t x, std::int64_t y, std::int64_t z, int level);
@@ -80,6 +98,7 @@ class BroadPhase {
   std::vector<Member> direct;           // members of the direct levels, by level
   std::vector<int> levels;              // occupied levels searched by cell, ascending
   std::vector<double> cellSize;         // per level
+  std::vector<Grid> grids;              // per level
   std::vector<float> scratch;
   std::vector<std::uint64_t> occupied;  // a bit per hashed cell: may hold one, or surely not
   std::size_t mask = 0;
