@@ -29,6 +29,13 @@ namespace {
 constexpr std::size_t kMaxOccluders = 16;
 }
 
+void BodyLabels::Slot::Fields(FieldVisitor& v) {
+  v("text", text);
+  v("place", place);
+  v("body", body);
+  v("alpha", alpha);
+}
+
 void BodyLabels::Fields(FieldVisitor& v) {
   v("universe", universe);
   v("hudPanels", hudPanels);
@@ -40,6 +47,8 @@ void BodyLabels::Fields(FieldVisitor& v) {
   v("focusLabelColor", focusLabelColor);
   v("shown", shown);
   v("caption", caption);
+  // Made at the first frame; listed so that a dump read back keeps each body on its label.
+  v("slots", slots);
 }
 
 void BodyLabels::Awake() {
@@ -87,8 +96,9 @@ void BodyLabels::WriteCaption() {
 
 void BodyLabels::CreateSlots() {
   Scene* scene = GetScene();
-  if (!scene || !slots.empty()) return;
-  const int count = std::clamp(maxLabels, 0, 1024);
+  // Read back from a dump, the labels are made already and listed.
+  if (!scene) return;
+  const int count = slots.empty() ? std::clamp(maxLabels, 0, 1024) : 0;
   slots.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     Object* o = scene->CreateObject("Body Label " + std::to_string(i + 1), GetObject());

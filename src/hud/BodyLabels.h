@@ -45,8 +45,9 @@ class BodyLabels : public Component {
     Ref<Text> text;
     Ref<RectTransform> place;   // the text's
     Ref<CelestialObject> body;  // none: unused this frame
-    Rect rect;                  // screen pixels
+    Rect rect;                  // screen pixels, worked out every frame
     float alpha = 0.f;          // fade-in progress, 0 .. 1
+    void Fields(FieldVisitor& v);
   };
 
   void Fields(FieldVisitor& v) override;

@@ -39,7 +39,8 @@ Ref<Object> SpinController::BeginSpinning(Object& self, const Ref<Object>& item,
 void SpinController::Start() {
   spinningItemXform = SpinController::BeginSpinning(*GetObject(), spinningItemObject, spinningItemPath, audsrc.Get(),
                                                     spinningSound);
-  stopped = false;
+  // A spin read back from a dump keeps its stop (a missile's roll before launch).
+  if (!Restoring()) stopped = false;
 }
 
 void SpinController::Update() {

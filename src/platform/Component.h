@@ -81,6 +81,20 @@ class Component : public Tracked {
   void SetEnabled(bool value);
   bool IsActiveAndEnabled() const { return enabled && live; }
   bool HasStarted() const { return started; }
+  bool IsAwake() const { return awake; }
+  // True from when a component is read back from a scene dump until the creation steps it had had
+  // (Awake, and Start if it had run) have run again: what they make is already in the dump (positions, counters, what they
+  // collected or copied in), so they only look up and wire what is not data (components, listeners,
+  // routines) and leave the fields as they were read.
+  bool Restoring() const { return restoringAwake || restoringStart; }
+  // As a dump records them: the step has run, or the component was read back as having had it.
+  bool AwakeDone() const { return awake || restoringAwake; }
+  bool StartDone() const { return started || restoringStart; }
+  // The loader's: the dump says this component had had its creation step, and its first frame.
+  void MarkRestored(bool hadAwake, bool hadStarted) {
+    restoringAwake = hadAwake || hadStarted;
+    restoringStart = hadStarted;
+  }
 
   virtual std::string_view TypeName() const = 0;
   virtual std::unique_ptr<Component> Clone() const = 0;
@@ -124,6 +138,8 @@ class Component : public Tracked {
   bool awake = false;
   bool started = false;
   bool destroyPending = false;
+  bool restoringAwake = false;  // Awake is to restore, not to make
+  bool restoringStart = false;  // and so is Start
   std::uint8_t moments = 0;  // which per-frame moments the class overrides
   std::int32_t earlyUpdateSlot = -1;
   std::int32_t updateSlot = -1;

@@ -273,6 +273,7 @@ void Scene::AwakenComponent(Component& c) {
   }
   pendingStarts.push_back(c.GetHandle());
   c.Awake();
+  c.restoringAwake = false;
 }
 
 Scene::AwakeHold::AwakeHold(Scene& s) : scene(s) { ++scene.awakeHolds; }
@@ -353,6 +354,7 @@ void Scene::RunPendingStarts() {
     }
     c->started = true;
     c->Start();
+    c->restoringStart = false;
   }
   // Components that came into being during these calls wait for the next frame.
   pendingStarts.erase(pendingStarts.begin() + static_cast<std::ptrdiff_t>(keep),
