@@ -8,6 +8,7 @@
 
 #include "platform/Collision.h"
 #include "platform/FieldVisitor.h"
+#include "platform/PoseStore.h"
 #include "platform/Tracked.h"
 
 namespace sky {
@@ -73,6 +74,8 @@ class Component : public Tracked {
   // Kept on the component: the frame's passes ask every component of a kind, and reaching the
   // object for it costs a cache miss each.
   Scene* GetScene() const { return scene; }
+  // The owner's pose slot, kept here for the same reason; fixed for the component's life.
+  PoseStore::Slot OwnerPose() const { return ownerPose; }
 
   bool Enabled() const { return enabled; }
   void SetEnabled(bool value);
@@ -112,7 +115,14 @@ class Component : public Tracked {
   // Ends every timed routine this component started.
   void StopAllRoutines();
 
-  enum Moment : std::uint8_t { MomentUpdate = 1, MomentLateUpdate = 2, MomentEarlyUpdate = 4 };
+  enum Moment : std::uint8_t {
+    MomentUpdate = 1,
+    MomentLateUpdate = 2,
+    MomentEarlyUpdate = 4,
+    // The after-every-frame step does nothing while the object has children, so the scene asks
+    // the dense pose links first and reaches the component only when there are none.
+    MomentLateUpdateWhenChildless = 8,
+  };
 
  private:
   friend class Object;
@@ -122,6 +132,7 @@ class Component : public Tracked {
 
   Object* owner = nullptr;
   Scene* scene = nullptr;  // the owner's
+  PoseStore::Slot ownerPose = PoseStore::kNone;
   bool enabled = true;
   bool live = false;  // the owner is active in the hierarchy and not a template
   bool awake = false;
@@ -144,6 +155,8 @@ std::uint8_t ComponentMoments() {
   if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) m |= Component::MomentUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
     m |= Component::MomentLateUpdate;
+  if constexpr (requires { T::kLateUpdateOnlyWhenChildless; })
+    if (T::kLateUpdateOnlyWhenChildless) m |= Component::MomentLateUpdateWhenChildless;
   return m;
 }
 
