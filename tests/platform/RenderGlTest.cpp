@@ -305,71 +305,79 @@ TEST_F(RenderGl, ParticlesAreHiddenBehindSpheresAndInFrontOfTheNearPlane) {
 }
 
 // Billboards a few pixels across go as point sprites, and must draw what the quads draw: with a
-// picture whose top and bottom differ (a sprite counts its rows the other way round), from the
-// largest to the smallest of a shrinking tail, far off where they shrink below a pixel, and on the
-// edge of the view, where a sprite would be dropped whole.
+// picture whose top and bottom differ (a sprite counts its rows the other way round) and with the
+// "Particle" picture (whose falloff the sprites work out instead of sampling it), from the largest
+// to the smallest of a shrinking tail, far off where they shrink below a pixel, and on the edge of
+// the view, where a sprite would be dropped whole.
 TEST_F(RenderGl, PointSpritesDrawWhatTheQuadsDraw) {
   RenderSettings::SetStarfield(false);
   camera->GetObject()->SetPosition({0, 0, -10});
-  Texture picture("top lit", 16, 16);
+  Texture topLit("top lit", 16, 16);
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, y >= 8 ? Vec4(1.f) : Vec4(0.25f, 0.25f, 0.25f, 1.f));
-  picture.MarkChanged();
-  auto tail = [&](const char* name, Vec3 at) {
-    Object* fx = scene->CreateObject(name);
-    fx->SetPosition(at);
-    auto* ps = fx->AddComponent<ParticleSystem>();
-    ps->startSpeed = 0.f;
-    ps->emissionRate = 30.f;
-    ps->startLifetime = 2.f;
-    ps->startSize = 0.8f;
-    ps->endSizeFactor = 0.15f;
-    ps->startColor = ps->endColor = Vec4(1.f, 0.6f, 0.2f, 0.8f);
-    ps->texture = &picture;
-    return fx;
-  };
-  Object* moving = tail("moving", {3.f, 0.f, 0.f});
-  Object* far = tail("far off", {0.f, 10.f, 150.f});
-  const float edge = std::tan(camera->fieldOfView * 0.5f * Deg2Rad) * camera->Aspect() * 10.f;
-  tail("on the edge", {edge, -2.f, 0.f});
-  for (int frame = 0; frame < 60; ++frame) {
-    moving->SetPosition({3.f - 0.1f * static_cast<float>(frame), 0.f, 0.f});
-    far->SetPosition({30.f - 1.f * static_cast<float>(frame), 10.f, 150.f});
-    Frames(1);
-  }
-  Time::SetTimeScale(0.f);  // both pictures of one moment
-  RgbImage sprites = Shoot("/tmp/skyloom_render_sprites.png");
-  const int spriteCount = gw->gl->LastStats().particleSprites, particleCount = gw->gl->LastStats().particles;
-  gw->gl->UsePointSprites(false);
-  RgbImage quads = Shoot("/tmp/skyloom_render_quads.png");
-  const int quadSprites = gw->gl->LastStats().particleSprites;
-  gw->gl->UsePointSprites(true);
-  // The moving tails' as sprites (the far one's partly left out: too small to cover a pixel's
-  // centre); the one on the edge as quads.
-  EXPECT_GT(spriteCount, 30);
-  EXPECT_GE(particleCount - spriteCount, 30);
-  EXPECT_EQ(quadSprites, 0);
-  ASSERT_EQ(sprites.width, quads.width);
-  ASSERT_EQ(sprites.height, quads.height);
-  const int farRow = static_cast<int>(camera->WorldToScreenPoint({0.f, 10.f, 150.f}).y);
-  int lit = 0, edgeLit = 0, farLit = 0, differ = 0, worst = 0;
-  for (int y = 0; y < quads.height; ++y)
-    for (int x = 0; x < quads.width; ++x) {
-      const auto a = Rgb(quads, x, y), b = Rgb(sprites, x, y);
-      int d = 0;
-      for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(a[c] - b[c]));
-      worst = std::max(worst, d);
-      differ += d > 8;
-      lit += a[0] > 40;
-      edgeLit += a[0] > 40 && x == quads.width - 1;
-      farLit += a[0] > 10 && std::abs(y - farRow) <= 2;
+    for (int x = 0; x < 16; ++x) topLit.SetPixel(x, y, y >= 8 ? Vec4(1.f) : Vec4(0.25f, 0.25f, 0.25f, 1.f));
+  topLit.MarkChanged();
+  for (Texture* picture : {&topLit, static_cast<Texture*>(nullptr)}) {
+    SCOPED_TRACE(picture ? "a picture of two halves" : "the Particle picture");
+    Time::SetTimeScale(1.f);
+    std::vector<Object*> made;
+    auto tail = [&](const char* name, Vec3 at) {
+      Object* fx = scene->CreateObject(name);
+      fx->SetPosition(at);
+      auto* ps = fx->AddComponent<ParticleSystem>();
+      ps->startSpeed = 0.f;
+      ps->emissionRate = 30.f;
+      ps->startLifetime = 2.f;
+      ps->startSize = 0.8f;
+      ps->endSizeFactor = 0.15f;
+      ps->startColor = ps->endColor = Vec4(1.f, 0.6f, 0.2f, 0.8f);
+      ps->texture = picture;
+      made.push_back(fx);
+      return fx;
+    };
+    Object* moving = tail("moving", {3.f, 0.f, 0.f});
+    Object* far = tail("far off", {0.f, 10.f, 150.f});
+    const float edge = std::tan(camera->fieldOfView * 0.5f * Deg2Rad) * camera->Aspect() * 10.f;
+    tail("on the edge", {edge, -2.f, 0.f});
+    for (int frame = 0; frame < 60; ++frame) {
+      moving->SetPosition({3.f - 0.1f * static_cast<float>(frame), 0.f, 0.f});
+      far->SetPosition({30.f - 1.f * static_cast<float>(frame), 10.f, 150.f});
+      Frames(1);
     }
-  EXPECT_GT(lit, 500);
-  EXPECT_GT(edgeLit, 3) << "the tail on the edge of the view";
-  EXPECT_GT(farLit, 3) << "the far tail";
-  // Coverage and filtering may round otherwise at a few pixels' edges, never more.
-  EXPECT_LE(differ, lit / 100) << "worst difference " << worst;
-  EXPECT_LE(worst, 40);
+    Time::SetTimeScale(0.f);  // both pictures of one moment
+    RgbImage sprites = Shoot("/tmp/skyloom_render_sprites.png");
+    const int spriteCount = gw->gl->LastStats().particleSprites, particleCount = gw->gl->LastStats().particles;
+    gw->gl->UsePointSprites(false);
+    RgbImage quads = Shoot("/tmp/skyloom_render_quads.png");
+    const int quadSprites = gw->gl->LastStats().particleSprites;
+    gw->gl->UsePointSprites(true);
+    for (Object* o : made) scene->DestroyImmediate(o);
+    // The moving tails' as sprites (the far one's partly left out: too small to cover a pixel's
+    // centre); the one on the edge as quads.
+    EXPECT_GT(spriteCount, 30);
+    EXPECT_GE(particleCount - spriteCount, 30);
+    EXPECT_EQ(quadSprites, 0);
+    ASSERT_EQ(sprites.width, quads.width);
+    ASSERT_EQ(sprites.height, quads.height);
+    const int farRow = static_cast<int>(camera->WorldToScreenPoint({0.f, 10.f, 150.f}).y);
+    int lit = 0, edgeLit = 0, farLit = 0, differ = 0, worst = 0;
+    for (int y = 0; y < quads.height; ++y)
+      for (int x = 0; x < quads.width; ++x) {
+        const auto a = Rgb(quads, x, y), b = Rgb(sprites, x, y);
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(a[c] - b[c]));
+        worst = std::max(worst, d);
+        differ += d > 8;
+        lit += a[0] > 40;
+        edgeLit += a[0] > 40 && x == quads.width - 1;
+        farLit += a[0] > 10 && std::abs(y - farRow) <= 2;
+      }
+    EXPECT_GT(lit, 500);
+    EXPECT_GT(edgeLit, 3) << "the tail on the edge of the view";
+    EXPECT_GT(farLit, 3) << "the far tail";
+    // Coverage and filtering may round otherwise at a few pixels' edges, never more.
+    EXPECT_LE(differ, lit / 100) << "worst difference " << worst;
+    EXPECT_LE(worst, 40);
+  }
 }
 
 // Read-backs finish frames after their request, while later frames (another colour each) are

@@ -83,8 +83,9 @@ bool GlRenderer::Init() {
   starProgram = Link("Starfield.vert", "Starfield.frag", es);
   particleProgram = Link("Particle.vert", "Particle.frag", es);
   spriteProgram = Link("ParticlePoint.vert", "ParticlePoint.frag", es);
+  softSpriteProgram = LinkWith("ParticlePoint.vert", "ParticlePoint.frag", es, "#define SOFT_DOT");
   const bool linesReady = lines.Init(es);
-  if (!sphereProgram || !smallSphereProgram || !starProgram || !particleProgram || !spriteProgram || !linesReady) {
+  if (!sphereProgram || !smallSphereProgram || !starProgram || !particleProgram || !spriteProgram || !softSpriteProgram || !linesReady) {
     ready = true;  // so that Shutdown frees what was made
     Shutdown();
     return false;
@@ -153,7 +154,7 @@ bool GlRenderer::Init() {
   spriteMax = pointSizes[1];
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-  for (GLuint p : {sphereProgram, smallSphereProgram, particleProgram, spriteProgram}) {
+  for (GLuint p : {sphereProgram, smallSphereProgram, particleProgram, spriteProgram, softSpriteProgram}) {
     glUseProgram(p);
     glUniform1i(U(p, "uTexture"), 0);
   }
@@ -164,7 +165,7 @@ bool GlRenderer::Init() {
 
 void GlRenderer::Shutdown() {
   if (!ready) return;
-  for (GLuint p : {sphereProgram, smallSphereProgram, starProgram, particleProgram, spriteProgram})
+  for (GLuint p : {sphereProgram, smallSphereProgram, starProgram, particleProgram, spriteProgram, softSpriteProgram})
     if (p) glDeleteProgram(p);
   GLuint vaos[] = {sphereVao, starVao, particleVao, spriteVao};
   glDeleteVertexArrays(4, vaos);
@@ -180,7 +181,7 @@ void GlRenderer::Shutdown() {
     glDeleteBuffers(1, &r.buffer);
   }
   pixelReads.clear();
-  sphereProgram = smallSphereProgram = starProgram = particleProgram = spriteProgram = 0;
+  sphereProgram = smallSphereProgram = starProgram = particleProgram = spriteProgram = softSpriteProgram = 0;
   sphereVao = starVao = particleVao = spriteVao = 0;
   sphereVbo = sphereIbo = starVbo = quadVbo = 0;
   for (int i = 0; i < kStreamBuffers; ++i) {
@@ -544,8 +545,10 @@ void GlRenderer::DrawParticles(const Mat4& viewProjection, Vec3 cameraPos, Vec3 
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   if (!es) glEnable(GL_PROGRAM_POINT_SIZE);
-  SetParticleUniforms(spriteProgram, viewProjection, cameraPos);
-  glUniform1f(U(spriteProgram, "uPixelsPerUnit"), pixelsPerUnit);
+  for (GLuint p : {spriteProgram, softSpriteProgram}) {
+    SetParticleUniforms(p, viewProjection, cameraPos);
+    glUniform1f(U(p, "uPixelsPerUnit"), pixelsPerUnit);
+  }
   SetParticleUniforms(particleProgram, viewProjection, cameraPos);
   glUniform3f(U(particleProgram, "uCameraRight"), right.x, right.y, right.z);
   glUniform3f(U(particleProgram, "uCameraUp"), up.x, up.y, up.z);
@@ -559,11 +562,13 @@ void GlRenderer::DrawParticles(const Mat4& viewProjection, Vec3 cameraPos, Vec3 
     const ParticleBucket::Look& look = b.look;
     glBlendFunc(GL_SRC_ALPHA, look.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     const Texture* tex = static_cast<const Texture*>(Tracked::Resolve(look.texture));
-    Bind(tex ? tex : TextureLibrary::Get("Particle"));
+    const Texture* soft = TextureLibrary::Get("Particle");
+    if (!tex) tex = soft;
+    Bind(tex);
     for (const bool asSprites : {false, true}) {
       const std::vector<float>& data = asSprites ? b.sprites : b.data;
       if (data.empty()) continue;
-      const GLuint program = asSprites ? spriteProgram : particleProgram;
+      const GLuint program = !asSprites ? particleProgram : tex && tex == soft ? softSpriteProgram : spriteProgram;
       const int n = static_cast<int>(data.size()) / kParticleFloats;
       glUseProgram(program);
       glUniform1f(U(program, "uNow"), static_cast<float>(b.now));

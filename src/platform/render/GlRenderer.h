@@ -104,7 +104,9 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   // Spheres a few pixels across take their depth from the vertex stage: without a depth write
   // of its own the fragment stage can test depth first, and software renderers skip the hidden.
   static constexpr int kSphereLevels = 4, kSmallSphereLevel = 2;
-  unsigned sphereProgram = 0, smallSphereProgram = 0, starProgram = 0, particleProgram = 0, spriteProgram = 0;
+  // softSpriteProgram: sprites of the "Particle" picture, its falloff worked out instead of sampled.
+  unsigned sphereProgram = 0, smallSphereProgram = 0, starProgram = 0, particleProgram = 0, spriteProgram = 0,
+           softSpriteProgram = 0;
   static constexpr int kStreamBuffers = 3;  // per-frame instance data rings
   unsigned sphereVao = 0, sphereVbo = 0, sphereIbo = 0;
   unsigned instanceVbo[kStreamBuffers] = {};

@@ -18,7 +18,8 @@ uniform float uNear;           // the near plane's distance
 uniform float uDepthScale;     // 1 / log2(far + 1)
 uniform float uPixelsPerUnit;  // pixels one scene unit spans at distance 1
 
-out vec4 vColor;
+flat out vec4 vColor;  // one value over the whole sprite: nothing to interpolate
+flat out float vPixels;  // the sprite's size in pixels, below the driver's smallest too
 
 void main() {
   float t = clamp((uNow - aPoint.w) / uLifetime, 0.0, 1.0);
@@ -27,7 +28,8 @@ void main() {
   float depth = log2(max(clip.w, 1e-6) + 1.0) * uDepthScale;
   clip.z = clip.w >= uNear ? (2.0 * depth - 1.0) * clip.w : -2.0 * abs(clip.w) - 1.0;
   gl_Position = clip;
-  gl_PointSize = size * uPixelsPerUnit / max(clip.w, 1e-6);
+  vPixels = size * uPixelsPerUnit / max(clip.w, 1e-6);
+  gl_PointSize = vPixels;
   vColor = mix(uStartColor, uEndColor, t);
 }
 #ifdef __cplusplus
