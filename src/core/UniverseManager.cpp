@@ -421,7 +421,8 @@ void UniverseManager::ShareScreen() {
   };
   auto pending = std::make_shared<Pending>();
   ShareRecord& r = pending->record;
-  r.originalTimeScale = Time::TimeScale();
+  // The scale the game goes back to: a pause menu's hold ends as the share hides it.
+  r.originalTimeScale = Time::ScaleAfterHolds();
   if (MenuPause* m = menuPause.Get()) {
     r.isShowingPause = m->IsShown();
     m->ShowMenu(false);

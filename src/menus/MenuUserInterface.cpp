@@ -9,13 +9,27 @@ void MenuUserInterface::ShowMenu(bool tgt) { GetObject()->SetActive(tgt); }
 
 bool MenuUserInterface::IsShown() const { return GetObject()->ActiveSelf(); }
 
+void MenuUserInterface::OnDestroy() {
+  if (!holdingTime) return;
+  holdingTime = false;
+  Time::Release();
+}
+
 void MenuUserInterface::HoldTime(float& originalTimeScale) {
   originalTimeScale = Time::TimeScale();
-  Time::SetTimeScale(0.f);
+  if (holdingTime) return;
+  holdingTime = true;
+  Time::Hold();
 }
 
 void MenuUserInterface::RestoreTime(float originalTimeScale) {
-  if (originalTimeScale >= 0.f) Time::SetTimeScale(originalTimeScale);
+  if (!holdingTime) {
+    // Not held by this panel (a scene that set the saved value itself): the old way.
+    if (originalTimeScale >= 0.f) Time::SetTimeScale(originalTimeScale);
+    return;
+  }
+  holdingTime = false;
+  Time::Release();
 }
 
 void MenuUserInterface::ShowModal(bool tgt, float& originalTimeScale) {

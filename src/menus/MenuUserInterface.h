@@ -10,12 +10,16 @@ class MenuUserInterface : public Component {
   virtual void ShowMenu(bool tgt);
   // The panel's own flag, not its parents'.
   bool IsShown() const;
+  // A dialog that goes while shown holds time no longer.
+  void OnDestroy() override;
 
  protected:
-  // Modal panels hold game time at 0 while shown and put back what they saved when hidden;
-  // a negative saved value means nothing was saved.
-  static void HoldTime(float& originalTimeScale);
-  static void RestoreTime(float originalTimeScale);
+  bool holdingTime = false;
+  // Modal panels hold game time at 0 while shown, saving the scale they found, and give it back
+  // when hidden: the scale as it is then, when something (a picture, an ad) set it meanwhile.
+  // One hold a panel at most, so a hide of a hidden panel gives nothing back.
+  void HoldTime(float& originalTimeScale);
+  void RestoreTime(float originalTimeScale);
   // The show step of the plain modal menus (about, pause): a change of state only, holding time
   // on opening and restoring it on closing.
   void ShowModal(bool tgt, float& originalTimeScale);

@@ -7,6 +7,8 @@ namespace sky {
 namespace {
 struct State {
   float timeScale = 1.f;
+  float afterHolds = 1.f;  // the scale to go back to while held
+  int holds = 0;
   float deltaTime = 0.f;
   float unscaledDeltaTime = 0.f;
   float fixedDeltaTime = 0.02f;
@@ -23,7 +25,21 @@ State& S() {
 }  // namespace
 
 float Time::TimeScale() { return S().timeScale; }
-void Time::SetTimeScale(float scale) { S().timeScale = scale > 0.f ? scale : 0.f; }
+void Time::SetTimeScale(float scale) {
+  State& s = S();
+  (s.holds > 0 ? s.afterHolds : s.timeScale) = scale > 0.f ? scale : 0.f;
+}
+void Time::Hold() {
+  State& s = S();
+  if (s.holds++ == 0) s.afterHolds = s.timeScale;
+  s.timeScale = 0.f;
+}
+void Time::Release() {
+  State& s = S();
+  if (s.holds == 0) return;
+  if (--s.holds == 0) s.timeScale = s.afterHolds;
+}
+float Time::ScaleAfterHolds() { return S().holds > 0 ? S().afterHolds : S().timeScale; }
 float Time::DeltaTime() { return S().inFixedTimeStep ? S().fixedDeltaTime * S().timeScale : S().deltaTime; }
 float Time::UnscaledDeltaTime() { return S().unscaledDeltaTime; }
 float Time::FixedDeltaTime() { return S().fixedDeltaTime; }

@@ -7,7 +7,15 @@ namespace sky {
 class Time {
  public:
   static float TimeScale();
-  static void SetTimeScale(float scale);  // negative values are clamped to 0
+  // Negative values are clamped to 0. While a dialog holds time, the value is kept for when the
+  // last hold ends and time stays at 0: a picture or an ad that ends under the pause menu does
+  // not set the game going behind it.
+  static void SetTimeScale(float scale);
+  // Holds game time at 0 until as many releases; a release with no hold does nothing.
+  static void Hold();
+  static void Release();
+  // The time scale once every hold has ended.
+  static float ScaleAfterHolds();
 
   static float DeltaTime();          // game seconds of this frame (physics step inside a step)
   static float UnscaledDeltaTime();  // real seconds of this frame, never capped

@@ -4,6 +4,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "scene/CompactAware.h"
 
 namespace sky {
 
@@ -14,7 +15,7 @@ class RectTransform;
 // in landscape. Anchors are fractions of the screen. Where the screen has no room left (a full
 // page of systems on a phone held upright), the banner steps aside rather than cover a widget
 // of `keepClearOf`: it is shrunk to nothing until the room is back.
-class AdBannerDock : public Component {
+class AdBannerDock : public Component, public CompactAware {
   SKY_COMPONENT(AdBannerDock)
  public:
   Ref<RectTransform> holder;
@@ -30,6 +31,8 @@ class AdBannerDock : public Component {
 
   void Fields(FieldVisitor& v) override;
   void Update() override;
+  void CompactOn() override { compact = true; }
+  void CompactOff(bool) override { compact = false; }
 };
 
 }  // namespace sky

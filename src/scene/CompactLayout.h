@@ -1,15 +1,21 @@
 #pragma once
 #include "menus/AutoRotateAction.h"
+#include <utility>
+#include <vector>
+
 #include "platform/Hook.h"
+#include "platform/Ref.h"
 
 namespace sky {
 
 class Canvas;
+class CompactAware;
 
 // A third layout beside portrait and landscape: a landscape window whose canvas stands shorter
 // than the height the landscape layout was made for (a small or a wide, low window) takes the
 // compact one. It follows the landscape layout on every turn, so its changes land on top; on a
-// turn to portrait it lets go of what only it had changed.
+// turn to portrait it lets go of what only it had changed. What changes is the business of the
+// scene's CompactAware components, found at its first frame, then of its hooks' listeners.
 class CompactLayout : public AutoRotateAction {
   SKY_COMPONENT(CompactLayout)
  public:
@@ -30,6 +36,9 @@ class CompactLayout : public AutoRotateAction {
 
  private:
   bool Short() const;
+  void On();
+  void Off(bool portrait);
+  std::vector<std::pair<Ref<Component>, CompactAware*>> steps;
   bool landscape = false;
   bool compact = false;
 };

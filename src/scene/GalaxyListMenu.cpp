@@ -51,6 +51,7 @@ void GalaxyListMenu::Fields(FieldVisitor& v) {
   v("footerHeight", footerHeight);
   v("marginHeight", marginHeight);
   v("pageRows", pageRows);
+  v("compactPageRows", compactPageRows);
   v("txtPage", txtPage);
   v("txtProblems", txtProblems);
   v("timedMessage", timedMessage);
@@ -86,6 +87,14 @@ void GalaxyListMenu::Update() {
 int GalaxyListMenu::PerPage() const {
   const int all = static_cast<int>(slots.size());
   return std::max(1, pageRows > 0 ? std::min(pageRows, all) : all);
+}
+
+void GalaxyListMenu::CompactOn() {
+  if (compactPageRows > 0 && pageRows != compactPageRows) SetPageRows(compactPageRows);
+}
+
+void GalaxyListMenu::CompactOff(bool) {
+  if (compactPageRows > 0) SetPageRows(0);
 }
 
 void GalaxyListMenu::SetPageRows(int rows) {

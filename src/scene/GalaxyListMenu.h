@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "scene/CompactAware.h"
 #include "scene/GalaxyCatalog.h"
 
 namespace sky {
@@ -23,7 +24,7 @@ class UniverseManager;
 // The start screen's list of star systems, a page of buttons at a time: the shipped ones, then
 // the player's own files. Reads the files again whenever the start screen comes back and on
 // Reload; keeps the random system on show as a file of the player's folder.
-class GalaxyListMenu : public Component {
+class GalaxyListMenu : public Component, public CompactAware {
   SKY_COMPONENT(GalaxyListMenu)
  public:
   Ref<UniverseManager> universe;
@@ -38,6 +39,7 @@ class GalaxyListMenu : public Component {
   float footerHeight = 84.f;                          // below the last row, with the pager
   float marginHeight = 14.f;                          // below the last row, without it
   int pageRows = 0;                                   // rows a page shows, at most one per slot; 0: every slot
+  int compactPageRows = 0;                            // in the compact layout; 0: as many as ever
   Ref<Text> txtPage;                                  // "Page 2 of 3"
   Ref<Text> txtProblems;                              // what was skipped at the last reading, or empty
   Ref<TimedMessageController> timedMessage;           // the same, for a few seconds at the top
@@ -46,6 +48,8 @@ class GalaxyListMenu : public Component {
   Ref<BodyArmer> armer;                               // readies an authored system before its copy is played
 
   void Fields(FieldVisitor& v) override;
+  void CompactOn() override;
+  void CompactOff(bool portrait) override;
   void Start() override;
   void Update() override;
 

@@ -179,7 +179,7 @@ MainScene::Built MainScene::BuildFile(Scene& scene, const SceneSettings& setting
   options.builders["Orientation Layout"] = [](Scene& s) {
     Object* canvas = s.Find("Interface");
     if (!canvas) return std::string("needs the \"Interface\" canvas");
-    OrientationLayoutBuilder::Build(s, *canvas);
+    OrientationLayoutBuilder::Build(*canvas);
     return std::string();
   };
   Built built;

@@ -3,15 +3,14 @@
 namespace sky {
 
 class Object;
-class Scene;
 
-// What the scene file does not say yet of the layout for a turned or short screen: the compact
-// layout's places and sizes for a short landscape canvas, and the floor under every text's size
-// in portrait.
+// The floor under every text's size in portrait, for the texts the scene file made and the body
+// labels made at run time alike: a rule over all of them rather than a setting of each, so it
+// walks the interface once it is made.
 class OrientationLayoutBuilder {
  public:
-  // Call once the interface under `canvas` and the orientation manager are made.
-  static void Build(Scene& scene, Object& canvas);
+  // Call once the interface under `canvas` is made.
+  static void Build(Object& canvas);
 
  private:
   OrientationLayoutBuilder() = delete;

@@ -91,7 +91,7 @@ class Settings {
     // A fault inside the place names it: "portrait.sise: unknown setting".
     try {
       std::vector<const char*> keys{"anchor", "anchorMin", "anchorMax", "position", "size", "pivot", "stretch"};
-      if (std::string_view(key) == "portrait") keys.push_back("keepSize");
+      if (std::string_view(key) == "portrait" || std::string_view(key) == "compact") keys.push_back("keepSize");
       Settings place(*p, keys);
       if (place.Find("stretch")) {
         const Vec4 insets = place.Floats<4>("stretch", Vec4(0.f));
@@ -178,6 +178,36 @@ void AddPortrait(const Settings& s, const Place& landscape, json& components) {
   components.push_back({{"type", "AutoRotateSetRectTransform"}, {"fields", fields}});
 }
 
+// With a "compact" place or a "compactFontSize": where the widget stands and how large its text is
+// in the compact layout of a short landscape canvas (the rect keeps its pivot, as in portrait).
+// The place goes on the widget (`landscape` its place), the size on its text.
+void AddCompact(const Settings& s, const Place* landscapePlace, const json* text, json& components) {
+  const bool placed = s.Find("compact") && landscapePlace, sized = s.Find("compactFontSize") && text;
+  if (!placed && !sized) return;
+  json fields = json::object();
+  if (placed) {
+    const Place& landscape = *landscapePlace;
+    const Place small = s.PlaceOf("compact");
+    const json* keepSize = s.Find("compact")->contains("keepSize") ? &(*s.Find("compact"))["keepSize"] : nullptr;
+    if (keepSize && !keepSize->is_boolean()) Refuse("compact.keepSize", "must be true or false, got " + JsonFieldReader::Shown(*keepSize));
+    json land = RecordOf(landscape.position, landscape.position - landscape.size * landscape.pivot,
+                         landscape.position + landscape.size * (Vec2(1.f) - landscape.pivot), landscape);
+    land["pivot"] = Vec(landscape.pivot);
+    const Vec2 offsetMin = small.position - small.size * small.pivot;
+    json record = RecordOf(offsetMin + small.size * landscape.pivot, offsetMin, offsetMin + small.size, small);
+    record["pivot"] = Vec(landscape.pivot);
+    fields["placed"] = true;
+    fields["compact"] = record;
+    fields["landscape"] = land;
+    if (keepSize && keepSize->get<bool>()) fields["sized"] = false;
+  }
+  if (sized) {
+    fields["fontSize"] = s.Whole("compactFontSize", 0);
+    fields["landscapeFontSize"] = (*text)["fields"]["fontSize"];
+  }
+  components.push_back({{"type", "CompactPlace"}, {"fields", fields}});
+}
+
 // With a "portraitFontSize": the reaction that swaps the text's size when the screen turns.
 void AddPortraitFont(const Settings& s, const json& text, json& components) {
   if (!s.Find("portraitFontSize")) return;
@@ -195,8 +225,10 @@ json ObjectEntry(const std::string& name, json components, json children = json:
 
 // The widgets of UiBuilder, as objects of a scene file.
 json RectWidget(const Settings& s) {
-  json components = json::array({RectComponent(s.PlaceOf())});
-  AddPortrait(s, s.PlaceOf(), components);
+  const Place place = s.PlaceOf();
+  json components = json::array({RectComponent(place)});
+  AddPortrait(s, place, components);
+  AddCompact(s, &place, nullptr, components);
   return ObjectEntry(s.Need("name"), components);
 }
 
@@ -228,17 +260,21 @@ json PanelWidget(const Settings& s) {
   json image = ImageComponent(s.Floats<4>("color", UiBuilder::PanelColor), Flag(s, "raycastTarget", true));
   if (const json* sprite = s.Find("sprite")) image["fields"]["sprite"] = *sprite;
   if (const json* fill = s.Find("fill")) Fill(*fill, image["fields"]);
-  json components = json::array({RectComponent(s.PlaceOf()), image});
-  AddPortrait(s, s.PlaceOf(), components);
+  const Place place = s.PlaceOf();
+  json components = json::array({RectComponent(place), image});
+  AddPortrait(s, place, components);
+  AddCompact(s, &place, nullptr, components);
   return ObjectEntry(s.Need("name"), components);
 }
 
 json TextWidget(const Settings& s) {
   const json text = TextComponent(s.String("text", ""), s.Whole("fontSize", 30), Alignment(s),
                                   s.Floats<4>("color", UiBuilder::TextColor), s.String("fontStyle", "Normal") == "Bold");
-  json components = json::array({RectComponent(s.PlaceOf()), text});
-  AddPortrait(s, s.PlaceOf(), components);
+  const Place place = s.PlaceOf();
+  json components = json::array({RectComponent(place), text});
+  AddPortrait(s, place, components);
   AddPortraitFont(s, text, components);
+  AddCompact(s, &place, &text, components);
   return ObjectEntry(s.Need("name"), components);
 }
 
@@ -254,14 +290,17 @@ json ButtonWidget(const Settings& s) {
                                   static_cast<int>(TextAnchor::MiddleCenter), UiBuilder::TextColor, false);
   json captionComponents = json::array({RectComponent(UiBuilder::Stretch({insets.x, insets.y}, {insets.z, insets.w})), text});
   AddPortraitFont(s, text, captionComponents);
+  AddCompact(s, nullptr, &text, captionComponents);
   json caption = ObjectEntry(name + " Text", captionComponents);
   // Held like a key of that virtual button ("Fire1"), for whoever polls it.
   if (s.Find("heldVirtualButton")) button["fields"]["heldVirtualButton"] = s.String("heldVirtualButton", "");
   json image = ImageComponent(s.Floats<4>("color", UiBuilder::ButtonColor));
   if (const json* sprite = s.Find("sprite")) image["fields"]["sprite"] = *sprite;
   if (const json* b = s.Find("bindings")) button["bindings"] = *b;
-  json components = json::array({RectComponent(s.PlaceOf()), image, button});
-  AddPortrait(s, s.PlaceOf(), components);
+  const Place place = s.PlaceOf();
+  json components = json::array({RectComponent(place), image, button});
+  AddPortrait(s, place, components);
+  AddCompact(s, &place, nullptr, components);
   return ObjectEntry(name, components, json::array({caption}));
 }
 
@@ -312,6 +351,7 @@ json SliderWidget(const Settings& s) {
         {{"type", "AutoRotateSetRectTransform"}, {"fields", {{"landscapeRectXform", land}, {"portraitRectXform", port}}}});
   }
   AddPortrait(s, place, components);
+  AddCompact(s, &place, nullptr, components);
   return ObjectEntry(name, components, children);
 }
 
@@ -446,16 +486,16 @@ void SceneGenerators::RegisterAll(const SceneSettings& settings) {
   addAsset("SatelliteIcon", SatelliteIcon, {"name", "color"});
   addAsset("Disc", Disc, {"name", "ring"});
   addAsset("MissileIcon", MissileIcon, {"name", "body", "fins", "tip", "rings"});
-  add("Rect", RectWidget, {"name", "place", "portrait"});
-  add("Panel", PanelWidget, {"name", "place", "portrait", "color", "raycastTarget", "sprite", "fill"});
+  add("Rect", RectWidget, {"name", "place", "compact", "portrait"});
+  add("Panel", PanelWidget, {"name", "place", "compact", "portrait", "color", "raycastTarget", "sprite", "fill"});
   add("Text", TextWidget,
-      {"name", "place", "portrait", "text", "fontSize", "portraitFontSize", "alignment", "color", "fontStyle"});
+      {"name", "place", "compact", "portrait", "text", "fontSize", "portraitFontSize", "compactFontSize", "alignment", "color", "fontStyle"});
   add("Button", ButtonWidget,
-      {"name", "place", "portrait", "caption", "captionInsets", "fontSize", "portraitFontSize", "color", "sprite",
+      {"name", "place", "compact", "portrait", "caption", "captionInsets", "fontSize", "portraitFontSize", "compactFontSize", "color", "sprite",
        "heldVirtualButton", "bindings"});
   addAsset("QrCode", QrCodeTexture, {"name", "text", "scale"});
   addAsset("AdPicture", AdPicture, {"name", "size", "title", "line", "action", "top", "bottom", "accent", "planet"});
-  add("Slider", SliderWidget, {"name", "place", "portrait", "upright", "minValue", "maxValue", "value", "bindings"});
+  add("Slider", SliderWidget, {"name", "place", "compact", "portrait", "upright", "minValue", "maxValue", "value", "bindings"});
   // The packager's texts of scene.json, by name; with a key, as its button's caption "[Enter]  OK".
   SceneLoader::RegisterGenerator("Setting", [settings](const json& in, json& out, std::string& error) {
     for (const auto& [key, value] : in.items()) {

@@ -74,10 +74,21 @@ void StackLayout::Fields(FieldVisitor& v) {
   v("turnsWithScreen", turnsWithScreen);
   v("landscape", landscape);
   v("portrait", portrait);
+  v("hasCompact", hasCompact);
+  v("compact", compact);
 }
 
 void StackLayout::Awake() {
   if (turnsWithScreen) arrangement = landscape;
+  built = arrangement;
+}
+
+void StackLayout::CompactOn() {
+  if (hasCompact && arrangement.cellSize != compact.cellSize) Use(compact);
+}
+
+void StackLayout::CompactOff(bool portrait) {
+  if (hasCompact && !portrait) Use(turnsWithScreen ? landscape : built);
 }
 
 void StackLayout::Start() {

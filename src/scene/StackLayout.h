@@ -1,6 +1,7 @@
 #pragma once
 #include "menus/AutoRotateAction.h"
 #include "platform/Component.h"
+#include "scene/CompactAware.h"
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace sky {
 // Lays the shown children of its widget out in rows of equal cells, top row first, and fits
 // its own rect around them; a widget added later, or shown again, takes the next cell. With
 // `turnsWithScreen` it takes its `landscape` and `portrait` arrangement as the screen turns.
-class StackLayout : public AutoRotateAction {
+class StackLayout : public AutoRotateAction, public CompactAware {
   SKY_COMPONENT(StackLayout)
  public:
   struct Arrangement {
@@ -45,18 +46,23 @@ class StackLayout : public AutoRotateAction {
   Arrangement arrangement;  // the one in use
   bool turnsWithScreen = false;
   Arrangement landscape, portrait;
+  bool hasCompact = false;  // takes `compact` in the compact layout
+  Arrangement compact;
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;
   void Start() override;
   void LandscapeAction() override;
   void PortraitAction() override;
+  void CompactOn() override;
+  void CompactOff(bool portrait) override;
   void LateUpdate() override { Relayout(); }
 
   void Use(const Arrangement& a);
   void Relayout();
 
  private:
+  Arrangement built;  // the one it came with, for one that does not turn
   // The height one child's caption needs at one width, kept until either changes.
   struct Measured {
     std::string text;

@@ -115,6 +115,7 @@ TEST_F(SceneFileE2e, OneChangedValueInTheFileShowsInTheDump) {
       {"the house ads", [](json& f) { FieldsOf(f, "Ads", "SelfAdBanner")["landscapeWidthBoundRatio"] = 0.3; }},
       {"a column's portrait arrangement", [](json& f) { FieldsOf(f, "Action Panel", "StackLayout")["portrait"]["padding"] = 10; }},
       {"an upright slider", [](json& f) { EntryOf(f, "Sideway Slider")["upright"]["position"][0] = 110; }},
+      {"a compact place", [](json& f) { EntryOf(f, "Title Text")["compact"]["position"][1] = -12; }},
       {"the list of systems", [](json& f) { EntryOf(f, "Galaxy List")["place"]["position"][0] = -300; }},
       {"the body card", [](json& f) { EntryOf(f, "Body Card Kind")["fontSize"] = 21; }},
       {"the keys kept while the controls hide", [](json& f) { FieldsOf(f, "Hidden Control Keys", "HiddenControlKeys")["buttons"].erase(0); }},

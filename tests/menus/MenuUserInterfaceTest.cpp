@@ -93,6 +93,31 @@ TEST_F(MenuModalTime, NestedHoldersKeepTimeAtZeroUntilTheOuterOneCloses) {
   }
 }
 
+// A picture (or an ad) that sets the game going again while a dialog is up: time stays held
+// until the dialog closes, and then runs, whether the dialog opened before the picture held
+// time or after.
+TEST_F(MenuModalTime, AScaleSetWhileADialogIsUpWaitsForItToClose) {
+  const struct {
+    const char* name;
+    bool heldFirst;  // the picture held time (0) before the dialog opened
+  } orders[] = {{"dialog first", false}, {"picture first", true}};
+  for (const ModalKind& kind : kModals) {
+    for (const auto& order : orders) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + order.name);
+      Time::SetTimeScale(1.f);
+      MenuUserInterface* menu = Menu(kind, false);
+      if (order.heldFirst) Time::SetTimeScale(0.f);
+      menu->ShowMenu(true);
+      if (!order.heldFirst) Time::SetTimeScale(0.f);
+      Time::SetTimeScale(1.f);  // the picture is written
+      EXPECT_EQ(Time::TimeScale(), 0.f) << "the game does not run behind the dialog";
+      Frames(2);
+      menu->ShowMenu(false);
+      EXPECT_EQ(Time::TimeScale(), 1.f) << "closing the dialog does not leave the game stopped";
+    }
+  }
+}
+
 TEST_F(MenuModalTime, EachOpeningSavesTheScaleOfThatMoment) {
   for (const ModalKind& kind : kModals) {
     SCOPED_TRACE(kind.name);

@@ -49,5 +49,30 @@ TEST_F(TimeTest, ANegativeFrameCountsAsNone) {
   EXPECT_EQ(Time::RealtimeSinceStartup(), 0.0);
 }
 
+// Holds keep the scale at 0; what is set meanwhile is the scale once the last hold ends.
+TEST_F(TimeTest, HoldsKeepTimeStoppedAndASetScaleWaitsForTheLastRelease) {
+  Time::SetTimeScale(0.5f);
+  Time::Release();  // no hold: nothing
+  EXPECT_EQ(Time::TimeScale(), 0.5f);
+  Time::Hold();
+  Time::Hold();
+  EXPECT_EQ(Time::TimeScale(), 0.f);
+  Time::SetTimeScale(2.f);
+  EXPECT_EQ(Time::TimeScale(), 0.f);
+  EXPECT_EQ(Time::ScaleAfterHolds(), 2.f);
+  Time::BeginFrame(0.1f);
+  EXPECT_EQ(Time::DeltaTime(), 0.f);
+  Time::Release();
+  EXPECT_EQ(Time::TimeScale(), 0.f) << "one hold is left";
+  Time::Release();
+  EXPECT_EQ(Time::TimeScale(), 2.f);
+  Time::Release();
+  EXPECT_EQ(Time::TimeScale(), 2.f);
+  Time::Hold();
+  Time::SetTimeScale(-1.f);
+  Time::Release();
+  EXPECT_EQ(Time::TimeScale(), 0.f) << "clamped as ever";
+}
+
 }  // namespace
 }  // namespace sky
