@@ -39,6 +39,8 @@ void SelfAdBanner::Fields(FieldVisitor& v) {
 void SelfAdBanner::Start() {
   if (imageHolder) {
     rectXformImageHolder = imageHolder->GetObject()->GetComponent<RectTransform>();
+    // Read back from a dump, the holder's first size and whether it shows are as they were.
+    if (Restoring()) return;
     if (rectXformImageHolder) {
       original_imageholder_width = rectXformImageHolder->Width();
       original_imageholder_height = rectXformImageHolder->Height();

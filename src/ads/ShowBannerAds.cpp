@@ -21,6 +21,7 @@ void ShowBannerAds::Fields(FieldVisitor& v) {
 }
 
 void ShowBannerAds::Start() {
+  if (Restoring()) return;  // timers and pause run on from the dump
   bannerTimer = std::fabs(checkPeriod);
   renewTimer = std::fabs(renewPeriod);
   if (checkOnStart) CheckShowBanner();

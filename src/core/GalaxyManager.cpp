@@ -15,7 +15,10 @@ void GalaxyManager::Fields(FieldVisitor& v) {
   v("lightSource", lightSource);
 }
 
-void GalaxyManager::Awake() { SearchCOInChildren(); }
+// A dump holds the list as it was collected (satellites came after it), so it is not collected again.
+void GalaxyManager::Awake() {
+  if (!Restoring()) SearchCOInChildren();
+}
 
 void GalaxyManager::Start() {
   LookAtController* controller = lightDirectionController.Get();

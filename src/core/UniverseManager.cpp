@@ -108,12 +108,14 @@ void UniverseManager::Fields(FieldVisitor& v) {
 void UniverseManager::Start() {
   // A phone must not dim while the galaxy turns.
   if (Application::Platform() == RuntimePlatform::Android) Screen::SetSleepTimeout(Screen::NeverSleep);
-  SetStartupMenuStatus();
   audsrc = GetObject()->GetComponent<AudioSource>();
+  if (ScreenShotShare* share = screenShotShare.Get()) captureScreen = share->GetObject()->GetComponent<CaptureScreen>();
+  // Read back from a dump, the session goes on: its menus, galaxy, sliders and camera as they were.
+  if (Restoring()) return;
+  SetStartupMenuStatus();
   SetSliderRange();
   if (Slider* fov = sldSetVCFOV.Get()) startFOV = fov->Value();
   SetCameraBackup(std::abs(probeOffset));
-  if (ScreenShotShare* share = screenShotShare.Get()) captureScreen = share->GetObject()->GetComponent<CaptureScreen>();
 }
 
 bool UniverseManager::StartVistaShown() const {

@@ -33,6 +33,7 @@ void LaunchPad::Fields(FieldVisitor& v) {
 }
 
 void LaunchPad::Start() {
+  if (Restoring()) return;  // the missile picked and the magazine are in the dump
   if (!missileTemplates.empty()) missileIndex = 0;
   // A magazine set in the scene without a count starts full, not unlimited.
   if (missileCapacity >= 0 && missilesLeft < 0) missilesLeft = missileCapacity;

@@ -31,6 +31,8 @@ void Missile::Awake() {
   Object* self = GetObject();
   itemContactDamager = self->GetComponent<ItemContactDamager>();
   missileSpinController = self->GetComponent<SpinController>();
+  // Read back from a dump: its warhead is loaded, and in flight its roll and exhaust are on.
+  if (Restoring()) return;
 
   if (const Object* tpl = warheadTemplate.Get()) {
     if (Scene* scene = GetScene()) {

@@ -17,7 +17,8 @@ void PayloadAttacher::Fields(FieldVisitor& v) {
 void PayloadAttacher::Start() {
   const Object* tpl = payloadTemplate.Get();
   Scene* scene = GetScene();
-  if (!tpl || !scene) return;
+  // Read back from a dump, the payload is attached already.
+  if (!tpl || !scene || Restoring()) return;
   Object* copy = scene->Instantiate(*tpl);
   if (!copy) return;
   payload = copy;

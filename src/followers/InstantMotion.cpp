@@ -14,6 +14,7 @@ void InstantMotion::Fields(FieldVisitor& v) {
 }
 
 void InstantMotion::Start() {
+  if (Restoring()) return;  // the motion sensed so far is in the dump
   currentPosition = previousPosition = GetObject()->Position();
   previousVelocity = currentVelocity = currentAcceleration = Vec3(0.f);
 }

@@ -14,11 +14,14 @@ void PeriodicCopyPosition::Fields(FieldVisitor& v) {
   v("timer", timer);
 }
 
+// Read back from a dump, the object stands where it was copied to and its timer runs on.
 void PeriodicCopyPosition::Awake() {
-  if (forcedIniialUpdate) CopyPosition(targetPosition.Get());
+  if (forcedIniialUpdate && !Restoring()) CopyPosition(targetPosition.Get());
 }
 
-void PeriodicCopyPosition::Start() { timer = 0.f; }
+void PeriodicCopyPosition::Start() {
+  if (!Restoring()) timer = 0.f;
+}
 
 void PeriodicCopyPosition::Update() {
   if (paused) return;

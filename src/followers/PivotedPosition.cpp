@@ -56,7 +56,8 @@ void PivotedPosition::Fields(FieldVisitor& v) {
 
 void PivotedPosition::Start() {
   Scene* scene = GetScene();
-  if (!scene) return;
+  // Read back from a dump, the pivot is made, the object hangs on it and the listeners heard.
+  if (!scene || Restoring()) return;
   Object* p = scene->CreateObject("pivot", pivotingPoint.Get());
   p->SetLocalPosition(Vec3(0.f));
   pivot = p;

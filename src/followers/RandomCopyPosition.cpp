@@ -32,11 +32,13 @@ void RandomCopyPosition::Fields(FieldVisitor& v) {
 }
 
 void RandomCopyPosition::Awake() {
-  if (!forcedIniialUpdate) return;
+  // Read back from a dump, the object stands where it last jumped to.
+  if (!forcedIniialUpdate || Restoring()) return;
   if (!useSavedPosition || !CheckUsePositionFromSavedPref(false)) RandomCopyPositionFromTarget();
 }
 
 void RandomCopyPosition::Start() {
+  if (Restoring()) return;
   // The first frame jumps again, even after a stored position was taken at creation.
   timer = 0.f;
   updatedPosition = false;

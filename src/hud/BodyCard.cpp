@@ -25,6 +25,7 @@ void BodyCard::Fields(FieldVisitor& v) {
   v("txtOrbit", txtOrbit);
   v("satelliteTag", satelliteTag);
   v("refreshPeriod", refreshPeriod);
+  v("timer", timer);  // listed so that a dump read back refreshes when the session would have
 }
 
 CelestialObject* BodyCard::Parent(const CelestialObject& co) {

@@ -7,6 +7,7 @@
 #include "core/UniverseManager.h"
 #include "orbits/CelestialObject.h"
 #include "platform/Object.h"
+#include "platform/PoseStore.h"
 #include "platform/Prefs.h"
 #include "platform/SceneOperations.h"
 #include "platform/Scene.h"
@@ -28,6 +29,13 @@ namespace {
 constexpr std::size_t kMaxOccluders = 16;
 }
 
+void BodyLabels::Slot::Fields(FieldVisitor& v) {
+  v("text", text);
+  v("place", place);
+  v("body", body);
+  v("alpha", alpha);
+}
+
 void BodyLabels::Fields(FieldVisitor& v) {
   v("universe", universe);
   v("hudPanels", hudPanels);
@@ -39,6 +47,8 @@ void BodyLabels::Fields(FieldVisitor& v) {
   v("focusLabelColor", focusLabelColor);
   v("shown", shown);
   v("caption", caption);
+  // Made at the first frame; listed so that a dump read back keeps each body on its label.
+  v("slots", slots);
 }
 
 void BodyLabels::Awake() {
@@ -86,8 +96,9 @@ void BodyLabels::WriteCaption() {
 
 void BodyLabels::CreateSlots() {
   Scene* scene = GetScene();
-  if (!scene || !slots.empty()) return;
-  const int count = std::clamp(maxLabels, 0, 1024);
+  // Read back from a dump, the labels are made already and listed.
+  if (!scene) return;
+  const int count = slots.empty() ? std::clamp(maxLabels, 0, 1024) : 0;
   slots.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     Object* o = scene->CreateObject("Body Label " + std::to_string(i + 1), GetObject());
@@ -102,7 +113,9 @@ void BodyLabels::CreateSlots() {
     o->SetActive(false);  // inactive, not just unseen: the pointer's hit search skips it
     slots.push_back({text, rt, {}, {}, 0.f});
   }
-  candidates.reserve(slots.size() * 4);
+  priorities.reserve(slots.size() * 4);
+  rects.reserve(slots.size() * 4);
+  aliveKnown.reserve(slots.size() * 4);
   candidateBodies.reserve(slots.size() * 4);
   depths.reserve(slots.size() * 4);
   slotOf.reserve(slots.size() * 4);
@@ -143,6 +156,28 @@ Vec2 BodyLabels::LabelSize(const std::string& name, float canvasScale) {
   return Vec2(it->second, font.LineHeight(size)) * canvasScale;
 }
 
+bool BodyLabels::CandidateRect(std::size_t i, float scale, float width, float height, Rect& rect) {
+  CelestialObject* co = candidateBodies[i];
+  if (!aliveKnown[i] && co->IsDestroyed()) return false;
+  const Vec4& a = depths[i];
+  for (int j : occluders) {
+    const Vec4& b = depths[static_cast<std::size_t>(j)];
+    if (static_cast<std::size_t>(j) == i || b.z >= a.z) continue;
+    const float dx = a.x - b.x, dy = a.y - b.y;
+    if (dx * dx + dy * dy < b.w * b.w) return false;
+  }
+  const float sx = a.x, sy = a.y, radius = a.w;
+  const Vec2 size = LabelSize(co->GetObject()->name, scale);
+  rect = {sx + radius + gap * scale, sy - size.y * 0.5f, size.x, size.y};
+  // On the screen whole: left of the disc where the right edge is near, and never past the
+  // top or the bottom.
+  if (rect.xMax() > width) rect.x = sx - radius - gap * scale - size.x;
+  rect.x = std::clamp(rect.x, 0.f, std::max(0.f, width - size.x));
+  rect.y = std::clamp(rect.y, 0.f, std::max(0.f, height - size.y));
+  rects[i] = rect;
+  return true;
+}
+
 void BodyLabels::PlaceLabels() {
   const Camera* camera = Camera::Main();
   if (!area) area = GetObject()->GetComponent<RectTransform>();
@@ -159,37 +194,33 @@ void BodyLabels::PlaceLabels() {
   const float nearClip = std::max(camera->nearClipPlane, 1e-4f);
   const CelestialObject* focus = universe ? universe->GetCurrentCO() : nullptr;
 
-  candidates.clear();
+  priorities.clear();
   candidateBodies.clear();
   depths.clear();
+  aliveKnown.clear();
   occluders.clear();
   for (CelestialObject* co : CelestialObject::All()) {
     if (co->GetScene() != GetScene() || !co->IsActiveAndEnabled()) continue;
-    const Object* body = co->GetObject();
-    const Vec3 p = Vec3(worldToCamera * Vec4(body->Position(), 1.f));
+    const Vec3 p = Vec3(worldToCamera * Vec4(PoseStore::Position(co->OwnerPose()), 1.f));
     if (p.z <= nearClip) continue;
     const float sx = (p.x / (p.z * tanHalf * width / height) + camera->lensShift.x + 1.f) * 0.5f * width;
     const float sy = (p.y / (p.z * tanHalf) + camera->lensShift.y + 1.f) * 0.5f * height;
     if (sx < 0.f || sx > width || sy < 0.f || sy > height) continue;
-    // A body that died takes its label along at once, not when its wreck is gone. Asked after
-    // the cheap tests: it reaches the body's health.
-    if (co->IsDestroyed()) continue;
     const float radius = std::abs(co->GetDiameter()) * 0.5f * pixelsPerUnitAtOne / p.z;
-    const Vec2 size = LabelSize(body->name, scale);
-    LabelPlacer::Label label;
-    label.rect = {sx + radius + gap * scale, sy - size.y * 0.5f, size.x, size.y};
-    // On the screen whole: left of the disc where the right edge is near, and never past the
-    // top or the bottom.
-    if (label.rect.xMax() > width) label.rect.x = sx - radius - gap * scale - size.x;
-    label.rect.x = std::clamp(label.rect.x, 0.f, std::max(0.f, width - size.x));
-    label.rect.y = std::clamp(label.rect.y, 0.f, std::max(0.f, height - size.y));
     // Larger on screen wins; at equal size the nearer one.
-    label.priority = co == focus ? 1e30f : radius + 1e-6f / p.z;
-    candidates.push_back(label);
+    const float priority = co == focus ? 1e30f : radius + 1e-6f / p.z;
+    if (std::isnan(priority)) continue;  // its rect would not be a number either: it never shows
+    // A body that died takes its label along at once, not when its wreck is gone. Asked now only
+    // of the discs that may hide others (it reaches the body's health); the rest when their turn comes.
+    const bool occluder = radius >= 4.f;
+    if (occluder && co->IsDestroyed()) continue;
+    if (occluder) occluders.push_back(static_cast<int>(depths.size()));
+    priorities.push_back(priority);
     candidateBodies.push_back(co);
-    if (radius >= 4.f) occluders.push_back(static_cast<int>(depths.size()));
+    aliveKnown.push_back(occluder ? 1 : 0);
     depths.push_back({sx, sy, p.z, radius});
   }
+  rects.resize(priorities.size());
   // A body hidden behind a nearer disc (a moon behind its planet, a planet behind its star) gets
   // no label: it would name the disc in front. The largest discs are the ones that hide much.
   if (occluders.size() > kMaxOccluders) {
@@ -197,18 +228,6 @@ void BodyLabels::PlaceLabels() {
       return depths[static_cast<std::size_t>(a)].w > depths[static_cast<std::size_t>(b)].w;
     });
     occluders.resize(kMaxOccluders);
-  }
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    for (int j : occluders) {
-      const Vec4& a = depths[i];
-      const Vec4& b = depths[static_cast<std::size_t>(j)];
-      if (static_cast<std::size_t>(j) == i || b.z >= a.z) continue;
-      const float dx = a.x - b.x, dy = a.y - b.y;
-      if (dx * dx + dy * dy < b.w * b.w) {
-        candidates[i].rect.width = 0.f;  // never placed
-        break;
-      }
-    }
   }
 
   panelRects.clear();
@@ -233,13 +252,16 @@ void BodyLabels::PlaceLabels() {
     }
     panelRects.push_back(box);
   }
-  LabelPlacer::Place(candidates, panelRects, static_cast<int>(slots.size()), placement);
+  winners.clear();
+  LabelPlacer::PlaceByPriority(
+      static_cast<int>(priorities.size()), panelRects, static_cast<int>(slots.size()), Rect{0.f, 0.f, width, height},
+      placement, [&](int i) { return priorities[static_cast<std::size_t>(i)]; },
+      [&](int i, Rect& rect) { return CandidateRect(static_cast<std::size_t>(i), scale, width, height, rect); },
+      [&](int i) { winners.push_back(i); });
 
   // A body keeps the slot it had, so its fade goes on; the newly shown take the free slots.
-  winners.clear();
-  for (std::size_t i = 0; i < candidates.size(); ++i)
-    if (candidates[i].shown) winners.push_back(static_cast<int>(i));
-  slotOf.assign(candidates.size(), -1);
+  std::sort(winners.begin(), winners.end());
+  slotOf.assign(priorities.size(), -1);
   for (std::size_t s = 0; s < slots.size(); ++s) {
     const CelestialObject* had = slots[s].body.Get();
     bool kept = false;
@@ -273,7 +295,7 @@ void BodyLabels::PlaceLabels() {
     Text* text = slot.text.Get();
     if (!text) continue;
     const Object* body = candidateBodies[i]->GetObject();
-    slot.rect = candidates[i].rect;
+    slot.rect = rects[i];
     slot.alpha = std::min(1.f, slot.alpha + step);
     if (text->text != body->name) text->text = body->name;
     text->fontSize = fontSize;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,7 +14,6 @@ namespace sky {
 
 class CelestialObject;
 class RectTransform;
-class Text;
 class Text;
 class UniverseManager;
 
@@ -45,8 +45,9 @@ class BodyLabels : public Component {
     Ref<Text> text;
     Ref<RectTransform> place;   // the text's
     Ref<CelestialObject> body;  // none: unused this frame
-    Rect rect;                  // screen pixels
+    Rect rect;                  // screen pixels, worked out every frame
     float alpha = 0.f;          // fade-in progress, 0 .. 1
+    void Fields(FieldVisitor& v);
   };
 
   void Fields(FieldVisitor& v) override;
@@ -75,10 +76,16 @@ class BodyLabels : public Component {
   void HideAll();
   static void Show(Slot& slot, bool on);
 
+  // Label rect of candidate i, worked out when its turn comes; false when it can never show.
+  bool CandidateRect(std::size_t i, float canvasScale, float screenWidth, float screenHeight, Rect& rect);
+
   std::vector<Slot> slots;
-  std::vector<LabelPlacer::Label> candidates;
+  // Per candidate, all on screen; most never get their turn, so what is dear is left for then.
+  std::vector<float> priorities;
   std::vector<CelestialObject*> candidateBodies;
   std::vector<Vec4> depths;  // per candidate: screen x, y, distance ahead, disc radius in pixels
+  std::vector<Rect> rects;   // per candidate: its label's rect, once asked
+  std::vector<std::uint8_t> aliveKnown;  // per candidate: already known not to be destroyed
   std::vector<Rect> panelRects;
   LabelPlacer::Scratch placement;
   std::vector<int> slotOf;                        // per candidate: its slot, or -1

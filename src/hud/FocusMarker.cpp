@@ -78,7 +78,7 @@ void FocusMarker::OnDestroy() {
 FocusMarker::~FocusMarker() { OnDestroy(); }
 
 void FocusMarker::CreateParts() {
-  if (!parts.empty() || !GetScene()) return;
+  // The pictures first: parts read back from a dump are there already, their pictures are not.
   const Vec2 dirs[4] = {{1.f, 0.f}, {-1.f, 0.f}, {0.f, 1.f}, {0.f, -1.f}};
   const char* names[4] = {"Right", "Left", "Up", "Down"};
   for (int i = 0; i < 4; ++i) {
@@ -86,6 +86,7 @@ void FocusMarker::CreateParts() {
     Texture* existing = TextureLibrary::Find(name);
     arrows[i] = existing ? existing : TextureLibrary::Add(ArrowTexture(name, dirs[i]));
   }
+  if (!parts.empty() || !GetScene()) return;
   for (std::size_t i = 0; i <= kArms; ++i) {
     Object* o = GetScene()->CreateObject(i == kArrow ? "Focus Arrow" : "Focus Bracket " + std::to_string(i + 1),
                                          GetObject());

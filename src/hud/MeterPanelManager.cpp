@@ -22,7 +22,7 @@ void MeterPanelManager::Fields(FieldVisitor& v) {
 }
 
 void MeterPanelManager::Start() {
-  if (!universeManager || meters.empty()) return;
+  if (!universeManager || meters.empty() || Restoring()) return;  // the meter shown is in the dump
   meterIndex = NextSetIndex(-1);
   SetCurrentMeter(meters[static_cast<std::size_t>(meterIndex)].Get());
   ShowMeter(showInitially);

@@ -19,7 +19,9 @@ void PulsingClock::Fields(FieldVisitor& v) {
   v("curTimeText", curTimeText);
 }
 
-void PulsingClock::Start() { ShowClock(false); }
+void PulsingClock::Start() {
+  if (!Restoring()) ShowClock(false);
+}
 
 void PulsingClock::ShowClock(bool tgt) {
   shownClock = false;

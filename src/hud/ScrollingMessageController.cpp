@@ -24,6 +24,7 @@ void ScrollingMessageController::Fields(FieldVisitor& v) {
 }
 
 void ScrollingMessageController::Start() {
+  if (Restoring()) return;  // the log's timers run on from the dump
   paused = false;
   displayTimer = 0.f;
   removalTimer = removalPeriod;

@@ -14,7 +14,7 @@ void TimedMessageController::Fields(FieldVisitor& v) {
 
 void TimedMessageController::Awake() {
   Text* t = messageText.Get();
-  if (!t) return;
+  if (!t || Restoring()) return;  // a dump holds the message on show
   t->text.clear();
   resetCount();
   t->GetObject()->SetActive(false);

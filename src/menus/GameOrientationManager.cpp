@@ -45,7 +45,9 @@ void GameOrientationManager::Awake() {
   }
 }
 
-void GameOrientationManager::Start() { orientation = ScreenOrientation::LandscapeLeft; }
+void GameOrientationManager::Start() {
+  if (!Restoring()) orientation = ScreenOrientation::LandscapeLeft;
+}
 
 void GameOrientationManager::LateUpdate() {
   ScreenOrientation next = OrientationByMode(operationMode, orientation, Screen::Orientation(),

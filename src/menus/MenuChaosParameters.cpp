@@ -63,7 +63,7 @@ void MenuChaosParameters::Fields(FieldVisitor& v) {
 void MenuChaosParameters::Start() {
   if (txtTitle) txtTitle->text = title;
   if (txtButton) txtButton->text = buttonText;
-  InitializeUI();
+  if (!Restoring()) InitializeUI();  // the player's limits are in the dump
 }
 
 void MenuChaosParameters::ShowMenu(bool tgt) {

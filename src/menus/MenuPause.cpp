@@ -18,6 +18,7 @@ void MenuPause::Fields(FieldVisitor& v) {
 }
 
 void MenuPause::Start() {
+  if (Restoring()) return;  // a code shown large stays so
   if (btnQRCode01Large) ShowQRCodeLarge(1, false);
   if (btnQRCode02Large) ShowQRCodeLarge(2, false);
 }

@@ -47,6 +47,8 @@ void CelestialObject::OnDestroy() { ComponentList<CelestialObject>::Remove(this,
 // gives the same system every time.
 void CelestialObject::Awake() {
   ComponentList<CelestialObject>::Add(this, slot);
+  // Read back from a dump, the variances are drawn and the body stands where its orbit took it.
+  if (Restoring()) return;
   mass = std::abs(IncludeVariance(mass, massVariance));
   diameter = std::abs(IncludeVariance(diameter, diameterVariance));
   positionalOffset = IncludeVariance(positionalOffset, positionalOffsetVariance);
@@ -64,6 +66,8 @@ void CelestialObject::Awake() {
 }
 
 void CelestialObject::Start() {
+  // Read back from a dump, the sphere spins and the siblings are on their orbit pivots already.
+  if (Restoring()) return;
   InitializeBody();
   // By index: an attached sibling may be a body whose list grows meanwhile.
   for (std::size_t i = 0; i < siblings.size(); ++i) AttachSibling(siblings[i].Get());

@@ -42,7 +42,8 @@ void EllipticSpinController::Awake() {
 void EllipticSpinController::Start() {
   spinningItemXform = SpinController::BeginSpinning(*GetObject(), spinningItemObject, spinningItemPath, audsrc.Get(),
                                                     spinningSound);
-  stopped = false;
+  // A spin read back from a dump keeps its stop (a missile's roll before launch).
+  if (!Restoring()) stopped = false;
 }
 
 void EllipticSpinController::LateUpdate() {

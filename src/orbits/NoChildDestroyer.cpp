@@ -1,13 +1,14 @@
 #include "orbits/NoChildDestroyer.h"
 
 #include "platform/Object.h"
+#include "platform/PoseStore.h"
 #include "platform/Scene.h"
 
 namespace sky {
 
 void NoChildDestroyer::LateUpdate() {
-  Object* self = GetObject();
-  if (self->ChildCount() == 0) Scene::Destroy(self);
+  // The pose links mirror the children: asked there, the object is reached only when it goes.
+  if (!PoseStore::HasChildren(OwnerPose())) Scene::Destroy(GetObject());
 }
 
 }  // namespace sky

@@ -8,6 +8,7 @@ namespace sky {
 class NoChildDestroyer : public Component {
   SKY_COMPONENT(NoChildDestroyer)
  public:
+  static constexpr bool kLateUpdateOnlyWhenChildless = true;
   void LateUpdate() override;
 };
 

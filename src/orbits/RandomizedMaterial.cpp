@@ -21,7 +21,8 @@ void RandomizedMaterial::Fields(FieldVisitor& v) {
 
 void RandomizedMaterial::Start() {
   if (!subject) subject = GetObject();
-  if (!subject || materialList.empty()) return;
+  // Read back from a dump, the material picked and the timer are as they were.
+  if (!subject || materialList.empty() || Restoring()) return;
   currentIndex = static_cast<int>(materialList.size()) - 1;  // the first sequential pick is entry 0
   if (applyOnStart) ChooseAndApplyMaterial();
   timer = std::abs(period);

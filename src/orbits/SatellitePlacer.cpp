@@ -37,7 +37,8 @@ void SatellitePlacer::Fields(FieldVisitor& v) {
 
 void SatellitePlacer::Start() {
   audsrc = GetObject()->GetComponent<AudioSource>();
-  if (!satelliteTemplates.empty()) {
+  // Read back from a dump, the satellite picked is the one that was.
+  if (!satelliteTemplates.empty() && !Restoring()) {
     satelliteIndex = 0;
     ProceedToSatellite(0);
   }

@@ -21,6 +21,7 @@ void SpinController::Fields(FieldVisitor& v) {
 void SpinController::Awake() {
   audsrc = GetObject()->GetComponent<AudioSource>();
   dummyRenderer = GetObject()->GetComponent<Renderer>();
+  selfHandle = GetObject()->GetHandle();
 }
 
 Ref<Object> SpinController::BeginSpinning(Object& self, const Ref<Object>& item, const std::string& path,
@@ -38,13 +39,16 @@ Ref<Object> SpinController::BeginSpinning(Object& self, const Ref<Object>& item,
 void SpinController::Start() {
   spinningItemXform = SpinController::BeginSpinning(*GetObject(), spinningItemObject, spinningItemPath, audsrc.Get(),
                                                     spinningSound);
-  stopped = false;
+  // A spin read back from a dump keeps its stop (a missile's roll before launch).
+  if (!Restoring()) stopped = false;
 }
 
 void SpinController::Update() {
   if (stopped || !(Time::TimeScale() > 0.f)) return;
   const Handle itemHandle = spinningItemXform.GetRefHandle();
-  if (!Tracked::Resolve(itemHandle) || !IsVisible()) return;
+  // A sphere that spins itself lives as long as this component: no need to look it up.
+  const bool self = itemHandle == selfHandle && itemHandle != Handle{};
+  if ((!self && !Tracked::Resolve(itemHandle)) || !IsVisible()) return;
   const float angle = rpm * 6.f * Time::DeltaTime();
   Vec3 about;
   switch (axis) {
@@ -58,7 +62,7 @@ void SpinController::Update() {
     return;
   }
   if (itemHandle != itemFor || itemPose == PoseStore::kNone) {
-    itemPose = spinningItemXform->PoseSlot();
+    itemPose = self ? OwnerPose() : spinningItemXform->PoseSlot();
     itemFor = itemHandle;
   }
   // A turn about the item's own axes, as Object::Rotate makes it.
@@ -66,7 +70,14 @@ void SpinController::Update() {
 }
 
 bool SpinController::IsVisible() const {
-  const Renderer* renderer = dummyRenderer.Get();
+  // The renderer as found, until the reference is changed or any component goes (the only way
+  // it can die).
+  const Handle h = dummyRenderer.GetRefHandle();
+  if (h != rendererFor || Object::ComponentChanges() != rendererChanges) {
+    renderer = dummyRenderer.Get();
+    rendererFor = h;
+    rendererChanges = Object::ComponentChanges();
+  }
   return !renderer || renderer->IsVisible();
 }
 

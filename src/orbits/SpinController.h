@@ -59,6 +59,10 @@ class SpinController : public Component {
   // As the orbit step: the item's pose slot, kept with the handle it was found for.
   Handle itemFor;
   PoseStore::Slot itemPose = PoseStore::kNone;
+  Handle selfHandle;  // this object's
+  mutable const Renderer* renderer = nullptr;
+  mutable Handle rendererFor;
+  mutable std::uint64_t rendererChanges = ~std::uint64_t{0};
 };
 
 }  // namespace sky

@@ -74,6 +74,8 @@ void StarSystemCreator::Fields(FieldVisitor& v) {
 }
 
 void StarSystemCreator::Start() {
+  // Read back from a dump, the candidates are the ones left, in the order they were drawn from.
+  if (Restoring()) return;
   LoadNameCandidatesFromFile(&hostNamesList, hostNameCandidates, false);
   LoadNameCandidatesFromFile(&planetNamesList, planetNameCandidates, true);
   LoadNameCandidatesFromFile(&moonNamesList, moonNameCandidates, true);

@@ -8,6 +8,7 @@
 
 #include "platform/Collision.h"
 #include "platform/FieldVisitor.h"
+#include "platform/PoseStore.h"
 #include "platform/Tracked.h"
 
 namespace sky {
@@ -73,11 +74,27 @@ class Component : public Tracked {
   // Kept on the component: the frame's passes ask every component of a kind, and reaching the
   // object for it costs a cache miss each.
   Scene* GetScene() const { return scene; }
+  // The owner's pose slot, kept here for the same reason; fixed for the component's life.
+  PoseStore::Slot OwnerPose() const { return ownerPose; }
 
   bool Enabled() const { return enabled; }
   void SetEnabled(bool value);
   bool IsActiveAndEnabled() const { return enabled && live; }
   bool HasStarted() const { return started; }
+  bool IsAwake() const { return awake; }
+  // True from when a component is read back from a scene dump until the creation steps it had had
+  // (Awake, and Start if it had run) have run again: what they make is already in the dump (positions, counters, what they
+  // collected or copied in), so they only look up and wire what is not data (components, listeners,
+  // routines) and leave the fields as they were read.
+  bool Restoring() const { return restoringAwake || restoringStart; }
+  // As a dump records them: the step has run, or the component was read back as having had it.
+  bool AwakeDone() const { return awake || restoringAwake; }
+  bool StartDone() const { return started || restoringStart; }
+  // The loader's: the dump says this component had had its creation step, and its first frame.
+  void MarkRestored(bool hadAwake, bool hadStarted) {
+    restoringAwake = hadAwake || hadStarted;
+    restoringStart = hadStarted;
+  }
 
   virtual std::string_view TypeName() const = 0;
   virtual std::unique_ptr<Component> Clone() const = 0;
@@ -98,7 +115,14 @@ class Component : public Tracked {
   // Ends every timed routine this component started.
   void StopAllRoutines();
 
-  enum Moment : std::uint8_t { MomentUpdate = 1, MomentLateUpdate = 2, MomentEarlyUpdate = 4 };
+  enum Moment : std::uint8_t {
+    MomentUpdate = 1,
+    MomentLateUpdate = 2,
+    MomentEarlyUpdate = 4,
+    // The after-every-frame step does nothing while the object has children, so the scene asks
+    // the dense pose links first and reaches the component only when there are none.
+    MomentLateUpdateWhenChildless = 8,
+  };
 
  private:
   friend class Object;
@@ -108,11 +132,14 @@ class Component : public Tracked {
 
   Object* owner = nullptr;
   Scene* scene = nullptr;  // the owner's
+  PoseStore::Slot ownerPose = PoseStore::kNone;
   bool enabled = true;
   bool live = false;  // the owner is active in the hierarchy and not a template
   bool awake = false;
   bool started = false;
   bool destroyPending = false;
+  bool restoringAwake = false;  // Awake is to restore, not to make
+  bool restoringStart = false;  // and so is Start
   std::uint8_t moments = 0;  // which per-frame moments the class overrides
   std::int32_t earlyUpdateSlot = -1;
   std::int32_t updateSlot = -1;
@@ -128,6 +155,8 @@ std::uint8_t ComponentMoments() {
   if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) m |= Component::MomentUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
     m |= Component::MomentLateUpdate;
+  if constexpr (requires { T::kLateUpdateOnlyWhenChildless; })
+    if (T::kLateUpdateOnlyWhenChildless) m |= Component::MomentLateUpdateWhenChildless;
   return m;
 }
 

@@ -215,6 +215,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
   ++componentChanges;
   raw->owner = this;
   raw->scene = scene;
+  raw->ownerPose = pose;
   raw->live = activeInHierarchy && !isTemplate;
   components.push_back(std::move(component));
   if (scene && !isTemplate && activeInHierarchy) scene->AwakenComponent(*raw);

@@ -35,6 +35,7 @@ class PoseStore {
   // Makes `s` the child of `parent` (kNone: a root) in the links; its world goes stale.
   static void SetParent(Slot s, Slot parent);
   static Slot Parent(Slot s) { return At(s).node[Index(s)].parent; }
+  static bool HasChildren(Slot s) { return At(s).node[Index(s)].firstChild != kNone; }
 
   static const Local& LocalOf(Slot s) { return At(s).local[Index(s)]; }
   static void SetLocalPosition(Slot s, Vec3 p) {
@@ -71,6 +72,14 @@ class PoseStore {
     const Slot p = b.node[Index(s)].parent;
     const Vec3 local = b.local[Index(s)].position;
     return p == kNone ? local : Vec3(WorldOf(p).matrix * Vec4(local, 1.f));
+  }
+  // World scale, without working out a stale world: the same product Refresh makes.
+  static Vec3 WorldScale(Slot s) {
+    const Block& b = At(s);
+    if (!b.stale[Index(s)]) return b.world[Index(s)].scale;
+    const Slot p = b.node[Index(s)].parent;
+    const Vec3 local = b.local[Index(s)].scale;
+    return p == kNone ? local : WorldOf(p).scale * local;
   }
   static bool IsStale(Slot s) { return At(s).stale[Index(s)] != 0; }
 

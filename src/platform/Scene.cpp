@@ -97,6 +97,7 @@ std::unique_ptr<Object> Scene::CloneTree(const Object& original, std::vector<std
     std::unique_ptr<Component> cc = c->Clone();
     cc->owner = copy.get();
     cc->scene = this;
+    cc->ownerPose = copy->pose;
     map.emplace_back(c->GetHandle(), cc->GetHandle());
     copy->components.push_back(std::move(cc));
   }
@@ -268,9 +269,11 @@ void Scene::AwakenComponent(Component& c) {
   if (c.moments & Component::MomentLateUpdate) {
     c.lateUpdateSlot = static_cast<std::int32_t>(lateUpdaters.size());
     lateUpdaters.push_back(&c);
+    lateWatch.push_back(c.moments & Component::MomentLateUpdateWhenChildless ? c.ownerPose : PoseStore::kNone);
   }
   pendingStarts.push_back(c.GetHandle());
   c.Awake();
+  c.restoringAwake = false;
 }
 
 Scene::AwakeHold::AwakeHold(Scene& s) : scene(s) { ++scene.awakeHolds; }
@@ -305,6 +308,7 @@ void Scene::Unregister(Component& c) {
   }
   if (c.lateUpdateSlot >= 0) {
     lateUpdaters[c.lateUpdateSlot] = nullptr;
+    lateWatch[c.lateUpdateSlot] = PoseStore::kNone;  // the slot may go with its object
     c.lateUpdateSlot = -1;
     listsDirty = true;
   }
@@ -325,7 +329,16 @@ void Scene::CompactLists() {
   };
   compact(earlyUpdaters, &Component::earlyUpdateSlot);
   compact(updaters, &Component::updateSlot);
-  compact(lateUpdaters, &Component::lateUpdateSlot);
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < lateUpdaters.size(); ++i) {
+    Component* c = lateUpdaters[i];
+    if (!c) continue;
+    c->lateUpdateSlot = static_cast<std::int32_t>(out);
+    lateWatch[out] = lateWatch[i];
+    lateUpdaters[out++] = c;
+  }
+  lateUpdaters.resize(out);
+  lateWatch.resize(out);
 }
 
 void Scene::RunPendingStarts() {
@@ -341,6 +354,7 @@ void Scene::RunPendingStarts() {
     }
     c->started = true;
     c->Start();
+    c->restoringStart = false;
   }
   // Components that came into being during these calls wait for the next frame.
   pendingStarts.erase(pendingStarts.begin() + static_cast<std::ptrdiff_t>(keep),
@@ -366,6 +380,7 @@ void Scene::RunLateUpdates() {
   ++walking;
   std::size_t n = lateUpdaters.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (const PoseStore::Slot watch = lateWatch[i]; watch != PoseStore::kNone && PoseStore::HasChildren(watch)) continue;
     Component* c = lateUpdaters[i];
     if (c && c->started && !c->destroyPending && c->IsActiveAndEnabled()) c->LateUpdate();
   }
@@ -435,6 +450,7 @@ void Scene::ReclaimAfterLargeRetire() {
   shrink(earlyUpdaters);
   shrink(updaters);
   shrink(lateUpdaters);
+  shrink(lateWatch);
   shrink(pendingStarts);
   shrink(destroyQueue);
   shrink(routines);

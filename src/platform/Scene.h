@@ -117,6 +117,7 @@ class Scene {
   std::vector<Component*> earlyUpdaters;
   std::vector<Component*> updaters;
   std::vector<Component*> lateUpdaters;
+  std::vector<PoseStore::Slot> lateWatch;  // per late updater: the pose whose children excuse it, or none
   std::vector<Handle> pendingStarts;
   std::vector<Handle> heldAwakes;  // creation steps waiting for the last AwakeHold to end
   int awakeHolds = 0;

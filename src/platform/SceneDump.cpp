@@ -64,13 +64,50 @@ void AddScreenBoxes(const Object& o, json& out) {
   out["ink"] = ScreenBox(*rt, r.Min() + lo, r.Min() + hi);
 }
 
+// `o`'s name in a path, with its place among earlier siblings of the same name ("Beacon[2]").
+std::string Step(const Object& o, const std::vector<std::unique_ptr<Object>>& siblings) {
+  int before = 0;
+  for (const auto& s : siblings) {
+    if (s.get() == &o) break;
+    before += s->name == o.name;
+  }
+  return before == 0 ? o.name : o.name + "[" + std::to_string(before) + "]";
+}
+
+// The path a scene file finds `target` by: from the root, unless siblings of one name make that
+// path lead to another object (satellites of one template); then from the component's own object
+// ("./Beacon") where the target lies below it, or else with the target's places among its
+// namesakes ("Sun/Orbitee Beacon[3]/Beacon").
+std::string PathFrom(const Object& target, const Object* holder) {
+  std::string path = target.Path();
+  const Scene* scene = target.GetScene();
+  if (!scene || !holder) return path;
+  const Object* found = scene->Find(path);
+  if (!found) found = scene->FindTemplate(path);
+  if (found == &target) return path;
+  if (&target == holder) return ".";
+  std::string below;
+  for (const Object* o = &target; o; o = o->Parent()) {
+    if (o == holder && holder->Find(below) == &target) return "./" + below;
+    below = below.empty() ? o->name : o->name + "/" + below;
+  }
+  std::string indexed;
+  for (const Object* o = &target; o; o = o->Parent()) {
+    const auto& siblings = o->Parent() ? o->Parent()->Children() : o->IsTemplate() ? scene->Templates() : scene->Roots();
+    indexed = indexed.empty() ? Step(*o, siblings) : Step(*o, siblings) + "/" + indexed;
+  }
+  return indexed;
+}
+
 // The generator calls of the named assets a dump refers to, in the order they were made.
 using AssetCalls = std::map<std::uint64_t, json>;
 
 // Builds nested JSON as fields, lists and records are visited.
 class JsonVisitor final : public FieldVisitor {
  public:
-  explicit JsonVisitor(AssetCalls* assets = nullptr) : assets(assets) { stack.push_back(json::object()); }
+  explicit JsonVisitor(AssetCalls* assets = nullptr, const Object* holder = nullptr) : assets(assets), holder(holder) {
+    stack.push_back(json::object());
+  }
   json Result() { return stack.front(); }
 
   void Visit(std::string_view n, bool& v) override { Put(n, v); }
@@ -85,7 +122,7 @@ class JsonVisitor final : public FieldVisitor {
   void Visit(std::string_view n, RefBase& ref) override {
     Tracked* t = ref.Resolve();
     if (!t) return Put(n, nullptr);
-    if (Object* o = t->OwnerObject()) return Put(n, o->Path());
+    if (Object* o = t->OwnerObject()) return Put(n, PathFrom(*o, holder));
     std::string asset = t->AssetName();
     if (assets && !asset.empty())
       if (const json* call = SceneAssets::CallOf(*t)) assets->emplace(SceneAssets::Order(*t), *call);
@@ -119,15 +156,21 @@ class JsonVisitor final : public FieldVisitor {
   std::vector<json> stack;
   std::vector<std::string> names;
   AssetCalls* assets;
+  const Object* holder;  // the object whose component is written
 };
 
+// With `assets` (a whole scene's dump), references that a path from the root would mistake are
+// written from the holder; a subtree on its own keeps paths from the root, to compare with another.
 json ObjectJson(const Object& o, AssetCalls* assets) {
   json components = json::array();
   for (const auto& c : o.Components()) {
-    JsonVisitor v(assets);
+    JsonVisitor v(assets, assets ? &o : nullptr);
     c->Fields(v);
     json entry = {{"type", std::string(c->TypeName())}, {"enabled", c->Enabled()}, {"fields", v.Result()}};
     if (const json* bindings = SceneBindings::Of(*c)) entry["bindings"] = *bindings;
+    // What its creation steps made is in its fields: read back, they restore rather than make.
+    if (c->AwakeDone()) entry["awake"] = true;
+    if (c->StartDone()) entry["started"] = true;
     components.push_back(std::move(entry));
   }
   json children = json::array();
@@ -166,6 +209,7 @@ json SceneDump::ToJson(const Scene& scene) {
   for (auto& [order, call] : calls) assets.push_back(std::move(call));
   return {{"assets", assets},
           {"frame", Time::FrameCount()},
+          {"time", {{"game", Time::GameTime()}, {"real", Time::RealtimeSinceStartup()}}},
           {"templates", templates},
           {"timeScale", Time::TimeScale()},
           {"screen", json::array({Screen::Width(), Screen::Height()})},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -90,7 +91,7 @@ class Loading {
 
   void Run(const json& file) {
     if (!file.is_object()) Fail("(top)", "must be an object, got " + Shown(file));
-    OnlyKeys(file, "", {"assets", "objects", "templates", "keys", "timeScale", "frame", "screen"});
+    OnlyKeys(file, "", {"assets", "objects", "templates", "keys", "timeScale", "frame", "time", "screen"});
     if (const json* k = Member(file, "keys")) ReadKeys(*k);
     // Assets first, as the objects refer to them by name.
     if (const json* a = Member(file, "assets")) Assets(*a);
@@ -104,6 +105,8 @@ class Loading {
     ResolveRefs(true);
     ApplyKeys(true);
     Bind();
+    // Last, so a file at fault leaves the clocks alone; still before anything comes into being.
+    Clocks(file);
   }
 
  private:
@@ -113,6 +116,28 @@ class Loading {
     json calls;  // a copy: a generated object's JSON is gone by the time the file is bound
     std::string path;
   };
+
+  // A dump's frame and clocks, set before anything comes into being: what counts time (routines,
+  // the log's entries) goes on from where the dumped session was.
+  static void Clocks(const json& file) {
+    const json* frame = Member(file, "frame");
+    const json* time = Member(file, "time");
+    if (!frame && !time) return;
+    if (!frame || !frame->is_number_unsigned()) Fail("frame", "must be a whole number of at least 0" + (frame ? ", got " + Shown(*frame) : std::string(" beside the time")));
+    double clocks[2] = {0.0, 0.0};
+    if (time) {
+      if (!time->is_object()) Fail("time", "must be an object, got " + Shown(*time));
+      OnlyKeys(*time, "time", {"game", "real"});
+      int i = 0;
+      for (const char* key : {"game", "real"}) {
+        const json* t = Member(*time, key);
+        if (!t || !t->is_number() || t->get<double>() < 0.0 || !std::isfinite(t->get<double>()))
+          Fail(Dot("time", key), "must be seconds of at least 0" + (t ? ", got " + Shown(*t) : std::string()));
+        clocks[i++] = t->get<double>();
+      }
+    }
+    Time::Restore(frame->get<std::uint64_t>(), clocks[0], clocks[1]);
+  }
 
   // [{"generate": "SatelliteIcon", "name": "Beacon Icon", ...}]: the calls that make named assets.
   void Assets(const json& list) {
@@ -248,7 +273,7 @@ class Loading {
       const json& c = list[i];
       const std::string cp = At(path, i);
       if (!c.is_object()) Fail(cp, "must be an object, got " + Shown(c));
-      OnlyKeys(c, cp, {"type", "enabled", "fields", "bindings"});
+      OnlyKeys(c, cp, {"type", "enabled", "fields", "bindings", "awake", "started"});
       const json* type = Member(c, "type");
       if (!type) Fail(Dot(cp, "type"), "missing");
       const std::string typeName = String(*type, Dot(cp, "type"));
@@ -260,6 +285,19 @@ class Loading {
         const json enabled = Expand(*e, Dot(cp, "enabled"));
         if (!enabled.is_boolean()) Fail(Dot(cp, "enabled"), "must be true or false, got " + Shown(enabled));
         component->SetEnabled(enabled.get<bool>());
+      }
+      // A dump's: the fields hold what the creation steps made, which then restore instead.
+      bool life[2] = {false, false};
+      for (int k = 0; k < 2; ++k) {
+        const char* key = k == 0 ? "awake" : "started";
+        if (const json* j = Member(c, key)) {
+          if (!j->is_boolean()) Fail(Dot(cp, key), "must be true or false, got " + Shown(*j));
+          life[k] = j->get<bool>();
+        }
+      }
+      if (life[0] || life[1]) {
+        if (o.IsTemplate()) Fail(Dot(cp, life[1] ? "started" : "awake"), "a template's components never come into being");
+        component->MarkRestored(life[0], life[1]);
       }
       if (const json* fields = Member(c, "fields")) {
         if (!fields->is_object()) Fail(Dot(cp, "fields"), "must be an object, got " + Shown(*fields));
@@ -319,6 +357,47 @@ class Loading {
     return asset->AssetName();
   }
 
+  // A path whose steps may name one of several siblings of one name by its place among them,
+  // "Orbitee Beacon[2]" for the third (as a dump writes them where a plain path would mistake it).
+  static Object* Placed(const std::vector<std::unique_ptr<Object>>& top, std::string_view path) {
+    const std::vector<std::unique_ptr<Object>>* level = &top;
+    Object* at = nullptr;
+    while (!path.empty()) {
+      const std::size_t slash = path.find('/');
+      std::string_view step = path.substr(0, slash);
+      path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+      std::size_t place = 0;
+      std::string_view name = step;
+      bool found = false;
+      for (const auto& o : *level) found = found || o->name == step;
+      if (!found && step.size() > 3 && step.back() == ']') {
+        const std::size_t open = step.rfind('[');
+        std::size_t n = 0;
+        const std::string_view digits = open == std::string_view::npos ? std::string_view{} : step.substr(open + 1, step.size() - open - 2);
+        bool whole = !digits.empty() && digits.size() < 7;
+        for (char ch : digits) {
+          whole = whole && ch >= '0' && ch <= '9';
+          n = n * 10 + static_cast<std::size_t>(ch - '0');
+        }
+        if (whole) {
+          name = step.substr(0, open);
+          place = n;
+        }
+      }
+      at = nullptr;
+      for (const auto& o : *level) {
+        if (o->name != name) continue;
+        if (place-- == 0) {
+          at = o.get();
+          break;
+        }
+      }
+      if (!at) return nullptr;
+      level = &at->Children();
+    }
+    return at;
+  }
+
   // nullptr when the target is not there (yet); throws when it is there but of the wrong kind
   // and `final` says no more objects are to come.
   Tracked* Target(const JsonFieldReader::PendingRef& r, bool final) {
@@ -328,11 +407,14 @@ class Loading {
       o = r.holder;
     } else if (p.rfind("./", 0) == 0) {
       o = r.holder ? r.holder->Find(p.substr(2)) : nullptr;
+      if (!o && r.holder) o = Placed(r.holder->Children(), p.substr(2));
       if (!o && final) Fail(r.path, "nothing at \"" + p + "\" below this object");
       if (!o) return nullptr;
     } else {
       o = scene.Find(p);
       if (!o) o = scene.FindTemplate(p);
+      if (!o) o = Placed(scene.Roots(), p);
+      if (!o) o = Placed(scene.Templates(), p);
     }
     if (o) {
       if (r.kind.accepts(o)) return o;

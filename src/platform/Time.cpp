@@ -65,4 +65,11 @@ void Time::BeginFrame(float realSeconds) {
 void Time::SetInFixedTimeStep(bool inside) { S().inFixedTimeStep = inside; }
 void Time::Reset() { S() = State{}; }
 
+void Time::Restore(std::uint64_t frameCount, double gameTime, double realTime) {
+  State& s = S();
+  s.frameCount = frameCount;
+  s.gameTime = std::max(0.0, gameTime);
+  s.realTime = std::max(0.0, realTime);
+}
+
 }  // namespace sky

@@ -31,6 +31,8 @@ class Time {
   static void BeginFrame(float realSeconds);
   static void SetInFixedTimeStep(bool inside);
   static void Reset();  // back to start-up values (tests)
+  // The clocks of a scene dump's frame, so a session read back goes on from where it was.
+  static void Restore(std::uint64_t frameCount, double gameTime, double realTime);
 
  private:
   Time() = delete;

@@ -10,9 +10,14 @@ namespace sky {
 void AdBannerSizer::Fields(FieldVisitor& v) {
   v("banner", banner);
   v("minHeight", minHeight);
+  v("baseWidthRatio", baseWidthRatio);
+  v("sizedWidth", sizedWidth);
+  v("sizedHeight", sizedHeight);
 }
 
 void AdBannerSizer::Start() {
+  // Read back from a dump, the banner's ratio is the one this sized, not the one it began with.
+  if (Restoring()) return;
   if (SelfAdBanner* b = banner.Get()) baseWidthRatio = b->landscapeWidthBoundRatio;
 }
 

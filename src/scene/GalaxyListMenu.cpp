@@ -63,8 +63,11 @@ void GalaxyListMenu::Fields(FieldVisitor& v) {
 }
 
 void GalaxyListMenu::Start() {
-  Reload();
   wasShown = startScreen && startScreen->IsShown();
+  // Read back from a dump with the start screen away, the list reads the files when it comes
+  // back, as the session would have, and shows the page it had meanwhile.
+  if (Restoring() && !wasShown) return;
+  Reload();
 }
 
 void GalaxyListMenu::Update() {

@@ -5,7 +5,8 @@
 namespace sky {
 
 void StartupPrimer::Start() {
-  if (chaosParameters) chaosParameters->ShowMenu(true);
+  // Read back from a dump, the menus are as the session had them.
+  if (chaosParameters && !Restoring()) chaosParameters->ShowMenu(true);
 }
 
 }  // namespace sky

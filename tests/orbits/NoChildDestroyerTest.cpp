@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include "orbits/CelestialObject.h"
 #include "orbits/NoChildDestroyer.h"
 #include "platform/Object.h"
@@ -37,6 +40,51 @@ TEST_F(NoChildDestroyerTest, PivotRemovesItselfAtTheEndOfTheFrameItsBodyDies) {
   auto* sun = galaxy->Find("Sun")->GetComponent<CelestialObject>();
   sun->AttachSibling(scene->CreateObject("sat")->AddComponent<CelestialObject>());
   EXPECT_EQ(sun->orbiteeIndex, 3);
+}
+
+TEST_F(NoChildDestroyerTest, OnlyAChildlessPivotGoesHoweverItsChildrenCameAndWent) {
+  // Whether a pivot has children is read from the pose links, so every way a child leaves or
+  // arrives must reach them.
+  struct Case {
+    const char* what;
+    std::function<void(Object& pivot, Object& body, Object& elsewhere)> change;
+    bool pivotStays;
+  };
+  const std::vector<Case> cases = {
+      {"body moved to another parent", [](Object&, Object& b, Object& e) { b.SetParent(&e); }, false},
+      {"body made a root", [](Object&, Object& b, Object&) { b.SetParent(nullptr); }, false},
+      {"body gone now", [this](Object&, Object& b, Object&) { scene->DestroyImmediate(&b); }, false},
+      {"body swapped for a new child",
+       [this](Object& p, Object& b, Object&) {
+         scene->DestroyImmediate(&b);
+         scene->CreateObject("newcomer", &p);
+       },
+       true},
+      {"body moved away and back", [](Object& p, Object& b, Object& e) {
+         b.SetParent(&e);
+         b.SetParent(&p);
+       },
+       true},
+      {"a copy placed under it, then the body gone",
+       [this](Object& p, Object& b, Object&) {
+         scene->Instantiate(b, &p);
+         scene->DestroyImmediate(&b);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object* galaxy = scene->Instantiate(*MakeGalaxyTemplate());
+    Object* elsewhere = scene->CreateObject("elsewhere");
+    Frames(2);
+    Ref<Object> pivot = galaxy->Find("Sun/Orbitee Ares Prime");
+    ASSERT_TRUE(pivot);
+    c.change(*pivot, *pivot->Find("Ares"), *elsewhere);
+    Frames(1);
+    EXPECT_EQ(static_cast<bool>(pivot), c.pivotStays);
+    scene->DestroyImmediate(galaxy);
+    scene->DestroyImmediate(elsewhere);
+  }
 }
 
 }  // namespace

@@ -227,6 +227,43 @@ TEST_F(Lifecycle, DestroyDuringUpdateTakesEffectBeforeLateUpdate) {
                         "vc.OnDestroy"}));
 }
 
+// Its after-every-frame step is excused while its object has children.
+class ChildlessNote : public Component {
+  SKY_COMPONENT(ChildlessNote)
+ public:
+  static constexpr bool kLateUpdateOnlyWhenChildless = true;
+  std::string label;
+  void LateUpdate() override {
+    if (journal) journal->push_back(label + ".Childless");
+  }
+};
+
+TEST_F(Lifecycle, AStepExcusedByChildrenFollowsItsOwnObjectWhileTheListsCloseUp) {
+  // Interleaved with plain late steps that go, so the list closes up under the watched ones.
+  std::vector<Object*> watched;
+  std::vector<Object*> plain;
+  for (int i = 0; i < 6; ++i) {
+    Object* o = scene->CreateObject("w" + std::to_string(i));
+    o->AddComponent<ChildlessNote>()->label = "w" + std::to_string(i);
+    if (i % 2 == 0) scene->CreateObject("child", o);
+    watched.push_back(o);
+    plain.push_back(scene->CreateObject("p" + std::to_string(i)));
+    Add(plain.back(), "p" + std::to_string(i));
+  }
+  Frames(1);
+  for (int i = 0; i < 6; i += 2) scene->DestroyImmediate(plain[static_cast<std::size_t>(i)]);
+  scene->DestroyImmediate(watched[1]);
+  scene->DestroyImmediate(watched[2]->Child(0));  // w2 loses its child
+  scene->CreateObject("child", watched[3]);       // w3 gains one
+  log.clear();
+  Frames(1);
+  Lines late;
+  for (const std::string& line : log)
+    if (line.find(".Childless") != std::string::npos || line.find(".LateUpdate") != std::string::npos)
+      late.push_back(line);
+  EXPECT_EQ(late, (Lines{"p1.LateUpdate", "w2.Childless", "p3.LateUpdate", "w5.Childless", "p5.LateUpdate"}));
+}
+
 // Destroys its own object at once from its every-frame call.
 class SelfEraser : public Component {
   SKY_COMPONENT(SelfEraser)

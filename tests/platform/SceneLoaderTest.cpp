@@ -38,6 +38,7 @@ class LoaderProbe : public Component {
   std::vector<std::string> calls;
   int countAtAwake = -1;
   bool peerAtAwake = false;
+  bool restoringAtAwake = false, restoringAtStart = false;
 
   void Fields(FieldVisitor& v) override {
     v("count", count);
@@ -57,7 +58,9 @@ class LoaderProbe : public Component {
   void Awake() override {
     countAtAwake = count;
     peerAtAwake = static_cast<bool>(peer);
+    restoringAtAwake = Restoring();
   }
+  void Start() override { restoringAtStart = Restoring(); }
   void Ping() { calls.push_back("Ping"); }
   void Scale(float f) { calls.push_back("Scale " + std::to_string(f)); }
 };
@@ -193,6 +196,19 @@ TEST_F(SceneLoaderTest, EachFaultNamesItsPathAndLeavesNothingBehind) {
        "keys.play[1].key: \"tab\" is bound twice in this group (also keys.play[0].key)"},
       {R"({"objects": [{"name": "A"}], "keys": {"play": [{"button": "A", "key": "tab", "shift": "held"}]}})",
        "keys.play[0].shift: must be \"with\" or \"without\", got \"held\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "started": "yes"}]}]})",
+       "objects[0].components[0].started: must be true or false, got \"yes\""},
+      {R"({"templates": [{"name": "T", "components": [{"type": "LoaderProbe", "awake": true}]}]})",
+       "templates[0].components[0].awake: a template's components never come into being"},
+      {R"({"objects": [], "frame": 1.5})", "frame: must be a whole number of at least 0, got 1.5"},
+      {R"({"objects": [], "time": {"game": 1, "real": 2}})",
+       "frame: must be a whole number of at least 0 beside the time"},
+      {R"({"objects": [], "frame": 3, "time": {"game": -1, "real": 2}})", "time.game: must be seconds of at least 0, got -1"},
+      {R"({"objects": [], "frame": 3, "time": {"game": 1}})", "time.real: must be seconds of at least 0"},
+      {R"({"objects": [{"name": "A"}, {"name": "A"}, )" + probe + R"({"peer": "A[1]"}}]}]})",
+       "objects[2].components[0].fields.peer: \"A[1]\" has nothing of the kind this reference holds"},
+      {R"({"objects": [{"name": "A"}, )" + probe + R"({"other": "A[2]"}}]}]})",
+       "objects[1].components[0].fields.other: no object or asset \"A[2]\""},
   };
   // Hostile nesting ends in an error, not in a run out of stack.
   std::string deep = R"({"objects": [)";
@@ -356,6 +372,56 @@ TEST_F(SceneLoaderTest, ADumpListsTheCallsThatMadeItsPicturesAndPaintsThemAgain)
     EXPECT_EQ(error, c.message);
   }
   TextureLibrary::Remove("Probe Picture");
+}
+
+// A dump says which creation steps had run: read back, those steps restore, the ones still to
+// come make; and references to objects of one name are told apart by their places among them.
+TEST_F(SceneLoaderTest, ADumpRestoresWhatCreationStepsMadeAndTellsNamesakesApart) {
+  LoaderProbe* made[3];
+  for (int i = 0; i < 3; ++i) {
+    made[i] = scene->CreateObject("S")->AddComponent<LoaderProbe>();
+    made[i]->count = 10 + i;
+  }
+  {
+    Scene::AwakeHold hold(*scene);
+    Object* hidden = scene->CreateObject("Hidden");
+    hidden->AddComponent<LoaderProbe>();
+    hidden->SetActive(false);  // never came into being
+  }
+  auto* watcher = scene->CreateObject("Watcher")->AddComponent<LoaderProbe>();
+  watcher->peer = made[2];
+  watcher->other = made[1]->GetObject();
+  Frames(1);
+  Time::Restore(41, 2.5, 3.5);
+  const json first = SceneDump::ToJson(*scene);
+  const json& fields = first["objects"][4]["components"][0]["fields"];
+  EXPECT_EQ(fields["peer"], "S[2]");
+  EXPECT_EQ(fields["other"], "S[1]");
+  EXPECT_EQ(first["objects"][0]["components"][0].value("started", false), true);
+  EXPECT_FALSE(first["objects"][3]["components"][0].contains("awake"));
+
+  Time::Reset();
+  scene = std::make_unique<Scene>();
+  std::string error;
+  ASSERT_TRUE(SceneLoader::Load(*scene, first, {}, error)) << error;
+  EXPECT_EQ(Time::FrameCount(), 41u);
+  EXPECT_EQ(Time::RealtimeSinceStartup(), 3.5);
+  auto* w = ProbeAt("Watcher");
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->peer);
+  EXPECT_EQ(w->peer->count, 12);
+  ASSERT_TRUE(w->other);
+  EXPECT_EQ(w->other->GetComponent<LoaderProbe>()->count, 11);
+  EXPECT_TRUE(w->restoringAtAwake);
+  EXPECT_EQ(SceneDump::ToJson(*scene).dump(1), first.dump(1)) << "dumped before its first frame, as it was";
+  Frames(1);
+  EXPECT_TRUE(w->restoringAtStart);
+  EXPECT_FALSE(w->Restoring()) << "once the steps it had had have run again";
+  scene->Find("Hidden")->SetActive(true);
+  Frames(1);
+  auto* late = ProbeAt("Hidden");
+  EXPECT_FALSE(late->restoringAtAwake) << "its creation step had not run when the dump was taken";
+  EXPECT_FALSE(late->restoringAtStart);
 }
 
 }  // namespace

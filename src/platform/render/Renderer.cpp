@@ -14,11 +14,16 @@ void Renderer::OnDestroy() {
 }
 Renderer::~Renderer() { ComponentList<Renderer>::Remove(this, slot); }
 
-Vec3 Renderer::BoundsCenter() const { return GetObject() ? GetObject()->Position() : Vec3(0.f); }
+// By the pose slot kept on the component: the visibility pass asks every renderer, and reaching
+// the object first would cost a cache miss each.
+Vec3 Renderer::BoundsCenter() const {
+  return OwnerPose() != PoseStore::kNone ? PoseStore::Position(OwnerPose()) : Vec3(0.f);
+}
 
 float Renderer::BoundsRadius() const {
-  if (!GetObject()) return 0.5f;
-  Vec3 s = glm::abs(GetObject()->LossyScale());
+  if (OwnerPose() == PoseStore::kNone) return 0.5f;
+  // A spinning sphere's world goes stale every frame; its scale needs none of it worked out.
+  Vec3 s = glm::abs(PoseStore::WorldScale(OwnerPose()));
   return 0.5f * std::max({s.x, s.y, s.z});
 }
 

@@ -24,6 +24,9 @@ class Renderer : public Component {
   void Fields(FieldVisitor& v) override {
     v("material", material);
     v("mesh", mesh);
+    // Worked out by the visibility pass; listed so that a dump read back goes on as seen, and
+    // what spins only while seen does not skip a frame.
+    v("visible", visible);
   }
   void Awake() override;
   void OnDestroy() override;
