@@ -34,7 +34,6 @@ void ParticleSystem::Fields(FieldVisitor& v) {
 
 void ParticleSystem::Awake() {
   ComponentList<ParticleSystem>::Add(this, slot);
-  if (GetObject()) run.pose = GetObject()->PoseSlot();
   run.rng = GetHandle().index * 0x9E3779B1u + 0x7F4A7C15u;
   if (playOnAwake) Play();
 }
@@ -265,9 +264,10 @@ void ParticleSystem::Spawn() {
   if (run.still) {
     // A point has no direction, and without an offset no turn: the object's world position is
     // all it takes (one emitted every frame or two by every tail).
-    // The pose slot kept since Awake spares reaching the object (a cache miss a tail a frame).
+    // The owner's pose slot, kept on the component, spares reaching the object (a cache miss a
+    // tail a frame).
     const Vec3 at = offset != Vec3(0.f) ? (o ? o->Position() + o->Rotation() * offset : offset)
-                    : run.pose != PoseStore::kNone ? PoseStore::Position(run.pose)
+                    : OwnerPose() != PoseStore::kNone ? PoseStore::Position(OwnerPose())
                     : o                            ? o->Position()
                                                    : offset;
     PushPoint(at, run.clock);
