@@ -291,7 +291,9 @@ void Scene::ReleaseHeldAwakes() {
     // which case it comes into being when it is shown.
     if (!c || c->awake) continue;
     const Object* o = c->GetObject();
-    if (o && o->activeInHierarchy && !o->isTemplate) AwakenComponent(*c);
+    // One read back from a dump had come into being in the session, hidden since or not: its
+    // listeners go back on now, as they were then.
+    if (o && (o->activeInHierarchy || c->restoringAwake) && !o->isTemplate) AwakenComponent(*c);
   }
 }
 
@@ -348,7 +350,8 @@ void Scene::RunPendingStarts() {
     Handle h = pendingStarts[i];
     auto* c = static_cast<Component*>(Tracked::Resolve(h));
     if (!c || c->started) continue;
-    if (!c->IsActiveAndEnabled() || c->destroyPending) {
+    // One read back from a dump that had started starts again at once, hidden or not.
+    if ((!c->IsActiveAndEnabled() && !c->restoringStart) || c->destroyPending) {
       pendingStarts[keep++] = h;  // starts once it is active and enabled
       continue;
     }

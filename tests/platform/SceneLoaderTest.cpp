@@ -388,13 +388,16 @@ TEST_F(SceneLoaderTest, ADumpRestoresWhatCreationStepsMadeAndTellsNamesakesApart
     hidden->AddComponent<LoaderProbe>();
     hidden->SetActive(false);  // never came into being
   }
+  Object* gone = scene->CreateObject("Gone");
+  gone->AddComponent<LoaderProbe>();
   auto* watcher = scene->CreateObject("Watcher")->AddComponent<LoaderProbe>();
   watcher->peer = made[2];
   watcher->other = made[1]->GetObject();
   Frames(1);
+  gone->SetActive(false);  // started, then hidden
   Time::Restore(41, 2.5, 3.5);
   const json first = SceneDump::ToJson(*scene);
-  const json& fields = first["objects"][4]["components"][0]["fields"];
+  const json& fields = first["objects"][5]["components"][0]["fields"];
   EXPECT_EQ(fields["peer"], "S[2]");
   EXPECT_EQ(fields["other"], "S[1]");
   EXPECT_EQ(first["objects"][0]["components"][0].value("started", false), true);
@@ -413,10 +416,13 @@ TEST_F(SceneLoaderTest, ADumpRestoresWhatCreationStepsMadeAndTellsNamesakesApart
   ASSERT_TRUE(w->other);
   EXPECT_EQ(w->other->GetComponent<LoaderProbe>()->count, 11);
   EXPECT_TRUE(w->restoringAtAwake);
+  auto* hiddenSince = ProbeAt("Gone");
+  EXPECT_TRUE(hiddenSince->restoringAtAwake) << "hidden since, it had come into being: its listeners go back on";
   EXPECT_EQ(SceneDump::ToJson(*scene).dump(1), first.dump(1)) << "dumped before its first frame, as it was";
   Frames(1);
   EXPECT_TRUE(w->restoringAtStart);
   EXPECT_FALSE(w->Restoring()) << "once the steps it had had have run again";
+  EXPECT_TRUE(hiddenSince->restoringAtStart) << "and it starts again, hidden or not";
   scene->Find("Hidden")->SetActive(true);
   Frames(1);
   auto* late = ProbeAt("Hidden");
