@@ -190,9 +190,9 @@ TEST_F(RenderGl, ThousandsOfSpheresTakeAFewDrawCallsPerTexture) {
   SunAlong({30, 30, 0});
   Frames(1);
   EXPECT_EQ(gw->gl->LastStats().spheres, 5000);
-  // Two textures, each in at most three levels of detail.
+  // Two textures, each in at most four levels of detail.
   EXPECT_GE(gw->gl->LastStats().drawCalls, 2);
-  EXPECT_LE(gw->gl->LastStats().drawCalls, 6);
+  EXPECT_LE(gw->gl->LastStats().drawCalls, 8);
 }
 
 TEST_F(RenderGl, EmissiveStarTexturedPlanetAndParticlesShow) {

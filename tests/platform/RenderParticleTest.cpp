@@ -161,7 +161,9 @@ TEST_F(RenderParticles, StillParticlesStayWhereTheyWereLeftInARingThatWrapsInPla
 
 // Points are kept as steps from an origin of the ring's own: a tail that runs far, fast or long
 // moves the origin, coarsens its steps or moves its time base, and every point must stay where it
-// was left (within half a step) with its age, however far from the scene's origin the tail runs.
+// was left, within half a step, with its age, however far from the scene's origin the tail runs.
+// The step is the finest power of two (1/64 at most) whose reach of 3/4 x 65 534 steps holds
+// the tail's length along each axis.
 TEST_F(RenderParticles, StillParticlesKeepTheirPlaceAndAgeWhereverAndHoweverLongTheTailRuns) {
   struct Case {
     const char* what;
@@ -169,18 +171,23 @@ TEST_F(RenderParticles, StillParticlesKeepTheirPlaceAndAgeWhereverAndHoweverLong
     Vec3 perFrame;  // the emitter's move each 0.01 s frame
     float lifetime;
     int frames;
-    float tolerance;  // of a position, scene units
   };
   const Case cases[] = {
-      {"slow, near the origin", {3.f, -2.f, 1.f}, {0.25f, 0.f, -0.125f}, 0.5f, 200, 1e-5f},
-      {"slow, far out", {90000.f, -40000.f, 65000.f}, {0.5f, 0.3f, -0.2f}, 0.5f, 400, 0.02f},
-      {"past the finest steps' reach", {0.f, 0.f, 0.f}, {40.f, -25.f, 10.f}, 2.5f, 600, 0.02f},
-      // 100 000 units long: steps of 2, so a point is at most 1 off.
-      {"a tail wider than the finest steps allow", {0.f, 0.f, 0.f}, {400.f, 0.f, 150.f}, 2.5f, 400, 1.01f},
-      {"a long life on a long clock", {10.f, 0.f, 0.f}, {0.f, 1.f, 0.f}, 30.f, 4000, 1e-4f},
+      {"slow, near the origin", {3.f, -2.f, 1.f}, {0.25f, 0.f, -0.125f}, 0.5f, 200},
+      {"slow, far out", {90000.f, -40000.f, 65000.f}, {0.5f, 0.3f, -0.2f}, 0.5f, 400},
+      {"past the finest steps' reach", {0.f, 0.f, 0.f}, {40.f, -25.f, 10.f}, 2.5f, 600},
+      {"a tail wider than the finest steps allow", {0.f, 0.f, 0.f}, {400.f, 0.f, 150.f}, 2.5f, 400},
+      {"a long life on a long clock", {10.f, 0.f, 0.f}, {0.f, 1.f, 0.f}, 30.f, 4000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const float length = std::max({std::abs(c.perFrame.x), std::abs(c.perFrame.y), std::abs(c.perFrame.z)}) *
+                         std::min(c.lifetime * 100.f, static_cast<float>(c.frames));
+    float step = 1.f / 64.f;
+    while (0.75f * 65534.f * step < length) step *= 2.f;
+    const float far = std::max({std::abs(c.start.x), std::abs(c.start.y), std::abs(c.start.z)});
+    // Half a step on each axis, and what a float can tell apart out there.
+    const float tolerance = std::sqrt(3.f) * step / 2.f + far * 2e-7f + 1e-5f;
     Object* emitter = scene->CreateObject("tail");
     auto* ps = emitter->AddComponent<ParticleSystem>();
     ps->startSpeed = 0.f;
@@ -203,7 +210,7 @@ TEST_F(RenderParticles, StillParticlesKeepTheirPlaceAndAgeWhereverAndHoweverLong
       ASSERT_NEAR(born, frame * 0.01, 1e-3) << "particle " << i;
       ASSERT_GE(frame, 0);
       ASSERT_LT(frame, c.frames);
-      EXPECT_LT(glm::distance(live[i].position, path[static_cast<std::size_t>(frame)]), c.tolerance)
+      EXPECT_LT(glm::distance(live[i].position, path[static_cast<std::size_t>(frame)]), tolerance)
           << "particle " << i << " of frame " << frame;
       if (i > 0) {
         EXPECT_LT(live[i].age, live[i - 1].age);

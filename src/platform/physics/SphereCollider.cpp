@@ -7,10 +7,7 @@
 
 namespace sky {
 
-void SphereCollider::Awake() {
-  ComponentList<SphereCollider>::Add(this, slot);
-  if (GetObject()) pose = GetObject()->PoseSlot();
-}
+void SphereCollider::Awake() { ComponentList<SphereCollider>::Add(this, slot); }
 void SphereCollider::OnDestroy() { ComponentList<SphereCollider>::Remove(this, slot); }
 SphereCollider::~SphereCollider() { ComponentList<SphereCollider>::Remove(this, slot); }
 
@@ -23,6 +20,7 @@ float SphereCollider::WorldRadius() const {
 }
 
 void SphereCollider::WorldSphere(Vec3& worldCenter, float& worldRadius) const {
+  const PoseStore::Slot pose = OwnerPose();
   if (pose == PoseStore::kNone) {
     worldCenter = WorldCenter();
     worldRadius = WorldRadius();

@@ -4,7 +4,6 @@
 #include "platform/Component.h"
 #include "platform/ComponentList.h"
 #include "platform/Math.h"
-#include "platform/PoseStore.h"
 
 namespace sky {
 
@@ -47,7 +46,6 @@ class SphereCollider : public Component {
   };
 
   ComponentList<SphereCollider>::Slot slot;
-  PoseStore::Slot pose = PoseStore::kNone;  // the object's, kept from Awake on
   mutable Found found;
 };
 

@@ -40,6 +40,16 @@ GLuint Link(std::string_view vertName, std::string_view fragName, bool es) {
                           "Renderer: " + std::string(vertName));
 }
 
+// The same pair with a line of its own after the version line, for a variant of a program.
+GLuint LinkWith(std::string_view vertName, std::string_view fragName, bool es, std::string_view define) {
+  auto with = [&](std::string source) {
+    const std::size_t line = source.find('\n') + 1;
+    return source.insert(line, std::string(define) + "\n");
+  };
+  return GlProgram::Build(with(ShaderSource::Get(vertName, es)), with(ShaderSource::Get(fragName, es)),
+                          "Renderer: " + std::string(vertName) + " (" + std::string(define) + ")");
+}
+
 GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
 // Binds a stream buffer, grown to hold `bytes`. Each frame writes the next buffer of a ring,
@@ -69,23 +79,24 @@ bool GlRenderer::Init() {
   if (ready) return true;
   es = !GlIsDesktop();
   sphereProgram = Link("Sphere.vert", "Sphere.frag", es);
+  smallSphereProgram = LinkWith("Sphere.vert", "Sphere.frag", es, "#define VERTEX_DEPTH");
   starProgram = Link("Starfield.vert", "Starfield.frag", es);
   particleProgram = Link("Particle.vert", "Particle.frag", es);
   spriteProgram = Link("ParticlePoint.vert", "ParticlePoint.frag", es);
   const bool linesReady = lines.Init(es);
-  if (!sphereProgram || !starProgram || !particleProgram || !spriteProgram || !linesReady) {
+  if (!sphereProgram || !smallSphereProgram || !starProgram || !particleProgram || !spriteProgram || !linesReady) {
     ready = true;  // so that Shutdown frees what was made
     Shutdown();
     return false;
   }
 
-  // Three levels of detail in one buffer; indices already point at their level's vertices,
+  // The levels of detail in one buffer; indices already point at their level's vertices,
   // since OpenGL ES 3.0 has no base-vertex draws.
   SphereMesh mesh;
-  // The coarsest is for spheres at most 6 pixels in radius: its octagon outline strays from the
-  // circle by under half a pixel there.
-  const int detail[3][2] = {{48, 24}, {24, 12}, {8, 4}};
-  for (int level = 0; level < 3; ++level) {
+  // The two coarsest are for spheres at most 6 and 3.4 pixels in radius: their octagon and
+  // hexagon outlines stray from the circle by under half a pixel there.
+  const int detail[kSphereLevels][2] = {{48, 24}, {24, 12}, {8, 4}, {6, 3}};
+  for (int level = 0; level < kSphereLevels; ++level) {
     SphereMesh part = SphereMesh::Make(detail[level][0], detail[level][1]);
     auto base = static_cast<std::uint32_t>(mesh.vertices.size() / 8);
     sphereMeshes[level].firstIndex = static_cast<int>(mesh.indices.size());
@@ -142,7 +153,7 @@ bool GlRenderer::Init() {
   spriteMax = pointSizes[1];
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-  for (GLuint p : {sphereProgram, particleProgram, spriteProgram}) {
+  for (GLuint p : {sphereProgram, smallSphereProgram, particleProgram, spriteProgram}) {
     glUseProgram(p);
     glUniform1i(U(p, "uTexture"), 0);
   }
@@ -153,7 +164,7 @@ bool GlRenderer::Init() {
 
 void GlRenderer::Shutdown() {
   if (!ready) return;
-  for (GLuint p : {sphereProgram, starProgram, particleProgram, spriteProgram})
+  for (GLuint p : {sphereProgram, smallSphereProgram, starProgram, particleProgram, spriteProgram})
     if (p) glDeleteProgram(p);
   GLuint vaos[] = {sphereVao, starVao, particleVao, spriteVao};
   glDeleteVertexArrays(4, vaos);
@@ -169,7 +180,7 @@ void GlRenderer::Shutdown() {
     glDeleteBuffers(1, &r.buffer);
   }
   pixelReads.clear();
-  sphereProgram = starProgram = particleProgram = spriteProgram = 0;
+  sphereProgram = smallSphereProgram = starProgram = particleProgram = spriteProgram = 0;
   sphereVao = starVao = particleVao = spriteVao = 0;
   sphereVbo = sphereIbo = starVbo = quadVbo = 0;
   for (int i = 0; i < kStreamBuffers; ++i) {
@@ -322,7 +333,7 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
     if (onlyCamera ? !r->IsVisible() : !camera.SeesSphere(center, radius)) continue;
     float ahead = glm::dot(center - camPos, camForward);
     float pixels = ahead > radius ? radius * pixelsPerUnitAtOne / ahead : 1e9f;
-    int detail = pixels > 48.f ? 0 : (pixels > 6.f ? 1 : 2);
+    int detail = pixels > 48.f ? 0 : pixels > 6.f ? 1 : pixels > 3.4f ? 2 : 3;
     const Material& m = r->material;
     Handle tex = m.texture ? m.texture.GetRefHandle() : Handle{};
     Bucket* bucket = nullptr;
@@ -341,7 +352,6 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
                          m.emission.w, m.specular, m.shininess, m.unlit ? 1.f : 0.f, 0.f});
     ++bucket->count;
   }
-  glUseProgram(sphereProgram);
   SetLights(scene, camPos);
   DrawSpheres(viewProjection);
   if (int loops = lines.Draw(scene, viewProjection, camPos, pixelsPerUnitAtOne, depthScale, frames % kStreamBuffers)) {
@@ -466,10 +476,13 @@ void GlRenderer::SetLights(Scene& scene, Vec3 cameraPosition) {
     ++n;
   }
   Vec3 ambient = RenderSettings::AmbientLight();
-  glUniform3f(U(sphereProgram, "uAmbient"), ambient.x, ambient.y, ambient.z);
-  glUniform1i(U(sphereProgram, "uLightCount"), n);
-  glUniform4fv(U(sphereProgram, "uLightVector"), kMaxLights, vectors);
-  glUniform4fv(U(sphereProgram, "uLightColor"), kMaxLights, colors);
+  for (GLuint p : {sphereProgram, smallSphereProgram}) {
+    glUseProgram(p);
+    glUniform3f(U(p, "uAmbient"), ambient.x, ambient.y, ambient.z);
+    glUniform1i(U(p, "uLightCount"), n);
+    glUniform4fv(U(p, "uLightVector"), kMaxLights, vectors);
+    glUniform4fv(U(p, "uLightColor"), kMaxLights, colors);
+  }
 }
 
 void GlRenderer::DrawSpheres(const Mat4& viewProjection) {
@@ -483,8 +496,12 @@ void GlRenderer::DrawSpheres(const Mat4& viewProjection) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the mesh winds clockwise in the left-handed frame; the Z flip keeps it so on screen
-  glUniformMatrix4fv(U(sphereProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform1f(U(sphereProgram, "uDepthScale"), depthScale);
+  for (GLuint p : {sphereProgram, smallSphereProgram}) {
+    glUseProgram(p);
+    glUniformMatrix4fv(U(p, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1f(U(p, "uDepthScale"), depthScale);
+    glUniform1f(U(p, "uNear"), depthNear);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(sphereVao);
   const std::size_t ring = frames % kStreamBuffers;
@@ -499,6 +516,7 @@ void GlRenderer::DrawSpheres(const Mat4& viewProjection) {
       glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<void*>(offset + i * 4 * sizeof(float)));
     Bind(static_cast<const Texture*>(Tracked::Resolve(b.texture)));
+    glUseProgram(b.detail >= kSmallSphereLevel ? smallSphereProgram : sphereProgram);
     const MeshRange& range = sphereMeshes[b.detail];
     glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(static_cast<std::size_t>(range.firstIndex) * sizeof(std::uint32_t)),

@@ -15,7 +15,7 @@ class Camera;
 class Texture;
 
 // OpenGL 3.3 core drawing of the 3-D scene into the bound framebuffer: the starfield, then every
-// visible sphere, instanced and batched by texture and level of detail (at most three draw calls
+// visible sphere, instanced and batched by texture and level of detail (at most four draw calls
 // per texture, coarser meshes for spheres a few pixels across), then particle billboards (point
 // sprites where a sprite covers just what the quad would). Depth is logarithmic, so 1 to 200000 units sit in one 24-bit depth buffer. It
 // clears at the start of its pass and leaves the frame for later systems (the overlay) to draw
@@ -101,11 +101,14 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
 
   bool ready = false;
   bool es = false;
-  unsigned sphereProgram = 0, starProgram = 0, particleProgram = 0, spriteProgram = 0;
+  // Spheres a few pixels across take their depth from the vertex stage: without a depth write
+  // of its own the fragment stage can test depth first, and software renderers skip the hidden.
+  static constexpr int kSphereLevels = 4, kSmallSphereLevel = 2;
+  unsigned sphereProgram = 0, smallSphereProgram = 0, starProgram = 0, particleProgram = 0, spriteProgram = 0;
   static constexpr int kStreamBuffers = 3;  // per-frame instance data rings
   unsigned sphereVao = 0, sphereVbo = 0, sphereIbo = 0;
   unsigned instanceVbo[kStreamBuffers] = {};
-  MeshRange sphereMeshes[3];
+  MeshRange sphereMeshes[kSphereLevels];
   unsigned starVao = 0, starVbo = 0;
   int starCount = 0;
   int builtStarCount = -1;

@@ -34,7 +34,6 @@ void ParticleSystem::Fields(FieldVisitor& v) {
 
 void ParticleSystem::Awake() {
   ComponentList<ParticleSystem>::Add(this, slot);
-  if (GetObject()) run.pose = GetObject()->PoseSlot();
   run.rng = GetHandle().index * 0x9E3779B1u + 0x7F4A7C15u;
   if (playOnAwake) Play();
 }
@@ -204,17 +203,20 @@ void ParticleSystem::PushPoint(Vec3 position, double born) {
   for (;;) {
     for (int a = 0; a < 3; ++a) k[a] = Steps(at[a] - run.anchor[a], run.step);
     if (std::abs(k[0]) <= kStepLimit && std::abs(k[1]) <= kStepLimit && std::abs(k[2]) <= kStepLimit) break;
-    // Out of reach of the origin: move it to the middle of what the ring must hold, by whole
-    // steps so that no point moves; when that is too wide, the steps double.
+    // Out of reach of the origin: move it by whole steps, so that no point moves, to put what
+    // the ring holds at the edge it is leaving and give the tail the rest of the reach ahead.
+    // A tail wider than three quarters of the reach doubles its steps instead, so that moves
+    // stay rarer than once a lifetime and never scan the ring frame after frame.
     std::int64_t lo[3] = {k[0], k[1], k[2]}, hi[3] = {k[0], k[1], k[2]};
     each([&](const Point& p) {
       const std::int64_t q[3] = {p.x, p.y, p.z};
       for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], q[a]), hi[a] = std::max(hi[a], q[a]);
     });
-    if (hi[0] - lo[0] <= 2 * kStepLimit && hi[1] - lo[1] <= 2 * kStepLimit && hi[2] - lo[2] <= 2 * kStepLimit) {
+    constexpr std::int64_t kWidest = 3 * kStepLimit / 2;
+    if (hi[0] - lo[0] <= kWidest && hi[1] - lo[1] <= kWidest && hi[2] - lo[2] <= kWidest) {
       std::int64_t shift[3];
       for (int a = 0; a < 3; ++a) {
-        shift[a] = lo[a] + (hi[a] - lo[a]) / 2;
+        shift[a] = k[a] > kStepLimit ? lo[a] + kStepLimit : k[a] < -kStepLimit ? hi[a] - kStepLimit : 0;
         run.anchor[a] += static_cast<double>(shift[a]) * run.step;
       }
       each([&](Point& p) {
@@ -262,9 +264,10 @@ void ParticleSystem::Spawn() {
   if (run.still) {
     // A point has no direction, and without an offset no turn: the object's world position is
     // all it takes (one emitted every frame or two by every tail).
-    // The pose slot kept since Awake spares reaching the object (a cache miss a tail a frame).
+    // The owner's pose slot, kept on the component, spares reaching the object (a cache miss a
+    // tail a frame).
     const Vec3 at = offset != Vec3(0.f) ? (o ? o->Position() + o->Rotation() * offset : offset)
-                    : run.pose != PoseStore::kNone ? PoseStore::Position(run.pose)
+                    : OwnerPose() != PoseStore::kNone ? PoseStore::Position(OwnerPose())
                     : o                            ? o->Position()
                                                    : offset;
     PushPoint(at, run.clock);

@@ -5,7 +5,6 @@
 #include "platform/Component.h"
 #include "platform/ComponentList.h"
 #include "platform/Math.h"
-#include "platform/PoseStore.h"
 #include "platform/Ref.h"
 
 namespace sky {
@@ -83,7 +82,6 @@ class ParticleSystem : public Component {
     double timeBase = 0.0;
     double tick = 0.0;
     float step = 0.f;
-    PoseStore::Slot pose = PoseStore::kNone;  // the object's, once awake
     std::vector<Particle> particles;  // moving ones
   };
 

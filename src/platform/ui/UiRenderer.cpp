@@ -79,16 +79,9 @@ bool UiRenderer::Init() {
   glUseProgram(0);
 
   glGenVertexArrays(1, &vao);
-  glGenBuffers(1, &vbo);
+  glGenBuffers(kStreamBuffers, vbo);
   glBindVertexArray(vao);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  const GLsizei stride = sizeof(UiBatch::Vertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiBatch::Vertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiBatch::Vertex, u)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiBatch::Vertex, r)));
+  for (GLuint loc = 0; loc < 3; ++loc) glEnableVertexAttribArray(loc);
   glBindVertexArray(0);
 
   auto makeTexture = [](GLuint& id, GLint internal, GLenum format, int w, int h, const void* pixels) {
@@ -115,14 +108,17 @@ void UiRenderer::Shutdown() {
   textures.clear();
   glDeleteTextures(1, &glyphTexture);
   glDeleteTextures(1, &whiteTexture);
-  glDeleteBuffers(1, &vbo);
+  glDeleteBuffers(kStreamBuffers, vbo);
   glDeleteVertexArrays(1, &vao);
   for (GLuint& p : programs) {
     glDeleteProgram(p);
     p = 0;
   }
-  vao = vbo = glyphTexture = whiteTexture = 0;
-  vboCapacity = 0;
+  vao = glyphTexture = whiteTexture = 0;
+  for (int i = 0; i < kStreamBuffers; ++i) {
+    vbo[i] = 0;
+    vboCapacity[i] = 0;
+  }
 }
 
 unsigned UiRenderer::TextureFor(Handle handle) {
@@ -194,12 +190,18 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
   }
 
   glBindVertexArray(vao);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  const std::size_t ring = frames % kStreamBuffers;
+  glBindBuffer(GL_ARRAY_BUFFER, vbo[ring]);
   const std::size_t bytes = batch.Vertices().size() * sizeof(UiBatch::Vertex);
-  if (bytes > vboCapacity) vboCapacity = bytes * 2;
-  // Fresh storage each frame, so the driver need not wait for last frame's draw to finish.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity), nullptr, GL_STREAM_DRAW);
+  if (bytes > vboCapacity[ring]) {
+    vboCapacity[ring] = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity[ring]), nullptr, GL_STREAM_DRAW);
+  }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch.Vertices().data());
+  const GLsizei stride = sizeof(UiBatch::Vertex);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiBatch::Vertex, x)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiBatch::Vertex, u)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiBatch::Vertex, r)));
 
   glActiveTexture(GL_TEXTURE0);
   const std::vector<UiBatch::Vertex>& vertices = batch.Vertices();

@@ -43,9 +43,12 @@ class UiRenderer {
 
   GlyphAtlas atlas;
   UiBatch batch;
-  unsigned programs[kModes] = {}, vao = 0, vbo = 0, glyphTexture = 0, whiteTexture = 0;
+  // Each frame writes the next buffer of a ring, whose last draw is frames old: the driver need
+  // not wait for it, and unlike fresh storage each frame nothing is allocated again.
+  static constexpr int kStreamBuffers = 3;
+  unsigned programs[kModes] = {}, vao = 0, vbo[kStreamBuffers] = {}, glyphTexture = 0, whiteTexture = 0;
   int uScreenSize[kModes] = {-1, -1, -1};
-  std::size_t vboCapacity = 0;
+  std::size_t vboCapacity[kStreamBuffers] = {};
   int lastDrawCalls = 0;
   std::uint64_t frames = 0;
   struct Uploaded {

@@ -51,8 +51,10 @@ void main() {
   }
   color += vEmission.rgb;
   fragColor = vec4(color, base.a);
+#ifndef VERTEX_DEPTH
   // gl_FragCoord.w is 1 / clip w, and clip w is the distance along the view axis.
   gl_FragDepth = log2(max(1.0 / gl_FragCoord.w, 1e-6) + 1.0) * uDepthScale;
+#endif
 }
 #ifdef __cplusplus
 )GLSL"

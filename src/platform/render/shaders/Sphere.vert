@@ -15,6 +15,10 @@ layout(location = 8) in vec4 iEmission;
 layout(location = 9) in vec4 iSurface;  // specular, shininess, unlit, unused
 
 uniform mat4 uViewProjection;
+#ifdef VERTEX_DEPTH
+uniform float uNear;        // the near plane's distance
+uniform float uDepthScale;  // 1 / log2(far + 1)
+#endif
 
 // Per-instance values are flat: nothing to interpolate across the triangle. The depth is
 // read back from gl_FragCoord.w, so it needs no varying either.
@@ -36,7 +40,14 @@ void main() {
   vColor = iColor;
   vEmission = vec4(iEmission.rgb * iEmission.a, iSurface.x);
   vSurface = iSurface.yz;
-  gl_Position = uViewProjection * world;
+  vec4 clip = uViewProjection * world;
+#ifdef VERTEX_DEPTH
+  // A sphere a few pixels across: its logarithmic depth barely bends over a triangle, so the
+  // vertices carry it (as the billboards do) and nothing is nearer than the near plane.
+  float depth = log2(max(clip.w, 1e-6) + 1.0) * uDepthScale;
+  clip.z = clip.w >= uNear ? (2.0 * depth - 1.0) * clip.w : -2.0 * abs(clip.w) - 1.0;
+#endif
+  gl_Position = clip;
 }
 #ifdef __cplusplus
 )GLSL"
