@@ -87,11 +87,7 @@ void BodyLabels::ToggleShown() {
 }
 
 void BodyLabels::WriteCaption() {
-  Text* text = caption.Get();
-  if (!text) return;
-  const std::size_t at = text->text.rfind("Labels");
-  const std::string before = at == std::string::npos ? std::string() : text->text.substr(0, at);
-  text->text = before + (shown ? "Labels: on" : "Labels: off");
+  if (Text* text = caption.Get()) text->ReplaceFrom("Labels", shown ? "Labels: on" : "Labels: off");
 }
 
 void BodyLabels::CreateSlots() {

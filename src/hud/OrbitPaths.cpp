@@ -65,11 +65,7 @@ void OrbitPaths::ToggleShown() {
 }
 
 void OrbitPaths::WriteCaption() {
-  Text* text = caption.Get();
-  if (!text) return;
-  const std::size_t at = text->text.rfind("Orbits");
-  const std::string before = at == std::string::npos ? std::string() : text->text.substr(0, at);
-  text->text = before + (shown ? "Orbits: on" : "Orbits: off");
+  if (Text* text = caption.Get()) text->ReplaceFrom("Orbits", shown ? "Orbits: on" : "Orbits: off");
 }
 
 void OrbitPaths::Refresh() {

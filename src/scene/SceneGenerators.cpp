@@ -158,6 +158,31 @@ json RecordOf(Vec2 anchoredPosition, Vec2 offsetMin, Vec2 offsetMax, const Place
           {"anchorMax", Vec(p.anchorMax)}};
 }
 
+// The record that puts a rect where `p` says while it keeps `pivot`: offsets go in before the
+// pivot, so the position is worked out for the pivot the rect keeps.
+json RecordKeeping(const Place& p, Vec2 pivot) {
+  const Vec2 offsetMin = p.position - p.size * p.pivot;
+  json record = RecordOf(offsetMin + p.size * pivot, offsetMin, offsetMin + p.size, p);
+  record["pivot"] = Vec(pivot);
+  return record;
+}
+
+// The record of a rect standing where its own place says.
+json OwnRecord(const Place& p) {
+  json record = RecordOf(p.position, p.position - p.size * p.pivot, p.position + p.size * (Vec2(1.f) - p.pivot), p);
+  record["pivot"] = Vec(p.pivot);
+  return record;
+}
+
+// A place's "keepSize" flag, checked: the rect's size then stays the widget's own business.
+bool KeepsSize(const Settings& s, const char* place) {
+  const json& entry = *s.Find(place);
+  if (!entry.contains("keepSize")) return false;
+  if (!entry["keepSize"].is_boolean())
+    Refuse(std::string(place) + ".keepSize", "must be true or false, got " + JsonFieldReader::Shown(entry["keepSize"]));
+  return entry["keepSize"].get<bool>();
+}
+
 // With a "portrait" place beside the "place": the reaction that swaps the rect between the two
 // when the screen turns. The rect keeps its pivot in both, so the portrait place's offsets are
 // worked out for the pivot it asks for and its position for the rect's own.
@@ -165,16 +190,10 @@ json RecordOf(Vec2 anchoredPosition, Vec2 offsetMin, Vec2 offsetMax, const Place
 void AddPortrait(const Settings& s, const Place& landscape, json& components) {
   if (!s.Find("portrait")) return;
   const Place portrait = s.PlaceOf("portrait");
-  const json* keepSize = s.Find("portrait")->contains("keepSize") ? &(*s.Find("portrait"))["keepSize"] : nullptr;
-  if (keepSize && !keepSize->is_boolean()) Refuse("portrait.keepSize", "must be true or false, got " + JsonFieldReader::Shown(*keepSize));
-  json land = RecordOf(landscape.position, landscape.position - landscape.size * landscape.pivot,
-                       landscape.position + landscape.size * (Vec2(1.f) - landscape.pivot), landscape);
-  land["pivot"] = Vec(landscape.pivot);
-  const Vec2 offsetMin = portrait.position - portrait.size * portrait.pivot;
-  json port = RecordOf(offsetMin + portrait.size * landscape.pivot, offsetMin, offsetMin + portrait.size, portrait);
-  port["pivot"] = Vec(landscape.pivot);
-  json fields = {{"landscapeRectXform", land}, {"portraitRectXform", port}};
-  if (keepSize && keepSize->get<bool>()) fields["setOffset"] = false;
+  const bool keepSize = KeepsSize(s, "portrait");
+  json fields = {{"landscapeRectXform", OwnRecord(landscape)},
+                 {"portraitRectXform", RecordKeeping(portrait, landscape.pivot)}};
+  if (keepSize) fields["setOffset"] = false;
   components.push_back({{"type", "AutoRotateSetRectTransform"}, {"fields", fields}});
 }
 
@@ -188,18 +207,11 @@ void AddCompact(const Settings& s, const Place* landscapePlace, const json* text
   if (placed) {
     const Place& landscape = *landscapePlace;
     const Place small = s.PlaceOf("compact");
-    const json* keepSize = s.Find("compact")->contains("keepSize") ? &(*s.Find("compact"))["keepSize"] : nullptr;
-    if (keepSize && !keepSize->is_boolean()) Refuse("compact.keepSize", "must be true or false, got " + JsonFieldReader::Shown(*keepSize));
-    json land = RecordOf(landscape.position, landscape.position - landscape.size * landscape.pivot,
-                         landscape.position + landscape.size * (Vec2(1.f) - landscape.pivot), landscape);
-    land["pivot"] = Vec(landscape.pivot);
-    const Vec2 offsetMin = small.position - small.size * small.pivot;
-    json record = RecordOf(offsetMin + small.size * landscape.pivot, offsetMin, offsetMin + small.size, small);
-    record["pivot"] = Vec(landscape.pivot);
+    const bool keepSize = KeepsSize(s, "compact");
     fields["placed"] = true;
-    fields["compact"] = record;
-    fields["landscape"] = land;
-    if (keepSize && keepSize->get<bool>()) fields["sized"] = false;
+    fields["compact"] = RecordKeeping(small, landscape.pivot);
+    fields["landscape"] = OwnRecord(landscape);
+    if (keepSize) fields["sized"] = false;
   }
   if (sized) {
     fields["fontSize"] = s.Whole("compactFontSize", 0);
@@ -341,14 +353,10 @@ json SliderWidget(const Settings& s) {
     components.push_back({{"type", "AutoRotateExternalActions"},
                           {"bindings", {{"LandscapeOrientation", turn("SetSliderToLeftRight")},
                                         {"PortraitOrientation", turn("SetSliderToBottomUp")}}}});
-    json land = RecordOf(place.position, place.position - place.size * place.pivot,
-                         place.position + place.size * (Vec2(1.f) - place.pivot), place);
-    land["pivot"] = Vec(place.pivot);
-    const Vec2 turned(place.pivot.y, place.pivot.x), offsetMin = up.position - up.size * up.pivot;
-    json port = RecordOf(offsetMin + up.size * turned, offsetMin, offsetMin + up.size, up);
-    port["pivot"] = Vec(turned);
-    components.push_back(
-        {{"type", "AutoRotateSetRectTransform"}, {"fields", {{"landscapeRectXform", land}, {"portraitRectXform", port}}}});
+    const Vec2 turned(place.pivot.y, place.pivot.x);
+    components.push_back({{"type", "AutoRotateSetRectTransform"},
+                          {"fields", {{"landscapeRectXform", OwnRecord(place)},
+                                      {"portraitRectXform", RecordKeeping(up, turned)}}}});
   }
   AddPortrait(s, place, components);
   AddCompact(s, &place, nullptr, components);

@@ -6,6 +6,11 @@
 
 namespace sky {
 
+void Text::ReplaceFrom(const std::string& word, const std::string& tail) {
+  const std::size_t at = text.rfind(word);
+  text = (at == std::string::npos ? std::string() : text.substr(0, at)) + tail;
+}
+
 void Text::Fields(FieldVisitor& v) {
   Graphic::Fields(v);
   v("text", text);

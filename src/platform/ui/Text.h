@@ -26,6 +26,10 @@ class Text : public Graphic {
 
   void Fields(FieldVisitor& v) override;
 
+  // Replaces the text from the last `word` on with `tail`, keeping what stands before it (a key
+  // caption's "[O]  "); without `word` the text becomes `tail`.
+  void ReplaceFrom(const std::string& word, const std::string& tail);
+
   // Size the text needs: the widest line (without wrapping), and the height of all lines when
   // wrapped to the current rect width.
   float PreferredWidth();
