@@ -255,19 +255,23 @@ bool BroadPhase::Search(Sink&& sink) const {
         return static_cast<double>(v) - static_cast<double>(cell) * size < size * 0.5 ? -1 : 1;
       };
       const std::int64_t sx = side(a.center.x, c.x), sy = side(a.center.y, c.y), sz = side(a.center.z, c.z);
+      // Tests one cell's members; false once the sink asks to stop.
+      auto scan = [&](std::uint32_t first, std::uint32_t count) {
+        for (const Member *b = members.data() + first, *last = b + count; b != last; ++b) {
+          const std::uint32_t uj = b->index;
+          if (level == ownLevel && uj <= ui) continue;
+          const Vec3 dv = a.center - b->center;
+          const float r = std::abs(a.radius) + std::abs(b->radius);
+          if (glm::dot(dv, dv) <= r * r && !sink(std::min(ui, uj), std::max(ui, uj))) return false;
+        }
+        return true;
+      };
       const Grid& grid = grids[static_cast<std::size_t>(level)];
       if (!grid.cells.empty()) {
         const std::int64_t xs[2] = {c.x, c.x + sx}, ys[2] = {c.y, c.y + sy}, zs[2] = {c.z, c.z + sz};
         for (int k = 0; k < 8; ++k) {
           const Span* cell = GridCell(grid, xs[k & 1], ys[(k >> 1) & 1], zs[(k >> 2) & 1]);
-          if (!cell) continue;
-          for (const Member *b = members.data() + cell->first, *last = b + cell->count; b != last; ++b) {
-            const std::uint32_t uj = b->index;
-            if (level == ownLevel && uj <= ui) continue;
-            Vec3 dv = a.center - b->center;
-            float r = std::abs(a.radius) + std::abs(b->radius);
-            if (glm::dot(dv, dv) <= r * r && !sink(std::min(ui, uj), std::max(ui, uj))) return sharedKeys;
-          }
+          if (cell && !scan(cell->first, cell->count)) return sharedKeys;
         }
         continue;
       }
@@ -287,14 +291,7 @@ bool BroadPhase::Search(Sink&& sink) const {
         }
         seen[keys++] = key;
         const Slot* cell = Find(key);
-        if (!cell) continue;
-        for (const Member *b = members.data() + cell->first, *last = b + cell->count; b != last; ++b) {
-          const std::uint32_t uj = b->index;
-          if (level == ownLevel && uj <= ui) continue;
-          Vec3 dv = a.center - b->center;
-          float r = std::abs(a.radius) + std::abs(b->radius);
-          if (glm::dot(dv, dv) <= r * r && !sink(std::min(ui, uj), std::max(ui, uj))) return sharedKeys;
-        }
+        if (cell && !scan(cell->first, cell->count)) return sharedKeys;
       }
     }
     // The direct levels' members coarser than this sphere, or on its level with a higher index.
