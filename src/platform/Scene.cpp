@@ -320,27 +320,23 @@ void Scene::Unregister(Component& c) {
 void Scene::CompactLists() {
   if (walking > 0 || !listsDirty) return;
   listsDirty = false;
-  auto compact = [](std::vector<Component*>& list, std::int32_t Component::*slot) {
+  // `watch`, where given, is kept in step with the list it runs beside.
+  auto compact = [](std::vector<Component*>& list, std::int32_t Component::*slot,
+                    std::vector<PoseStore::Slot>* watch = nullptr) {
     std::size_t out = 0;
-    for (Component* c : list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      Component* c = list[i];
       if (!c) continue;
       c->*slot = static_cast<std::int32_t>(out);
+      if (watch) (*watch)[out] = (*watch)[i];
       list[out++] = c;
     }
     list.resize(out);
+    if (watch) watch->resize(out);
   };
   compact(earlyUpdaters, &Component::earlyUpdateSlot);
   compact(updaters, &Component::updateSlot);
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < lateUpdaters.size(); ++i) {
-    Component* c = lateUpdaters[i];
-    if (!c) continue;
-    c->lateUpdateSlot = static_cast<std::int32_t>(out);
-    lateWatch[out] = lateWatch[i];
-    lateUpdaters[out++] = c;
-  }
-  lateUpdaters.resize(out);
-  lateWatch.resize(out);
+  compact(lateUpdaters, &Component::lateUpdateSlot, &lateWatch);
 }
 
 void Scene::RunPendingStarts() {
