@@ -21,21 +21,31 @@ class EllipticSpinController : public Component {
  public:
   static constexpr float TURNANGLELOWERLIMIT = 0.1f;  // degrees per frame, smallest step
 
-  std::string spinningItemPath;      // below this object; used when spinningItemObject is empty
-  Ref<Object> spinningItemObject;    // the item to move
-  float majorDiameter = 0.f;         // scene units, kept >= minorDiameter
-  float minorDiameter = 0.f;         // scene units
+  // What every frame's step reads comes first, next to the base's flags, so a step touches as
+  // few cache lines as it can.
   float rpm = 20.f;                  // revolutions per minute; the sign is the direction
   float angularOffset = 0.f;         // degrees added to the circular angle for the position
-  Ref<AudioClip> spinningSound;      // looped from the first frame on
   float majorRadius = 0.f;           // a, scene units
   float minorRadius = 0.f;           // b, scene units
   float focusMajorAxisOffset = 0.f;  // c = sqrt(a^2 - b^2), centre to focus, scene units
-  Ref<Object> spinningItemXform;     // the resolved item
   float currentCircularAngle = 0.f;  // degrees; 0 is the periapsis
+  Ref<Object> spinningItemXform;     // the resolved item
   bool stopped = false;
-  Ref<AudioSource> audsrc;      // this object's, looked up on creation
-  Ref<Renderer> dummyRenderer;  // this object's, looked up on creation; the orbit ignores it
+
+ private:
+  // The item's pose slot and the handle it was found for: a slot stays an object's for its
+  // life, so it holds while that handle resolves, and the step need not reach the object.
+  PoseStore::Slot itemPose = PoseStore::kNone;
+  Handle itemFor;
+
+ public:
+  std::string spinningItemPath;    // below this object; used when spinningItemObject is empty
+  Ref<Object> spinningItemObject;  // the item to move
+  float majorDiameter = 0.f;       // scene units, kept >= minorDiameter
+  float minorDiameter = 0.f;       // scene units
+  Ref<AudioClip> spinningSound;    // looped from the first frame on
+  Ref<AudioSource> audsrc;         // this object's, looked up on creation
+  Ref<Renderer> dummyRenderer;     // this object's, looked up on creation; the orbit ignores it
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;
@@ -77,10 +87,6 @@ class EllipticSpinController : public Component {
 
  private:
   ComponentList<EllipticSpinController>::Slot slot;
-  // The item's pose slot and the handle it was found for: a slot stays an object's for its
-  // life, so it holds while that handle resolves, and the step need not reach the object.
-  Handle itemFor;
-  PoseStore::Slot itemPose = PoseStore::kNone;
   bool nonFiniteLogged = false;  // the "not finite" line is written once
   // Kept out of the step, which runs for every orbit every frame.
   [[gnu::noinline]] void ReportNonFinite(const Object& item);

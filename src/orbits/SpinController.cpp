@@ -1,5 +1,7 @@
 #include "orbits/SpinController.h"
 
+#include <bit>
+
 #include "platform/Object.h"
 #include "platform/Time.h"
 
@@ -66,7 +68,27 @@ void SpinController::Update() {
     itemFor = itemHandle;
   }
   // A turn about the item's own axes, as Object::Rotate makes it.
-  PoseStore::SetLocalRotation(itemPose, glm::normalize(PoseStore::LocalOf(itemPose).rotation * AngleAxis(angle, about)));
+  PoseStore::SetLocalRotation(itemPose, glm::normalize(PoseStore::LocalOf(itemPose).rotation * TurnAbout(angle, axis, about)));
+}
+
+Quat SpinController::TurnAbout(float angle, Axis axis, Vec3 about) {
+  // Spins of one rate on one frame turn by the same angle: the sine and cosine are worked out
+  // once. Matched by bits, so a -0 or a NaN angle gives what AngleAxis gives.
+  struct LastTurn {
+    std::uint32_t angleBits = 0;
+    Axis axis = Axis::X;
+    bool valid = false;
+    Quat turn = QuatIdentity();
+  };
+  static LastTurn last;
+  const auto bits = std::bit_cast<std::uint32_t>(angle);
+  if (!last.valid || last.angleBits != bits || last.axis != axis) {
+    last.turn = AngleAxis(angle, about);
+    last.angleBits = bits;
+    last.axis = axis;
+    last.valid = true;
+  }
+  return last.turn;
 }
 
 bool SpinController::IsVisible() const {

@@ -20,16 +20,29 @@ class SpinController : public Component {
  public:
   enum class Axis : std::int32_t { X = 0, Y = 1, Z = 2 };
 
-  std::string spinningItemPath;    // below this object; used when spinningItemObject is empty
-  Ref<Object> spinningItemObject;  // the item to turn
-  float rpm = 20.f;                // revolutions per minute; the sign is the direction
+  // What every frame's turn reads comes first, next to the base's flags, so a turn touches as
+  // few cache lines as it can.
+  float rpm = 20.f;  // revolutions per minute; the sign is the direction
   Axis axis = Axis::Y;
   bool relativeToLocalSpace = true;  // about the item's own axes; false: the world's
-  Ref<AudioClip> spinningSound;      // looped from the first frame on
-  Ref<Object> spinningItemXform;     // the resolved item
   bool stopped = false;
-  Ref<AudioSource> audsrc;      // this object's, looked up on creation
-  Ref<Renderer> dummyRenderer;  // this object's, looked up on creation; unseen: no turning
+  Ref<Object> spinningItemXform;  // the resolved item
+  Ref<Renderer> dummyRenderer;    // this object's, looked up on creation; unseen: no turning
+
+ private:
+  // As the orbit step: the item's pose slot, kept with the handle it was found for.
+  PoseStore::Slot itemPose = PoseStore::kNone;
+  Handle itemFor;
+  Handle selfHandle;  // this object's
+  mutable Handle rendererFor;
+  mutable const Renderer* renderer = nullptr;
+  mutable std::uint64_t rendererChanges = ~std::uint64_t{0};
+
+ public:
+  std::string spinningItemPath;    // below this object; used when spinningItemObject is empty
+  Ref<Object> spinningItemObject;  // the item to turn
+  Ref<AudioClip> spinningSound;    // looped from the first frame on
+  Ref<AudioSource> audsrc;         // this object's, looked up on creation
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;
@@ -56,13 +69,8 @@ class SpinController : public Component {
   bool IsVisible() const;
 
  private:
-  // As the orbit step: the item's pose slot, kept with the handle it was found for.
-  Handle itemFor;
-  PoseStore::Slot itemPose = PoseStore::kNone;
-  Handle selfHandle;  // this object's
-  mutable const Renderer* renderer = nullptr;
-  mutable Handle rendererFor;
-  mutable std::uint64_t rendererChanges = ~std::uint64_t{0};
+  // AngleAxis(angle, about), where `about` is the unit vector of `axis`.
+  static Quat TurnAbout(float angle, Axis axis, Vec3 about);
 };
 
 }  // namespace sky

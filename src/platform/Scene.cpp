@@ -35,6 +35,22 @@ class RemapVisitor final : public FieldVisitor {
   const std::vector<std::pair<Handle, Handle>>& map;
 };
 
+// The per-frame lists point at components scattered over the heap, each touched once a frame:
+// asking for one a few entries ahead overlaps its cache misses with the calls before it. The
+// first two lines hold the base's flags and a step's own fields.
+constexpr std::size_t kPrefetchAhead = 6;
+inline void PrefetchComponent(const Component* c) {
+#if defined(__GNUC__) || defined(__clang__)
+  if (!c) return;
+  const char* p = reinterpret_cast<const char*>(c);
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + 64);
+  __builtin_prefetch(p + 120);
+#else
+  (void)c;
+#endif
+}
+
 void SetTreeScene(Object& o, Scene* s, bool isTemplate, auto&& setter) {
   setter(o, s, isTemplate);
   for (const auto& child : o.Children()) SetTreeScene(*child, s, isTemplate, setter);
@@ -368,6 +384,7 @@ void Scene::RunUpdates() {
   }
   std::size_t n = updaters.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + kPrefetchAhead < n) PrefetchComponent(updaters[i + kPrefetchAhead]);
     Component* c = updaters[i];
     if (c && c->started && !c->destroyPending && c->IsActiveAndEnabled()) c->Update();
   }
@@ -379,6 +396,8 @@ void Scene::RunLateUpdates() {
   ++walking;
   std::size_t n = lateUpdaters.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + kPrefetchAhead < n && lateWatch[i + kPrefetchAhead] == PoseStore::kNone)
+      PrefetchComponent(lateUpdaters[i + kPrefetchAhead]);
     if (const PoseStore::Slot watch = lateWatch[i]; watch != PoseStore::kNone && PoseStore::HasChildren(watch)) continue;
     Component* c = lateUpdaters[i];
     if (c && c->started && !c->destroyPending && c->IsActiveAndEnabled()) c->LateUpdate();
