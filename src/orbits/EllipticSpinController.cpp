@@ -80,6 +80,11 @@ void EllipticSpinController::LateUpdate() {
   PoseStore::SetLocalPose(itemPose, position, rotation);
 }
 
+void EllipticSpinController::PrefetchStep() const {
+  Tracked::PrefetchEntry(spinningItemXform.GetRefHandle());
+  if (itemPose != PoseStore::kNone) PoseStore::PrefetchLocal(itemPose);
+}
+
 void EllipticSpinController::ReportNonFinite(const Object& item) {
   if (!nonFiniteLogged)
     DevLog::Write("Orbit of " + DevLog::Quoted(item.name) + " does not give a finite position; the body stays put");

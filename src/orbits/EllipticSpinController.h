@@ -53,6 +53,7 @@ class EllipticSpinController : public Component {
   ~EllipticSpinController() override;
   void Start() override;
   void LateUpdate() override;
+  void PrefetchStep() const override;
 
   void SetDiameters(float majorD, float minorD);
   void SetMajorDiameter(float val);

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "platform/Object.h"
+#include "platform/Prefetch.h"
 #include "platform/Time.h"
 
 namespace sky {
@@ -69,6 +70,13 @@ void SpinController::Update() {
   }
   // A turn about the item's own axes, as Object::Rotate makes it.
   PoseStore::SetLocalRotation(itemPose, glm::normalize(PoseStore::LocalOf(itemPose).rotation * TurnAbout(angle, axis, about)));
+}
+
+void SpinController::PrefetchStep() const {
+  // Only a renderer IsVisible would still trust: any other may be gone.
+  if (renderer && rendererFor == dummyRenderer.GetRefHandle() && rendererChanges == Object::ComponentChanges())
+    Prefetch(renderer->VisibleAddress());
+  if (itemPose != PoseStore::kNone) PoseStore::PrefetchLocal(itemPose);
 }
 
 Quat SpinController::TurnAbout(float angle, Axis axis, Vec3 about) {

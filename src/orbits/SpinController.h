@@ -52,6 +52,7 @@ class SpinController : public Component {
   static Ref<Object> BeginSpinning(Object& self, const Ref<Object>& item, const std::string& path, AudioSource* source,
                                    const Ref<AudioClip>& sound);
   void Update() override;
+  void PrefetchStep() const override;
 
   void SetRPM(float val) { rpm = val; }
   float GetRPM() const { return rpm; }

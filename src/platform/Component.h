@@ -108,6 +108,9 @@ class Component : public Tracked {
   virtual void EarlyUpdate() {}
   virtual void Update() {}
   virtual void LateUpdate() {}
+  // Asks the cache (Prefetch) for what the next Update or LateUpdate reads outside the component
+  // itself; the scene calls it a few entries ahead of the step, on the classes that override it.
+  virtual void PrefetchStep() const {}
   virtual void OnCollisionEnter(const Collision&) {}
   virtual void OnBecameVisible() {}
   virtual void OnDestroy() {}
@@ -122,6 +125,7 @@ class Component : public Tracked {
     // The after-every-frame step does nothing while the object has children, so the scene asks
     // the dense pose links first and reaches the component only when there are none.
     MomentLateUpdateWhenChildless = 8,
+    MomentPrefetchStep = 16,
   };
 
  private:
@@ -155,6 +159,8 @@ std::uint8_t ComponentMoments() {
   if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) m |= Component::MomentUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
     m |= Component::MomentLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::PrefetchStep), decltype(&Component::PrefetchStep)>)
+    m |= Component::MomentPrefetchStep;
   if constexpr (requires { T::kLateUpdateOnlyWhenChildless; })
     if (T::kLateUpdateOnlyWhenChildless) m |= Component::MomentLateUpdateWhenChildless;
   return m;

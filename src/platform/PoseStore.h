@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "platform/Math.h"
+#include "platform/Prefetch.h"
 
 namespace sky {
 
@@ -82,6 +83,18 @@ class PoseStore {
     return p == kNone ? local : WorldOf(p).scale * local;
   }
   static bool IsStale(Slot s) { return At(s).stale[Index(s)] != 0; }
+  // Asks the cache for what a SetLocal* on `s` reads: the local pose, the stale mark and the links.
+  static void PrefetchLocal(Slot s) {
+    if ((s >> kBlockBits) >= blockCount) return;  // a slot given back past a trim
+    const Block& b = At(s);
+    Prefetch(&b.local[Index(s)]);
+    Prefetch(&b.stale[Index(s)]);
+    Prefetch(&b.node[Index(s)]);
+  }
+  // And for the links alone (HasChildren, Parent).
+  static void PrefetchLinks(Slot s) {
+    if ((s >> kBlockBits) < blockCount) Prefetch(&At(s).node[Index(s)]);
+  }
 
   // Slots in use, and blocks held (for tests and memory figures).
   static std::size_t LiveCount();

@@ -6,6 +6,7 @@
 #include "platform/DevLog.h"
 #include "platform/EngineSystem.h"
 #include "platform/Memory.h"
+#include "platform/Prefetch.h"
 #include "platform/Time.h"
 
 namespace sky {
@@ -36,21 +37,26 @@ class RemapVisitor final : public FieldVisitor {
 };
 
 // The per-frame lists point at components scattered over the heap, each touched once a frame:
-// asking for one a few entries ahead overlaps its cache misses with the calls before it. The
-// first two lines hold the base's flags and a step's own fields.
-constexpr std::size_t kPrefetchAhead = 6;
-inline void PrefetchComponent(const Component* c) {
-#if defined(__GNUC__) || defined(__clang__)
+// asked for well ahead, a component's misses overlap the calls before it. Its first lines hold
+// the base's flags and a step's own fields; halfway there, once those are in, the component
+// names what its step reads elsewhere.
+constexpr std::size_t kComponentAhead = 12;
+constexpr std::size_t kStepAhead = 6;
+void PrefetchComponent(const Component* c) {
   if (!c) return;
   const char* p = reinterpret_cast<const char*>(c);
-  __builtin_prefetch(p);
-  __builtin_prefetch(p + 64);
-  __builtin_prefetch(p + 120);
-#else
-  (void)c;
-#endif
+  Prefetch(p);
+  Prefetch(p + 64);
+  Prefetch(p + 120);
 }
 
+}  // namespace
+
+void Scene::PrefetchStepOf(const Component* c) {
+  if (c && (c->moments & Component::MomentPrefetchStep)) c->PrefetchStep();
+}
+
+namespace {
 void SetTreeScene(Object& o, Scene* s, bool isTemplate, auto&& setter) {
   setter(o, s, isTemplate);
   for (const auto& child : o.Children()) SetTreeScene(*child, s, isTemplate, setter);
@@ -384,7 +390,8 @@ void Scene::RunUpdates() {
   }
   std::size_t n = updaters.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kPrefetchAhead < n) PrefetchComponent(updaters[i + kPrefetchAhead]);
+    if (i + kComponentAhead < n) PrefetchComponent(updaters[i + kComponentAhead]);
+    if (i + kStepAhead < n) PrefetchStepOf(updaters[i + kStepAhead]);
     Component* c = updaters[i];
     if (c && c->started && !c->destroyPending && c->IsActiveAndEnabled()) c->Update();
   }
@@ -396,8 +403,16 @@ void Scene::RunLateUpdates() {
   ++walking;
   std::size_t n = lateUpdaters.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kPrefetchAhead < n && lateWatch[i + kPrefetchAhead] == PoseStore::kNone)
-      PrefetchComponent(lateUpdaters[i + kPrefetchAhead]);
+    if (i + kComponentAhead < n) {
+      // A watched entry reaches only its pose links, most frames.
+      const PoseStore::Slot watch = lateWatch[i + kComponentAhead];
+      if (watch == PoseStore::kNone) {
+        PrefetchComponent(lateUpdaters[i + kComponentAhead]);
+      } else {
+        PoseStore::PrefetchLinks(watch);
+      }
+    }
+    if (i + kStepAhead < n && lateWatch[i + kStepAhead] == PoseStore::kNone) PrefetchStepOf(lateUpdaters[i + kStepAhead]);
     if (const PoseStore::Slot watch = lateWatch[i]; watch != PoseStore::kNone && PoseStore::HasChildren(watch)) continue;
     Component* c = lateUpdaters[i];
     if (c && c->started && !c->destroyPending && c->IsActiveAndEnabled()) c->LateUpdate();

@@ -93,6 +93,7 @@ class Scene {
   void ReleaseHeldAwakes();
   void RunPendingStarts();
   void RunUpdates();
+  static void PrefetchStepOf(const Component* c);
   void RunLateUpdates();
   void FlushDestroys();
   void DestroyNow(Object& object);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/Prefetch.h"
+
 namespace sky {
 
 namespace {
@@ -59,6 +61,11 @@ Tracked* Tracked::Resolve(Handle h) {
   const Slot& slot = table.slots[h.index];
   if (slot.generation != h.generation) return nullptr;  // target destroyed, slot maybe reused
   return slot.target;
+}
+
+void Tracked::PrefetchEntry(Handle h) {
+  const Table& table = TheTable();
+  if (h.index < table.slots.size()) Prefetch(&table.slots[h.index]);
 }
 
 std::uint32_t Tracked::LiveCount() { return TheTable().live; }

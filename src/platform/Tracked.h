@@ -30,6 +30,8 @@ class Tracked {
   virtual std::string AssetName() const { return {}; }
 
   static Tracked* Resolve(Handle h);
+  // Asks the cache for the table entry Resolve(h) will read.
+  static void PrefetchEntry(Handle h);
   static std::uint32_t LiveCount();
   // Gives back the table's room past the last live slot (after many things died at once).
   static void TrimTable();

@@ -17,6 +17,8 @@ class Renderer : public Component {
 
   // Seen by any enabled camera in the last visibility pass.
   bool IsVisible() const { return visible; }
+  // Where IsVisible reads, for a pass that asks the cache for it ahead.
+  const void* VisibleAddress() const { return &visible; }
   // World-space bounding sphere of the mesh.
   Vec3 BoundsCenter() const;
   float BoundsRadius() const;
