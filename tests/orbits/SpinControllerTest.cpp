@@ -55,6 +55,60 @@ TEST_F(SpinMotion, SpinTurnsAboutTheChosenAxisInLocalOrWorldSpace) {
   }
 }
 
+// Spins of one rate and axis share the turn worked out for the first of them: spins of other
+// rates or axes, stepped in between in the same frame, each still turn by their own.
+TEST_F(SpinMotion, InterleavedSpinsOfMixedRatesAndAxesEachTurnByTheirOwn) {
+  struct Case {
+    SpinController::Axis axis;
+    float rpm;
+    Vec3 axisVector;
+  };
+  const std::vector<Case> cases = {
+      {SpinController::Axis::Y, 20.f, VecUp},     {SpinController::Axis::X, 20.f, VecRight},
+      {SpinController::Axis::Y, 20.f, VecUp},     {SpinController::Axis::Y, -7.5f, VecUp},
+      {SpinController::Axis::Z, -7.5f, VecForward}, {SpinController::Axis::Y, 20.f, VecUp},
+      {SpinController::Axis::X, 0.f, VecRight},   {SpinController::Axis::X, 33.f, VecRight},
+  };
+  const Quat start = Euler(10.f, 70.f, -25.f);
+  std::vector<Object*> spinners;
+  for (const Case& k : cases) {
+    Object* o = scene->CreateObject("spinner");
+    o->SetLocalRotation(start);
+    auto* spin = o->AddComponent<SpinController>();
+    spin->SetSpinningAxis(k.axis);
+    spin->SetRPM(k.rpm);
+    spinners.push_back(o);
+  }
+  Frames(1);  // the first frame starts them and turns each once
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "spinner " << i);
+    const Quat expected = glm::normalize(start * AngleAxis(cases[i].rpm * 6.f * kDt, cases[i].axisVector));
+    EXPECT_EQ(spinners[i]->LocalRotation(), expected);
+  }
+}
+
+// The renderer a spin last found may be destroyed while the spin lives on, among enough others
+// that the frame reads ahead of each: from then on it spins as one without a renderer, and
+// nothing reads the renderer that went.
+TEST_F(SpinMotion, ASpinWhoseRendererIsDestroyedTurnsAsOneWithout) {
+  VisibilitySystem visibility;
+  scene->AddSystem(&visibility);
+  scene->CreateObject("eye")->AddComponent<Camera>();  // at the origin, looking along +Z
+  for (int i = 0; i < 16; ++i) scene->CreateObject("plain")->AddComponent<SpinController>();
+  Object* ball = scene->CreateObject("ball");
+  ball->SetPosition(Vec3(0, 0, -10));  // behind the camera: not seen
+  auto* renderer = ball->AddComponent<Renderer>();
+  ball->AddComponent<SpinController>()->rpm = 60.f;
+  for (int i = 0; i < 16; ++i) scene->CreateObject("plain")->AddComponent<SpinController>();
+  Frames(3);
+  const Quat unseen = ball->LocalRotation();
+  Frames(3);
+  ASSERT_EQ(ball->LocalRotation(), unseen);
+  Scene::Destroy(renderer);
+  Frames(3);
+  EXPECT_GT(Angle(ball->LocalRotation(), unseen), 1.f);
+}
+
 TEST_F(SpinMotion, SpinStandsStillWhileStoppedOrAtTimeScaleZero) {
   Object* o = scene->CreateObject("spinner");
   auto* spin = o->AddComponent<SpinController>();
