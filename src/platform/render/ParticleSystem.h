@@ -73,18 +73,18 @@ class ParticleSystem : public Component {
     bool playing = false;
     float cycleTime = 0.f;
     float emitCarry = 0.f;
+    // The points: a ring of pointRoom, pointCount from pointFirst on, wrapping. A bare array,
+    // since every satellite keeps one and never resizes it in the steady state.
     std::uint32_t pointCount = 0;
+    std::uint32_t pointFirst = 0;
+    std::uint32_t pointRoom = 0;
     double clock = 0.0;
     double oldestBorn = 0.0;  // of the point at pointFirst, while there is one
-    std::uint32_t pointFirst = 0;
     std::uint32_t rng = 0;
-    // A ring of pointRoom: pointCount from pointFirst on, wrapping. A bare array, since every
-    // satellite keeps one and never resizes it in the steady state.
-    std::unique_ptr<Point[]> points;
-    std::uint32_t pointRoom = 0;
     // The points' origin and steps. Moving the origin by whole steps, or making the steps
     // coarser, is all a ring ever does to the points it holds.
     float step = 0.f;
+    std::unique_ptr<Point[]> points;
     glm::dvec3 anchor{0.0};
     double timeBase = 0.0;
     double tick = 0.0;
