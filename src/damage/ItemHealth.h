@@ -1,5 +1,4 @@
 #pragma once
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,19 +26,36 @@ class ItemHealth : public Component {
   static constexpr float PLAYSOUNDTHRESHOLD = 5000.f;
 
   // Held around every change of health and its reactions. Re-entrant, because a reaction's
-  // listener may hit or heal the same object again.
+  // listener may hit or heal the same object again. Health changes on the game's thread only,
+  // so a depth count is all the holding there is; a mutex cost every body 40 bytes.
   struct UpdateToken {
-    std::recursive_mutex mutex;
+    int depth = 0;
     UpdateToken() = default;
-    UpdateToken(const UpdateToken&) {}  // a copy gets a lock of its own
+    UpdateToken(const UpdateToken&) {}  // a copy starts unheld
     UpdateToken& operator=(const UpdateToken&) { return *this; }
-    void lock() { mutex.lock(); }
-    void unlock() { mutex.unlock(); }
+    void lock() { ++depth; }
+    void unlock() { --depth; }
+    bool Held() const { return depth > 0; }
+  };
+
+  // HealthDepleted, with room for the one reaction nearly every satellite has, its own removal,
+  // held as a handle so that a satellite does not carry a listener list for it.
+  class DepletionHook : public Hook<> {
+   public:
+    DepletionHook() = default;
+    // A copy starts without the original's target, as it does without its listeners.
+    DepletionHook(const DepletionHook& other) : Hook<>(other) {}
+    DepletionHook& operator=(const DepletionHook&) { return *this; }
+    // From now on every invocation destroys `object` (when it still lives) before the listeners run.
+    void DestroyOnInvoke(Object* object) { doomed = object; }
+    void Invoke();
+
+   private:
+    Ref<Object> doomed;
   };
 
   float maxHealth = 100.f;
   float health = 0.f;
-  bool immortal = true;               // hits never lower health; the object never dies
   float multipleHitTimeLimit = 0.1f;  // real seconds in which one named source counts once
   float scratchThreshold = 1.f;
   Ref<AudioClip> scratchSound;
@@ -49,7 +65,6 @@ class ItemHealth : public Component {
   Ref<ParticleSystem> normalDamageEffect;  // template
   std::vector<Ref<Object>> objectsToHideOnDeath;
   std::vector<Ref<Object>> objectsToShowOnDeath;
-  bool setKinematicOnDeath = false;
   Ref<AudioClip> deathSound;
   Ref<ParticleSystem> deathEffect;       // template
   float deathDisplayDuration = 5.f;      // seconds the wreck stays (absolute value)
@@ -63,10 +78,13 @@ class ItemHealth : public Component {
   Hook<> UnnoticedDamageTaken;
   Hook<> ScratchTaken;
   Hook<> NormalDamageTaken;
-  Hook<> HealthDepleted;
+  DepletionHook HealthDepleted;
   Hook<> DeathEffectCompleted;
 
   UpdateToken healthUpdateToken;
+  // The flags side by side, where they fill what the token leaves of an eight-byte word.
+  bool immortal = true;  // hits never lower health; the object never dies
+  bool setKinematicOnDeath = false;
   bool isAlive = false;
   bool deathInAction = false;  // set for good once the death effects start
   Ref<AudioSource> audsrc;

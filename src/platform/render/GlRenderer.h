@@ -16,8 +16,9 @@ class Camera;
 class Texture;
 
 // OpenGL 3.3 core drawing of the 3-D scene into the bound framebuffer: the starfield, then every
-// visible sphere, instanced and batched by texture and level of detail (at most four draw calls
-// per texture, coarser meshes for spheres a few pixels across), then particle billboards (point
+// visible sphere, batched by texture and level of detail (at most six draw calls per texture:
+// coarser meshes for spheres a few pixels across, impostors for round ones under 3.4 pixels,
+// point sprites where they lie wholly inside the view), then particle billboards (point
 // sprites where a sprite covers just what the quad would). Depth is logarithmic, so 1 to 200000 units sit in one 24-bit depth buffer. It
 // clears at the start of its pass and leaves the frame for later systems (the overlay) to draw
 // on. Needs the GL context current for Init, DrawFrame, ReadPixels and Shutdown.
