@@ -3,6 +3,7 @@
 #include "platform/render/GlApi.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -68,6 +69,15 @@ std::uint32_t NextRandom(std::uint32_t& s) {
   s ^= s << 5;
   return s;
 }
+// Scaled alike on every axis and not sheared: its outline is a circle, as an impostor draws it.
+bool Round(const Mat4& model) {
+  const Vec3 x(model[0]), y(model[1]), z(model[2]);
+  const float xx = glm::dot(x, x), yy = glm::dot(y, y), zz = glm::dot(z, z);
+  const float most = std::max({xx, yy, zz}), tolerance = most * 1e-4f;
+  return most > 0.f && most - std::min({xx, yy, zz}) <= tolerance && std::abs(glm::dot(x, y)) <= tolerance &&
+         std::abs(glm::dot(y, z)) <= tolerance && std::abs(glm::dot(z, x)) <= tolerance;
+}
+
 float Unit(std::uint32_t& s) { return static_cast<float>(NextRandom(s) >> 8) / static_cast<float>(1u << 24); }
 }  // namespace
 
@@ -80,12 +90,13 @@ bool GlRenderer::Init() {
   es = !GlIsDesktop();
   sphereProgram = Link("Sphere.vert", "Sphere.frag", es);
   smallSphereProgram = LinkWith("Sphere.vert", "Sphere.frag", es, "#define VERTEX_DEPTH");
+  impostorProgram = LinkWith("Sphere.vert", "Sphere.frag", es, "#define VERTEX_DEPTH\n#define IMPOSTOR");
   starProgram = Link("Starfield.vert", "Starfield.frag", es);
   particleProgram = Link("Particle.vert", "Particle.frag", es);
   spriteProgram = Link("ParticlePoint.vert", "ParticlePoint.frag", es);
   softSpriteProgram = LinkWith("ParticlePoint.vert", "ParticlePoint.frag", es, "#define SOFT_DOT");
   const bool linesReady = lines.Init(es);
-  if (!sphereProgram || !smallSphereProgram || !starProgram || !particleProgram || !spriteProgram || !softSpriteProgram || !linesReady) {
+  if (!sphereProgram || !smallSphereProgram || !impostorProgram || !starProgram || !particleProgram || !spriteProgram || !softSpriteProgram || !linesReady) {
     ready = true;  // so that Shutdown frees what was made
     Shutdown();
     return false;
@@ -96,14 +107,23 @@ bool GlRenderer::Init() {
   SphereMesh mesh;
   // The two coarsest are for spheres at most 6 and 3.4 pixels in radius: their octagon and
   // hexagon outlines stray from the circle by under half a pixel there.
-  const int detail[kSphereLevels][2] = {{48, 24}, {24, 12}, {8, 4}, {6, 3}};
-  for (int level = 0; level < kSphereLevels; ++level) {
+  const int detail[kImpostorLevel][2] = {{48, 24}, {24, 12}, {8, 4}, {6, 3}};
+  for (int level = 0; level < kImpostorLevel; ++level) {
     SphereMesh part = SphereMesh::Make(detail[level][0], detail[level][1]);
     auto base = static_cast<std::uint32_t>(mesh.vertices.size() / 8);
     sphereMeshes[level].firstIndex = static_cast<int>(mesh.indices.size());
     sphereMeshes[level].indexCount = static_cast<int>(part.indices.size());
     mesh.vertices.insert(mesh.vertices.end(), part.vertices.begin(), part.vertices.end());
     for (std::uint32_t i : part.indices) mesh.indices.push_back(i + base);
+  }
+  {
+    // The impostors' square, wound as the meshes are once it faces the camera.
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size() / 8);
+    for (const std::array<float, 2> corner : {std::array{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}})
+      mesh.vertices.insert(mesh.vertices.end(), {corner[0], corner[1], 0.f, 0.f, 0.f, 0.f, 0.f, 0.f});
+    sphereMeshes[kImpostorLevel].firstIndex = static_cast<int>(mesh.indices.size());
+    sphereMeshes[kImpostorLevel].indexCount = 6;
+    for (std::uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) mesh.indices.push_back(base + i);
   }
   glGenVertexArrays(1, &sphereVao);
   glGenBuffers(1, &sphereVbo);
@@ -154,7 +174,7 @@ bool GlRenderer::Init() {
   spriteMax = pointSizes[1];
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-  for (GLuint p : {sphereProgram, smallSphereProgram, particleProgram, spriteProgram, softSpriteProgram}) {
+  for (GLuint p : {sphereProgram, smallSphereProgram, impostorProgram, particleProgram, spriteProgram, softSpriteProgram}) {
     glUseProgram(p);
     glUniform1i(U(p, "uTexture"), 0);
   }
@@ -165,7 +185,8 @@ bool GlRenderer::Init() {
 
 void GlRenderer::Shutdown() {
   if (!ready) return;
-  for (GLuint p : {sphereProgram, smallSphereProgram, starProgram, particleProgram, spriteProgram, softSpriteProgram})
+  for (GLuint p : {sphereProgram, smallSphereProgram, impostorProgram, starProgram, particleProgram, spriteProgram,
+                   softSpriteProgram})
     if (p) glDeleteProgram(p);
   GLuint vaos[] = {sphereVao, starVao, particleVao, spriteVao};
   glDeleteVertexArrays(4, vaos);
@@ -181,7 +202,7 @@ void GlRenderer::Shutdown() {
     glDeleteBuffers(1, &r.buffer);
   }
   pixelReads.clear();
-  sphereProgram = smallSphereProgram = starProgram = particleProgram = spriteProgram = softSpriteProgram = 0;
+  sphereProgram = smallSphereProgram = impostorProgram = starProgram = particleProgram = spriteProgram = softSpriteProgram = 0;
   sphereVao = starVao = particleVao = spriteVao = 0;
   sphereVbo = sphereIbo = starVbo = quadVbo = 0;
   for (int i = 0; i < kStreamBuffers; ++i) {
@@ -335,6 +356,9 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
     float ahead = glm::dot(center - camPos, camForward);
     float pixels = ahead > radius ? radius * pixelsPerUnitAtOne / ahead : 1e9f;
     int detail = pixels > 48.f ? 0 : pixels > 6.f ? 1 : pixels > 3.4f ? 2 : 3;
+    Mat4 model = r->GetObject()->LocalToWorldMatrix();
+    if (detail == kImpostorLevel - 1 && Round(model)) detail = kImpostorLevel;
+    detail = std::min(detail, coarsestLevel);
     const Material& m = r->material;
     Handle tex = m.texture ? m.texture.GetRefHandle() : Handle{};
     Bucket* bucket = nullptr;
@@ -344,7 +368,6 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
       buckets.push_back({tex, detail, {}, 0});
       bucket = &buckets.back();
     }
-    Mat4 model = r->GetObject()->LocalToWorldMatrix();
     model[3] = Vec4(Vec3(model[3]) - camPos, 1.f);
     const float* mp = glm::value_ptr(model);
     bucket->data.insert(bucket->data.end(), mp, mp + 16);
@@ -477,7 +500,7 @@ void GlRenderer::SetLights(Scene& scene, Vec3 cameraPosition) {
     ++n;
   }
   Vec3 ambient = RenderSettings::AmbientLight();
-  for (GLuint p : {sphereProgram, smallSphereProgram}) {
+  for (GLuint p : {sphereProgram, smallSphereProgram, impostorProgram}) {
     glUseProgram(p);
     glUniform3f(U(p, "uAmbient"), ambient.x, ambient.y, ambient.z);
     glUniform1i(U(p, "uLightCount"), n);
@@ -497,7 +520,7 @@ void GlRenderer::DrawSpheres(const Mat4& viewProjection) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the mesh winds clockwise in the left-handed frame; the Z flip keeps it so on screen
-  for (GLuint p : {sphereProgram, smallSphereProgram}) {
+  for (GLuint p : {sphereProgram, smallSphereProgram, impostorProgram}) {
     glUseProgram(p);
     glUniformMatrix4fv(U(p, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform1f(U(p, "uDepthScale"), depthScale);
@@ -517,13 +540,16 @@ void GlRenderer::DrawSpheres(const Mat4& viewProjection) {
       glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<void*>(offset + i * 4 * sizeof(float)));
     Bind(static_cast<const Texture*>(Tracked::Resolve(b.texture)));
-    glUseProgram(b.detail >= kSmallSphereLevel ? smallSphereProgram : sphereProgram);
+    glUseProgram(b.detail == kImpostorLevel        ? impostorProgram
+                 : b.detail >= kSmallSphereLevel ? smallSphereProgram
+                                                 : sphereProgram);
     const MeshRange& range = sphereMeshes[b.detail];
     glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(static_cast<std::size_t>(range.firstIndex) * sizeof(std::uint32_t)),
                             b.count);
     offset += b.data.size() * sizeof(float);
     stats.spheres += b.count;
+    if (b.detail == kImpostorLevel) stats.sphereImpostors += b.count;
     ++stats.drawCalls;
   }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +26,7 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   struct Stats {
     int drawCalls = 0;
     int spheres = 0;
+    int sphereImpostors = 0;  // of them, drawn as impostors
     int particles = 0;
     int particleSprites = 0;  // of them, drawn as point sprites
     int stars = 0;
@@ -50,6 +52,11 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   const Stats& LastStats() const { return stats; }
   // Off: every billboard is a quad, as before sprites (to compare pictures).
   void UsePointSprites(bool on) { sprites = on; }
+  // Levels of detail for spheres, finest first; the last is the impostor.
+  static constexpr int kSphereLevels = 5, kImpostorLevel = 4;
+  // The coarsest level drawn (to compare pictures): 3 draws the smallest spheres with the
+  // coarsest mesh, as before impostors; 0 draws every sphere with the finest.
+  void LimitSphereDetail(int coarsest) { coarsestLevel = std::clamp(coarsest, 0, kImpostorLevel); }
 
  private:
   struct GpuTexture {
@@ -103,9 +110,11 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   bool es = false;
   // Spheres a few pixels across take their depth from the vertex stage: without a depth write
   // of its own the fragment stage can test depth first, and software renderers skip the hidden.
-  static constexpr int kSphereLevels = 4, kSmallSphereLevel = 2;
+  // The last level is no mesh but a square, for round spheres under 3.4 pixels: an impostor that
+  // finds the surface per pixel, lit as the mesh is.
+  static constexpr int kSmallSphereLevel = 2;
   // softSpriteProgram: sprites of the "Particle" picture, its falloff worked out instead of sampled.
-  unsigned sphereProgram = 0, smallSphereProgram = 0, starProgram = 0, particleProgram = 0, spriteProgram = 0,
+  unsigned sphereProgram = 0, smallSphereProgram = 0, impostorProgram = 0, starProgram = 0, particleProgram = 0, spriteProgram = 0,
            softSpriteProgram = 0;
   static constexpr int kStreamBuffers = 3;  // per-frame instance data rings
   unsigned sphereVao = 0, sphereVbo = 0, sphereIbo = 0;
@@ -132,6 +141,7 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   float depthNear = 0.f;      // the drawing camera's near plane
   float pixelsPerUnit = 0.f;  // at distance 1, for the drawing camera
   bool sprites = true;
+  int coarsestLevel = kImpostorLevel;
   Stats stats;
 };
 

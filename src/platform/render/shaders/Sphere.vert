@@ -3,6 +3,9 @@ R"GLSL(
 #endif
 // Instanced unit-diameter spheres. Positions are relative to the camera, so large worlds keep
 // their precision; depth is written logarithmically by the fragment stage.
+// IMPOSTOR: the mesh is a square (corners at x, y = -1 or 1) held up in front of the sphere,
+// facing the camera, and the fragment stage finds the sphere's surface along each pixel's ray:
+// two triangles instead of a few dozen for a disc of a few pixels.
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -28,10 +31,29 @@ out vec2 vUv;
 flat out vec4 vColor;
 flat out vec4 vEmission;  // rgb: emission already times its strength; a: specular
 flat out vec2 vSurface;   // shininess, unlit
+#ifdef IMPOSTOR
+out vec3 vOffset;        // the square's point from the sphere's centre, in units of its radius
+flat out vec3 vCenter;   // relative to the camera
+flat out float vRadius;
+flat out mat3 vAxes;     // the sphere's own axes, of unit length
+#endif
 
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+#ifdef IMPOSTOR
+  // Only for spheres scaled alike on every axis. Held at the sphere's near point, a square as
+  // wide as the sphere covers its whole outline seen from anywhere outside it.
+  vRadius = 0.5 * length(iModel0.xyz);
+  vCenter = iModel3.xyz;
+  vec3 toward = iModel3.xyz / max(length(iModel3.xyz), 1e-30);
+  vec3 side = normalize(cross(abs(toward.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0), toward));
+  vec3 up = cross(toward, side);
+  vOffset = side * aPosition.x + up * aPosition.y - toward;
+  vAxes = mat3(normalize(iModel0.xyz), normalize(iModel1.xyz), normalize(iModel2.xyz));
+  vec4 world = vec4(vCenter + vOffset * vRadius, 1.0);
+#else
   vec4 world = model * vec4(aPosition, 1.0);
+#endif
   // Inverse-transpose of a rotation times a scale: divide by the squared axis lengths.
   vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
   vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-30)));
