@@ -61,7 +61,7 @@ void BM_WindowedFrame(benchmark::State& state) {
   }
   if (!bench::Require(state, game.EnterSol() ? 1 : 0, 1, "the Sol galaxy")) return;
   // Off: the smallest spheres as the coarsest mesh, to set the impostors beside it.
-  game.backends.Gl()->LimitSphereDetail(impostors ? GlRenderer::kImpostorLevel : GlRenderer::kImpostorLevel - 1);
+  game.backends.Gl()->LimitSphereDetail(impostors ? GlRenderer::kSpriteLevel : GlRenderer::kImpostorLevel - 1);
   game.scene.RunFrames(30);
   const FrameCost idle = Frames(game.scene, 120);
   if (!bench::Require(state, game.Deploy(n), static_cast<std::size_t>(n), "satellites deployed")) return;
@@ -82,7 +82,7 @@ void BM_WindowedFrame(benchmark::State& state) {
   state.counters["particles"] = drawn.particles;
   state.counters["sprites"] = drawn.particleSprites;
   Screenshot(game.scene, std::to_string(n) + (tails ? "" : "-tailless") + (impostors ? "" : "-meshes"));
-  game.backends.Gl()->LimitSphereDetail(GlRenderer::kImpostorLevel);
+  game.backends.Gl()->LimitSphereDetail(GlRenderer::kSpriteLevel);
 }
 BENCHMARK(BM_WindowedFrame)
     ->ArgNames({"satellites", "tails", "impostors"})

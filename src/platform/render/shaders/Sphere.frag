@@ -10,7 +10,6 @@ flat in vec4 vColor;
 flat in vec4 vEmission;  // rgb: emission times its strength; a: specular
 flat in vec2 vSurface;   // shininess, unlit
 #ifdef IMPOSTOR
-in vec3 vOffset;
 flat in vec3 vCenter;
 flat in float vRadius;
 flat in mat3 vAxes;
@@ -22,17 +21,30 @@ uniform int uLightCount;
 uniform vec4 uLightVector[4];  // w = 0: direction the light travels; w = 1: position
 uniform vec4 uLightColor[4];   // rgb: colour x intensity; a: range of a point light
 uniform float uDepthScale;     // 1 / log2(far + 1)
+#ifdef SPRITE
+// The view's axes (right, up, forward) and middle, to find the ray through a pixel.
+uniform vec3 uViewRight;
+uniform vec3 uViewUp;
+uniform vec3 uViewForward;
+uniform vec2 uViewMiddle;      // where the view's axis meets the screen, in pixels
+uniform float uPixelsPerUnit;  // pixels one scene unit spans at distance 1
+#endif
 
 out vec4 fragColor;
 
 void main() {
 #ifdef IMPOSTOR
-  // The ray through this pixel, from the square's point, met with the unit sphere; all in the
-  // sphere's own small numbers, which keep their precision however far off it is.
+  // The ray through this pixel met with the sphere. Float keeps the ray's closest approach to
+  // within a millionth of the distance, well under the radius of anything a pixel across.
+#ifdef SPRITE
+  vec2 pixel = (gl_FragCoord.xy - uViewMiddle) / uPixelsPerUnit;
+  vec3 ray = normalize(uViewForward + uViewRight * pixel.x + uViewUp * pixel.y);
+#else
   vec3 ray = normalize(vPosition);
-  float along = dot(vOffset, ray);
-  float reach = along * along - dot(vOffset, vOffset) + 1.0;
-  vec3 n = vOffset - ray * (along + sqrt(max(reach, 0.0)));
+#endif
+  vec3 miss = (vCenter - ray * dot(ray, vCenter)) / vRadius;  // from the ray to the centre, in radii
+  float reach = 1.0 - dot(miss, miss);
+  vec3 n = -miss - ray * sqrt(max(reach, 0.0));
   vec3 position = vCenter + n * vRadius;
   // The mesh's map: u with longitude from +X towards +Z, v from the south pole up. Its
   // gradient is taken from a copy that has its seam on the other side, wherever that is smaller.
