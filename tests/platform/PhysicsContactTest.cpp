@@ -451,6 +451,21 @@ TEST(PhysicsBroadPhase, SweepFindsExactlyTheBruteForcePairs) {
     EXPECT_EQ(fast, slow);
     EXPECT_EQ(slow.size(), 5u);
   }
+  // So far out that the finer levels' cell coordinates are clamped, beside spheres near the
+  // origin: a coarser cell can then not be told from a finer one by halving.
+  {
+    std::uniform_real_distribution<float> pos(-40.f, 40.f), rad(0.1f, 12.f);
+    std::vector<BroadPhase::Sphere> spheres;
+    for (int i = 0; i < 600; ++i) {
+      const float x = i % 3 == 0 ? 1e25f : i % 3 == 1 ? -3e24f : pos(rng);
+      spheres.push_back({{x, pos(rng), pos(rng)}, rad(rng)});
+    }
+    std::vector<BroadPhase::Pair> fast, slow;
+    bp.FindPairs(spheres, fast);
+    BroadPhase::BruteForce(spheres, slow);
+    EXPECT_EQ(fast, slow);
+    EXPECT_GT(slow.size(), 300u);
+  }
   // All spheres in a column along Y: the sweep must pick that axis and still be exact.
   std::vector<BroadPhase::Sphere> column;
   for (int i = 0; i < 200; ++i) column.push_back({{0.f, static_cast<float>(i) * 0.9f, 0.f}, 0.5f});
