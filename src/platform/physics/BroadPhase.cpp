@@ -162,6 +162,7 @@ bool BroadPhase::Prepare(const std::vector<Sphere>& spheres) {
   std::int64_t box[kMaxLevels][6];
   for (auto& b : box) b[0] = b[1] = b[2] = kFar, b[3] = b[4] = b[5] = -kFar;
   std::size_t perLevel[kMaxLevels] = {};
+  double wide[kMaxLevels] = {};
   for (std::size_t i = 0; i < n; ++i) {
     const Sphere& s = spheres[i];
     if (!Finite(s)) continue;
@@ -176,7 +177,9 @@ bool BroadPhase::Prepare(const std::vector<Sphere>& spheres) {
     b[0] = std::min(b[0], c.x), b[1] = std::min(b[1], c.y), b[2] = std::min(b[2], c.z);
     b[3] = std::max(b[3], c.x), b[4] = std::max(b[4], c.y), b[5] = std::max(b[5], c.z);
     ++perLevel[level];
+    wide[level] = std::max(wide[level], d * 0.25);
   }
+  widest.assign(wide, wide + kMaxLevels);
   // From the coarsest level down, sparse levels are tested directly.
   std::uint64_t directLevels = 0;
   std::size_t directCount = 0;
@@ -275,7 +278,7 @@ bool BroadPhase::Search(Sink&& sink) const {
     const std::uint32_t ui = a.index;
     // Each level's cells are twice the last's, so a coarser cell is the own one halved as
     // often: exactly what dividing again would give, while no coordinate was clamped.
-    Coords own{0, 0, 0};
+    Coords ownCell{0, 0, 0};
     bool halve = false;
     for (int level : levels) {
       if (level < ownLevel) continue;
@@ -283,17 +286,28 @@ bool BroadPhase::Search(Sink&& sink) const {
       Coords c;
       if (halve) {
         const int k = level - ownLevel;
-        c = {own.x >> k, own.y >> k, own.z >> k};
+        c = {ownCell.x >> k, ownCell.y >> k, ownCell.z >> k};
       } else {
         c = CellOf(a.center, level);
-        own = c;
+        ownCell = c;
         halve = level == ownLevel && std::max({std::abs(c.x), std::abs(c.y), std::abs(c.z)}) < kCoordHalvable;
       }
-      // The neighbour on the side of the half of the cell the centre is in, per axis.
-      auto side = [&](float v, std::int64_t cell) {
-        return static_cast<double>(v) - static_cast<double>(cell) * size < size * 0.5 ? -1 : 1;
+      // The neighbour on the side of the half of the cell the centre is in, per axis, and only
+      // when the centre is within reach of that side: no sphere of the level is larger than
+      // its widest. The reach is taken a little long for the rounding of the overlap test.
+      const double reach = (std::abs(static_cast<double>(a.radius)) + widest[static_cast<std::size_t>(level)]) * 1.0001;
+      int need = 0;  // a bit per axis
+      auto side = [&](float v, std::int64_t cell, int bit) -> std::int64_t {
+        const double off = static_cast<double>(v) - static_cast<double>(cell) * size;
+        const double margin = reach + 1e-6 * std::abs(static_cast<double>(v));
+        if (off < size * 0.5) {
+          if (off <= margin) need |= bit;
+          return -1;
+        }
+        if (size - off <= margin) need |= bit;
+        return 1;
       };
-      const std::int64_t sx = side(a.center.x, c.x), sy = side(a.center.y, c.y), sz = side(a.center.z, c.z);
+      const std::int64_t sx = side(a.center.x, c.x, 1), sy = side(a.center.y, c.y, 2), sz = side(a.center.z, c.z, 4);
       // Tests one cell's members; false once the sink asks to stop.
       auto scan = [&](std::uint32_t first, std::uint32_t count) {
         for (const Member *b = members.data() + first, *last = b + count; b != last; ++b) {
@@ -309,6 +323,7 @@ bool BroadPhase::Search(Sink&& sink) const {
       if (!grid.cells.empty()) {
         const std::int64_t xs[2] = {c.x, c.x + sx}, ys[2] = {c.y, c.y + sy}, zs[2] = {c.z, c.z + sz};
         for (int k = 0; k < 8; ++k) {
+          if (k & ~need) continue;
           const Span* cell = GridCell(grid, xs[k & 1], ys[(k >> 1) & 1], zs[(k >> 2) & 1]);
           if (cell && !scan(cell->first, cell->count)) return sharedKeys;
         }
@@ -322,6 +337,7 @@ bool BroadPhase::Search(Sink&& sink) const {
       const std::uint64_t ay[2] = {own & kAxisY, Step(own, kAxisY, sy)};
       const std::uint64_t az[2] = {own & kAxisZ, Step(own, kAxisZ, sz)};
       for (int k = 0; k < 8; ++k) {
+        if (k & ~need) continue;
         const std::uint64_t key = top | ax[k & 1] | ay[(k >> 1) & 1] | az[(k >> 2) & 1];
         // Wrapped coordinates can make two neighbours one key: visit it once.
         if (std::find(seen, seen + keys, key) != seen + keys) {
