@@ -380,6 +380,127 @@ TEST_F(RenderGl, PointSpritesDrawWhatTheQuadsDraw) {
   }
 }
 
+// Round spheres under a few pixels are drawn as impostors that find the surface per pixel, as
+// point sprites inside the view and as squares on its edges. Both must look as the finest mesh
+// does, more closely than the coarsest mesh they replace: lit from the side (a terminator across
+// the disc) by a sun and a coloured lamp, with a highlight, a picture (turned with the sphere),
+// emission and unlit, in the middle of the view, near its corners (where the outline stretches)
+// and cut by its edges, through a shifted lens (as the game's view is beside its panels). A
+// stretched sphere and one just above the size limit stay meshes.
+TEST_F(RenderGl, TinySpheresAsImpostorsLookAsTheFinestMeshDoes) {
+  RenderSettings::SetStarfield(false);
+  RenderSettings::SetAmbientLight(Vec3(0.05f));
+  camera->GetObject()->SetPosition({0, 0, 0});
+  camera->lensShift = {0.3f, -0.2f};
+  SunAlong({20, 70, 0}, 1.1f);
+  Object* lamp = scene->CreateObject("lamp");
+  lamp->SetPosition({-6.f, 4.f, 18.f});
+  auto* point = lamp->AddComponent<Light>();
+  point->type = Light::Type::Point;
+  point->range = 40.f;
+  point->color = Vec4(0.4f, 0.6f, 1.f, 1.f);
+  Texture* rocky = TextureLibrary::Get("Rocky Planet");
+  ASSERT_NE(rocky, nullptr);
+  // Coarse enough to show at a few pixels which way up a sphere's map is turned.
+  Texture halves("north and south", 16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) halves.SetPixel(x, y, y >= 8 ? Vec4(1.f) : Vec4(0.1f, 0.1f, 0.1f, 1.f));
+  halves.MarkChanged();
+  const float halfHeight = std::tan(camera->fieldOfView * 0.5f * Deg2Rad);
+  const float halfWidth = halfHeight * camera->Aspect();
+  const float pixelsAtOne = static_cast<float>(Screen::Height()) * 0.5f / halfHeight;
+  int round = 0;
+  for (int row = 0; row < 7; ++row)
+    for (int col = 0; col < 9; ++col) {
+      const int i = row * 9 + col;
+      const float ahead = 20.f + static_cast<float>(i % 5) * 4.f;
+      const float pixels = 1.2f + 2.1f * static_cast<float>(i % 7) / 6.f;  // radius, 1.2 to 3.3
+      // The outer rows and columns on the view's edges, the next ones just inside them.
+      const auto across = [](int k, int last) {
+        const float t = static_cast<float>(k) / static_cast<float>(last) * 2.f - 1.f;
+        return std::abs(t) > 0.99f ? t : t * 1.12f;
+      };
+      const Vec3 at{(across(col, 8) - camera->lensShift.x) * halfWidth * ahead,
+                    (across(row, 6) - camera->lensShift.y) * halfHeight * ahead, ahead};
+      Object* o = Sphere(at, 2.f * pixels * ahead / pixelsAtOne, Vec4(0.9f, 0.8f, 0.7f, 1.f));
+      o->SetRotation(Euler(static_cast<float>(i * 37 % 180), static_cast<float>(i * 53 % 360), 0.f));
+      Material& m = o->GetComponent<Renderer>()->material;
+      switch (i % 4) {
+        case 0: m.specular = 0.8f, m.shininess = 20.f; break;
+        case 1: m.texture = i % 8 == 1 ? rocky : &halves; break;
+        case 2: m.emission = Vec4(0.5f, 0.1f, 0.f, 0.6f); break;
+        default: m.unlit = true, m.color = Vec4(0.2f, 0.9f, 0.4f, 1.f); break;
+      }
+      ++round;
+    }
+  Sphere({-1.f, 0.f, 24.f}, 0.5f, Vec4(1.f))->SetLocalScale({0.5f, 0.2f, 0.5f});
+  Sphere({1.f, 0.f, 24.f}, 2.f * 3.6f * 24.f / pixelsAtOne, Vec4(1.f));
+  Frames(1);
+
+  struct Picture {
+    int coarsest;
+    RgbImage image;
+    GlRenderer::Stats stats;
+  };
+  Picture pictures[] = {{0, {}, {}},
+                        {GlRenderer::kImpostorLevel - 1, {}, {}},
+                        {GlRenderer::kImpostorLevel, {}, {}},
+                        {GlRenderer::kSpriteLevel, {}, {}}};
+  for (Picture& p : pictures) {
+    gw->gl->LimitSphereDetail(p.coarsest);
+    p.image = Shoot("/tmp/skyloom_render_impostors_" + std::to_string(p.coarsest) + ".png");
+    p.stats = gw->gl->LastStats();
+  }
+  gw->gl->LimitSphereDetail(GlRenderer::kSpriteLevel);
+  const auto& [finest, coarse, squares, sprites] = pictures;
+  EXPECT_EQ(sprites.stats.spheres, round + 2);
+  EXPECT_EQ(sprites.stats.sphereImpostors, round);
+  // The 28 on the edges as squares, the rest as sprites.
+  EXPECT_EQ(sprites.stats.sphereSprites, round - 28);
+  EXPECT_EQ(squares.stats.sphereImpostors, round);
+  EXPECT_EQ(squares.stats.sphereSprites, 0);
+  EXPECT_EQ(coarse.stats.sphereImpostors, 0);
+  EXPECT_EQ(finest.stats.sphereImpostors, 0);
+
+  struct Difference {
+    int lit = 0, differ = 0, worst = 0;
+    long light = 0, referenceLight = 0;
+    std::string Say() const {
+      return std::to_string(differ) + " differ, worst " + std::to_string(worst) + ", light " + std::to_string(light) +
+             " against " + std::to_string(referenceLight);
+    }
+  };
+  auto compare = [&](const RgbImage& a, const RgbImage& reference) {
+    Difference d;
+    for (int y = 0; y < reference.height; ++y)
+      for (int x = 0; x < reference.width; ++x) {
+        const auto p = Rgb(a, x, y), q = Rgb(reference, x, y);
+        int most = 0;
+        for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(p[c] - q[c]));
+        d.worst = std::max(d.worst, most);
+        d.differ += most > 24;
+        d.lit += Luma(reference, x, y) > 8;
+        d.light += Luma(a, x, y);
+        d.referenceLight += Luma(reference, x, y);
+      }
+    return d;
+  };
+  const Difference ofCoarse = compare(coarse.image, finest.image);
+  for (const Picture* impostors : {&squares, &sprites}) {
+    SCOPED_TRACE(impostors == &sprites ? "sprites" : "squares");
+    const Difference d = compare(impostors->image, finest.image);
+    const std::string both = "impostors: " + d.Say() + "; coarsest mesh: " + ofCoarse.Say();
+    EXPECT_GT(d.lit, round * 6);
+    // Rims and texture filtering may round otherwise on a few pixels, not on one in three discs.
+    EXPECT_LE(d.differ, round / 3) << both;
+    EXPECT_LT(d.differ, ofCoarse.differ) << both;
+    const double light = static_cast<double>(d.referenceLight);
+    EXPECT_NEAR(static_cast<double>(d.light), light, 0.03 * light) << both;
+    EXPECT_LT(std::abs(static_cast<double>(d.light) - light), std::abs(static_cast<double>(ofCoarse.light) - light))
+        << both;
+  }
+}
+
 // Read-backs finish frames after their request, while later frames (another colour each) are
 // drawn over the same back buffer: each file must still hold its own frame, also with two in
 // flight at once.

@@ -3,6 +3,7 @@
 #include "platform/render/GlApi.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -68,6 +69,15 @@ std::uint32_t NextRandom(std::uint32_t& s) {
   s ^= s << 5;
   return s;
 }
+// Scaled alike on every axis and not sheared: its outline is a circle, as an impostor draws it.
+bool Round(const Mat4& model) {
+  const Vec3 x(model[0]), y(model[1]), z(model[2]);
+  const float xx = glm::dot(x, x), yy = glm::dot(y, y), zz = glm::dot(z, z);
+  const float most = std::max({xx, yy, zz}), tolerance = most * 1e-4f;
+  return most > 0.f && most - std::min({xx, yy, zz}) <= tolerance && std::abs(glm::dot(x, y)) <= tolerance &&
+         std::abs(glm::dot(y, z)) <= tolerance && std::abs(glm::dot(z, x)) <= tolerance;
+}
+
 float Unit(std::uint32_t& s) { return static_cast<float>(NextRandom(s) >> 8) / static_cast<float>(1u << 24); }
 }  // namespace
 
@@ -80,12 +90,14 @@ bool GlRenderer::Init() {
   es = !GlIsDesktop();
   sphereProgram = Link("Sphere.vert", "Sphere.frag", es);
   smallSphereProgram = LinkWith("Sphere.vert", "Sphere.frag", es, "#define VERTEX_DEPTH");
+  impostorProgram = LinkWith("Sphere.vert", "Sphere.frag", es, "#define VERTEX_DEPTH\n#define IMPOSTOR");
+  sphereSpriteProgram = LinkWith("Sphere.vert", "Sphere.frag", es, "#define VERTEX_DEPTH\n#define IMPOSTOR\n#define SPRITE");
   starProgram = Link("Starfield.vert", "Starfield.frag", es);
   particleProgram = Link("Particle.vert", "Particle.frag", es);
   spriteProgram = Link("ParticlePoint.vert", "ParticlePoint.frag", es);
   softSpriteProgram = LinkWith("ParticlePoint.vert", "ParticlePoint.frag", es, "#define SOFT_DOT");
   const bool linesReady = lines.Init(es);
-  if (!sphereProgram || !smallSphereProgram || !starProgram || !particleProgram || !spriteProgram || !softSpriteProgram || !linesReady) {
+  if (!sphereProgram || !smallSphereProgram || !impostorProgram || !sphereSpriteProgram || !starProgram || !particleProgram || !spriteProgram || !softSpriteProgram || !linesReady) {
     ready = true;  // so that Shutdown frees what was made
     Shutdown();
     return false;
@@ -96,14 +108,23 @@ bool GlRenderer::Init() {
   SphereMesh mesh;
   // The two coarsest are for spheres at most 6 and 3.4 pixels in radius: their octagon and
   // hexagon outlines stray from the circle by under half a pixel there.
-  const int detail[kSphereLevels][2] = {{48, 24}, {24, 12}, {8, 4}, {6, 3}};
-  for (int level = 0; level < kSphereLevels; ++level) {
+  const int detail[kImpostorLevel][2] = {{48, 24}, {24, 12}, {8, 4}, {6, 3}};
+  for (int level = 0; level < kImpostorLevel; ++level) {
     SphereMesh part = SphereMesh::Make(detail[level][0], detail[level][1]);
     auto base = static_cast<std::uint32_t>(mesh.vertices.size() / 8);
     sphereMeshes[level].firstIndex = static_cast<int>(mesh.indices.size());
     sphereMeshes[level].indexCount = static_cast<int>(part.indices.size());
     mesh.vertices.insert(mesh.vertices.end(), part.vertices.begin(), part.vertices.end());
     for (std::uint32_t i : part.indices) mesh.indices.push_back(i + base);
+  }
+  {
+    // The impostors' square, wound as the meshes are once it faces the camera.
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size() / 8);
+    for (const std::array<float, 2> corner : {std::array{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}})
+      mesh.vertices.insert(mesh.vertices.end(), {corner[0], corner[1], 0.f, 0.f, 0.f, 0.f, 0.f, 0.f});
+    sphereMeshes[kImpostorLevel].firstIndex = static_cast<int>(mesh.indices.size());
+    sphereMeshes[kImpostorLevel].indexCount = 6;
+    for (std::uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) mesh.indices.push_back(base + i);
   }
   glGenVertexArrays(1, &sphereVao);
   glGenBuffers(1, &sphereVbo);
@@ -128,6 +149,10 @@ bool GlRenderer::Init() {
     glEnableVertexAttribArray(loc);
     glVertexAttribDivisor(loc, 1);
   }
+  // Sprites read the same records, one a vertex.
+  glGenVertexArrays(1, &sphereSpriteVao);
+  glBindVertexArray(sphereSpriteVao);
+  for (GLuint loc = 3; loc <= 9; ++loc) glEnableVertexAttribArray(loc);
 
   glGenVertexArrays(1, &starVao);
   glGenBuffers(1, &starVbo);
@@ -154,7 +179,8 @@ bool GlRenderer::Init() {
   spriteMax = pointSizes[1];
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-  for (GLuint p : {sphereProgram, smallSphereProgram, particleProgram, spriteProgram, softSpriteProgram}) {
+  for (GLuint p : {sphereProgram, smallSphereProgram, impostorProgram, sphereSpriteProgram, particleProgram, spriteProgram,
+                   softSpriteProgram}) {
     glUseProgram(p);
     glUniform1i(U(p, "uTexture"), 0);
   }
@@ -165,10 +191,11 @@ bool GlRenderer::Init() {
 
 void GlRenderer::Shutdown() {
   if (!ready) return;
-  for (GLuint p : {sphereProgram, smallSphereProgram, starProgram, particleProgram, spriteProgram, softSpriteProgram})
+  for (GLuint p : {sphereProgram, smallSphereProgram, impostorProgram, sphereSpriteProgram, starProgram, particleProgram,
+                   spriteProgram, softSpriteProgram})
     if (p) glDeleteProgram(p);
-  GLuint vaos[] = {sphereVao, starVao, particleVao, spriteVao};
-  glDeleteVertexArrays(4, vaos);
+  GLuint vaos[] = {sphereVao, sphereSpriteVao, starVao, particleVao, spriteVao};
+  glDeleteVertexArrays(5, vaos);
   GLuint vbos[] = {sphereVbo, sphereIbo, starVbo, quadVbo};
   glDeleteBuffers(4, vbos);
   glDeleteBuffers(kStreamBuffers, instanceVbo);
@@ -181,8 +208,9 @@ void GlRenderer::Shutdown() {
     glDeleteBuffers(1, &r.buffer);
   }
   pixelReads.clear();
-  sphereProgram = smallSphereProgram = starProgram = particleProgram = spriteProgram = softSpriteProgram = 0;
-  sphereVao = starVao = particleVao = spriteVao = 0;
+  sphereProgram = smallSphereProgram = impostorProgram = sphereSpriteProgram = starProgram = particleProgram = spriteProgram =
+      softSpriteProgram = 0;
+  sphereVao = sphereSpriteVao = starVao = particleVao = spriteVao = 0;
   sphereVbo = sphereIbo = starVbo = quadVbo = 0;
   for (int i = 0; i < kStreamBuffers; ++i) {
     instanceVbo[i] = particleVbo[i] = 0;
@@ -325,8 +353,15 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
     b.data.clear();
     b.count = 0;
   }
-  const Vec3 camForward = camRot * VecForward;
+  const Vec3 camForward = camRot * VecForward, camRight = camRot * VecRight, camUp = camRot * VecUp;
   const float pixelsPerUnitAtOne = pixelsPerUnit;
+  // A point sprite is the square a sphere's outline fits in only while the projection keeps
+  // squares square, and it is dropped whole once its centre leaves the view.
+  const float width = static_cast<float>(Screen::Width()), height = static_cast<float>(Screen::Height());
+  const bool squares = spriteMax >= spriteMin && height > 0.f &&
+                       std::abs(camera.Aspect() - width / height) <= 1e-4f * camera.Aspect();
+  // Where the view's axis meets the screen, in pixels: a shifted lens moves it off the middle.
+  viewMiddle = Vec2(width, height) * 0.5f * (Vec2(1.f) + camera.lensShift);
   for (const Renderer* r : Renderer::All()) {
     if (r->GetScene() != &scene || !r->IsActiveAndEnabled()) continue;
     Vec3 center = r->BoundsCenter();
@@ -335,6 +370,18 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
     float ahead = glm::dot(center - camPos, camForward);
     float pixels = ahead > radius ? radius * pixelsPerUnitAtOne / ahead : 1e9f;
     int detail = pixels > 48.f ? 0 : pixels > 6.f ? 1 : pixels > 3.4f ? 2 : 3;
+    Mat4 model = r->GetObject()->LocalToWorldMatrix();
+    if (detail == kImpostorLevel - 1 && Round(model)) {
+      detail = kImpostorLevel;
+      // As the sprite's vertex stage sizes it: the outline stretches by distance / ahead.
+      const Vec3 d = center - camPos;
+      const float scale = pixelsPerUnitAtOne / ahead, half = pixels * glm::length(d) / ahead + 1.f;
+      const float x = viewMiddle.x + glm::dot(d, camRight) * scale, y = viewMiddle.y + glm::dot(d, camUp) * scale;
+      if (squares && x - half >= 0.f && x + half <= width && y - half >= 0.f && y + half <= height &&
+          2.f * half <= spriteMax)
+        detail = kSpriteLevel;
+    }
+    detail = std::min(detail, coarsestLevel);
     const Material& m = r->material;
     Handle tex = m.texture ? m.texture.GetRefHandle() : Handle{};
     Bucket* bucket = nullptr;
@@ -344,7 +391,6 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
       buckets.push_back({tex, detail, {}, 0});
       bucket = &buckets.back();
     }
-    Mat4 model = r->GetObject()->LocalToWorldMatrix();
     model[3] = Vec4(Vec3(model[3]) - camPos, 1.f);
     const float* mp = glm::value_ptr(model);
     bucket->data.insert(bucket->data.end(), mp, mp + 16);
@@ -354,7 +400,7 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
     ++bucket->count;
   }
   SetLights(scene, camPos);
-  DrawSpheres(viewProjection);
+  DrawSpheres(viewProjection, camRight, camUp, camForward);
   if (int loops = lines.Draw(scene, viewProjection, camPos, pixelsPerUnitAtOne, depthScale, frames % kStreamBuffers)) {
     stats.lineLoops += loops;
     ++stats.drawCalls;
@@ -370,10 +416,7 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
   // A point sprite is the square its quad projects to only while the projection keeps squares
   // square; it covers the same pixels only between the driver's point sizes, and unlike the quad
   // it is dropped whole once its centre leaves the view, so it is used only inside the view.
-  const float width = static_cast<float>(Screen::Width()), height = static_cast<float>(Screen::Height());
-  const bool squares = sprites && spriteMax >= spriteMin && height > 0.f &&
-                       std::abs(camera.Aspect() - width / height) <= 1e-4f * camera.Aspect();
-  const Vec3 camRight = camRot * VecRight, camUp = camRot * VecUp;
+  const bool squareSprites = sprites && squares;
   for (const ParticleSystem* ps : ParticleSystem::All()) {
     if (ps->GetScene() != &scene || !ps->IsActiveAndEnabled() || ps->ParticleCount() == 0) continue;
     const ParticleBucket::Look look{ps->texture ? ps->texture.GetRefHandle() : Handle{},
@@ -395,7 +438,7 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
     const double shift = bucket->now - ps->Clock();
     // Sprites change the order in which overlapping billboards are drawn, which only added light
     // does not show.
-    const bool spritesFit = squares && look.additive;
+    const bool spritesFit = squareSprites && look.additive;
     // Below a pixel a quad lights the one pixel whose centre it covers, or none, and it samples the
     // last mipmap level wherever it falls on the picture: a sprite of the smallest size does the same.
     const Texture* picture = static_cast<const Texture*>(Tracked::Resolve(look.texture));
@@ -477,7 +520,7 @@ void GlRenderer::SetLights(Scene& scene, Vec3 cameraPosition) {
     ++n;
   }
   Vec3 ambient = RenderSettings::AmbientLight();
-  for (GLuint p : {sphereProgram, smallSphereProgram}) {
+  for (GLuint p : {sphereProgram, smallSphereProgram, impostorProgram, sphereSpriteProgram}) {
     glUseProgram(p);
     glUniform3f(U(p, "uAmbient"), ambient.x, ambient.y, ambient.z);
     glUniform1i(U(p, "uLightCount"), n);
@@ -486,7 +529,7 @@ void GlRenderer::SetLights(Scene& scene, Vec3 cameraPosition) {
   }
 }
 
-void GlRenderer::DrawSpheres(const Mat4& viewProjection) {
+void GlRenderer::DrawSpheres(const Mat4& viewProjection, Vec3 right, Vec3 up, Vec3 forward) {
   std::size_t total = 0;
   for (const Bucket& b : buckets) total += b.data.size();
   if (total == 0) return;
@@ -497,14 +540,19 @@ void GlRenderer::DrawSpheres(const Mat4& viewProjection) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the mesh winds clockwise in the left-handed frame; the Z flip keeps it so on screen
-  for (GLuint p : {sphereProgram, smallSphereProgram}) {
+  for (GLuint p : {sphereProgram, smallSphereProgram, impostorProgram, sphereSpriteProgram}) {
     glUseProgram(p);
     glUniformMatrix4fv(U(p, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform1f(U(p, "uDepthScale"), depthScale);
     glUniform1f(U(p, "uNear"), depthNear);
   }
+  glUniform1f(U(sphereSpriteProgram, "uPixelsPerUnit"), pixelsPerUnit);
+  glUniform3f(U(sphereSpriteProgram, "uViewRight"), right.x, right.y, right.z);
+  glUniform3f(U(sphereSpriteProgram, "uViewUp"), up.x, up.y, up.z);
+  glUniform3f(U(sphereSpriteProgram, "uViewForward"), forward.x, forward.y, forward.z);
+  glUniform2f(U(sphereSpriteProgram, "uViewMiddle"), viewMiddle.x, viewMiddle.y);
+  if (!es) glEnable(GL_PROGRAM_POINT_SIZE);
   glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(sphereVao);
   const std::size_t ring = frames % kStreamBuffers;
   StreamInto(instanceVbo[ring], instanceCapacity[ring], total * sizeof(float));
   std::size_t offset = 0;
@@ -513,17 +561,28 @@ void GlRenderer::DrawSpheres(const Mat4& viewProjection) {
     if (b.count == 0) continue;
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
                     static_cast<GLsizeiptr>(b.data.size() * sizeof(float)), b.data.data());
+    const bool asSprites = b.detail == kSpriteLevel;
+    glBindVertexArray(asSprites ? sphereSpriteVao : sphereVao);
     for (GLuint i = 0; i < 7; ++i)
       glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<void*>(offset + i * 4 * sizeof(float)));
     Bind(static_cast<const Texture*>(Tracked::Resolve(b.texture)));
-    glUseProgram(b.detail >= kSmallSphereLevel ? smallSphereProgram : sphereProgram);
-    const MeshRange& range = sphereMeshes[b.detail];
-    glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<std::size_t>(range.firstIndex) * sizeof(std::uint32_t)),
-                            b.count);
+    glUseProgram(asSprites                         ? sphereSpriteProgram
+                 : b.detail == kImpostorLevel      ? impostorProgram
+                 : b.detail >= kSmallSphereLevel   ? smallSphereProgram
+                                                   : sphereProgram);
+    if (asSprites) {
+      glDrawArrays(GL_POINTS, 0, b.count);
+      stats.sphereSprites += b.count;
+    } else {
+      const MeshRange& range = sphereMeshes[b.detail];
+      glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<std::size_t>(range.firstIndex) * sizeof(std::uint32_t)),
+                              b.count);
+    }
     offset += b.data.size() * sizeof(float);
     stats.spheres += b.count;
+    if (b.detail >= kImpostorLevel) stats.sphereImpostors += b.count;
     ++stats.drawCalls;
   }
 }

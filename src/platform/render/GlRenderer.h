@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -15,8 +16,9 @@ class Camera;
 class Texture;
 
 // OpenGL 3.3 core drawing of the 3-D scene into the bound framebuffer: the starfield, then every
-// visible sphere, instanced and batched by texture and level of detail (at most four draw calls
-// per texture, coarser meshes for spheres a few pixels across), then particle billboards (point
+// visible sphere, batched by texture and level of detail (at most six draw calls per texture:
+// coarser meshes for spheres a few pixels across, impostors for round ones under 3.4 pixels,
+// point sprites where they lie wholly inside the view), then particle billboards (point
 // sprites where a sprite covers just what the quad would). Depth is logarithmic, so 1 to 200000 units sit in one 24-bit depth buffer. It
 // clears at the start of its pass and leaves the frame for later systems (the overlay) to draw
 // on. Needs the GL context current for Init, DrawFrame, ReadPixels and Shutdown.
@@ -25,6 +27,8 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   struct Stats {
     int drawCalls = 0;
     int spheres = 0;
+    int sphereImpostors = 0;  // of them, drawn as impostors
+    int sphereSprites = 0;    // of those, as point sprites
     int particles = 0;
     int particleSprites = 0;  // of them, drawn as point sprites
     int stars = 0;
@@ -50,6 +54,12 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   const Stats& LastStats() const { return stats; }
   // Off: every billboard is a quad, as before sprites (to compare pictures).
   void UsePointSprites(bool on) { sprites = on; }
+  // Levels of detail for spheres, finest first; the last two are impostors, as squares and
+  // (wholly inside the view) as point sprites.
+  static constexpr int kSphereLevels = 6, kImpostorLevel = 4, kSpriteLevel = 5;
+  // The coarsest level drawn (to compare pictures): 4 draws no sprites, 3 draws the smallest
+  // spheres with the coarsest mesh, as before impostors; 0 draws every sphere with the finest.
+  void LimitSphereDetail(int coarsest) { coarsestLevel = std::clamp(coarsest, 0, kSpriteLevel); }
 
  private:
   struct GpuTexture {
@@ -91,7 +101,7 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
 
   void DrawCamera(Scene& scene, const Camera& camera, bool first, bool onlyCamera);
   void DrawStars(const Mat4& rotationProjection);
-  void DrawSpheres(const Mat4& viewProjection);
+  void DrawSpheres(const Mat4& viewProjection, Vec3 right, Vec3 up, Vec3 forward);
   void DrawParticles(const Mat4& viewProjection, Vec3 cameraPos, Vec3 right, Vec3 up);
   void SetParticleUniforms(unsigned program, const Mat4& viewProjection, Vec3 cameraPos);
   void SetLights(Scene& scene, Vec3 cameraPosition);
@@ -103,12 +113,14 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   bool es = false;
   // Spheres a few pixels across take their depth from the vertex stage: without a depth write
   // of its own the fragment stage can test depth first, and software renderers skip the hidden.
-  static constexpr int kSphereLevels = 4, kSmallSphereLevel = 2;
+  // The last level is no mesh but a square, for round spheres under 3.4 pixels: an impostor that
+  // finds the surface per pixel, lit as the mesh is.
+  static constexpr int kSmallSphereLevel = 2;
   // softSpriteProgram: sprites of the "Particle" picture, its falloff worked out instead of sampled.
-  unsigned sphereProgram = 0, smallSphereProgram = 0, starProgram = 0, particleProgram = 0, spriteProgram = 0,
+  unsigned sphereProgram = 0, smallSphereProgram = 0, impostorProgram = 0, sphereSpriteProgram = 0, starProgram = 0, particleProgram = 0, spriteProgram = 0,
            softSpriteProgram = 0;
   static constexpr int kStreamBuffers = 3;  // per-frame instance data rings
-  unsigned sphereVao = 0, sphereVbo = 0, sphereIbo = 0;
+  unsigned sphereVao = 0, sphereVbo = 0, sphereIbo = 0, sphereSpriteVao = 0;
   unsigned instanceVbo[kStreamBuffers] = {};
   MeshRange sphereMeshes[kSphereLevels];
   unsigned starVao = 0, starVbo = 0;
@@ -131,7 +143,9 @@ class GlRenderer : public RenderBackend, public CaptureBackend {
   float depthScale = 1.f;
   float depthNear = 0.f;      // the drawing camera's near plane
   float pixelsPerUnit = 0.f;  // at distance 1, for the drawing camera
+  Vec2 viewMiddle{0.f};       // where the drawing camera's axis meets the screen, in pixels
   bool sprites = true;
+  int coarsestLevel = kSpriteLevel;
   Stats stats;
 };
 
