@@ -380,6 +380,89 @@ TEST_F(RenderGl, PointSpritesDrawWhatTheQuadsDraw) {
   }
 }
 
+// A shifted lens moves the whole picture: the choice between sprite and quad, and the pixel-centre
+// test of billboards under a pixel, must follow it, and billboards wholly beside the view are left
+// out while one across its edge is kept. Sprites must still draw what the quads draw.
+TEST_F(RenderGl, BillboardsFollowAShiftedLensAndOnlyThoseBesideTheViewAreLeftOut) {
+  RenderSettings::SetStarfield(false);
+  camera->GetObject()->SetPosition({0, 0, -10});
+  // A plain picture, which sprites sample as the quads do, so that only coverage can differ.
+  Texture plain("plain", 16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) plain.SetPixel(x, y, Vec4(1.f));
+  plain.MarkChanged();
+  const Vec2 shifts[] = {{0.f, 0.f}, {0.35f, -0.3f}, {-0.4f, 0.25f}};
+  for (const Vec2 shift : shifts) {
+    SCOPED_TRACE(::testing::Message() << "lens shift " << shift.x << "," << shift.y);
+    camera->lensShift = shift;
+    Time::SetTimeScale(1.f);
+    std::vector<ParticleSystem*> made;
+    auto tail = [&](const char* name, Vec3 at) {
+      Object* fx = scene->CreateObject(name);
+      fx->SetPosition(at);
+      auto* ps = fx->AddComponent<ParticleSystem>();
+      ps->startSpeed = 0.f;
+      ps->emissionRate = 30.f;
+      ps->startLifetime = 2.f;
+      ps->startSize = 0.8f;
+      ps->endSizeFactor = 0.15f;
+      ps->startColor = ps->endColor = Vec4(1.f, 0.6f, 0.2f, 0.8f);
+      ps->texture = &plain;
+      made.push_back(ps);
+      return fx;
+    };
+    // Where the shifted picture's right edge and its middle row lie, 10 units ahead.
+    const float tanHalf = std::tan(camera->fieldOfView * 0.5f * Deg2Rad);
+    const float edge = tanHalf * camera->Aspect() * 10.f * (1.f - shift.x);
+    const float middle = -tanHalf * 10.f * shift.y;
+    Object* across = tail("across the edge", {edge - 4.f, middle, 0.f});
+    Object* far = tail("far off", {0.f, middle * 16.f, 150.f});
+    tail("beside the view", {edge + 3.f, middle, 0.f});
+    for (int frame = 0; frame < 60; ++frame) {
+      across->SetPosition({edge - 4.f + 0.075f * static_cast<float>(frame), middle, 0.f});
+      far->SetPosition({30.f - 1.f * static_cast<float>(frame), middle * 16.f, 150.f});
+      Frames(1);
+    }
+    Time::SetTimeScale(0.f);
+    std::size_t live = 0;
+    for (const ParticleSystem* ps : made) live += ps->ParticleCount();
+    const std::size_t beside = made.back()->ParticleCount();
+    RgbImage sprites = Shoot("/tmp/skyloom_render_shifted_sprites.png");
+    const int drawn = gw->gl->LastStats().particles;
+    gw->gl->UsePointSprites(false);
+    RgbImage quads = Shoot("/tmp/skyloom_render_shifted_quads.png");
+    const int drawnAsQuads = gw->gl->LastStats().particles;
+    gw->gl->UsePointSprites(true);
+    for (ParticleSystem* ps : made) scene->DestroyImmediate(ps->GetObject());
+    ASSERT_GE(beside, 30u);
+    // Every billboard in or across the view is drawn as a quad; as sprites, those of the far
+    // tail that cover no pixel's centre are left out too.
+    EXPECT_EQ(static_cast<std::size_t>(drawnAsQuads), live - beside);
+    EXPECT_LE(drawn, drawnAsQuads);
+    ASSERT_EQ(sprites.width, quads.width);
+    ASSERT_EQ(sprites.height, quads.height);
+    const int farRow = static_cast<int>(camera->WorldToScreenPoint({0.f, middle * 16.f, 150.f}).y);
+    int lit = 0, edgeLit = 0, farLit = 0, differ = 0, worst = 0;
+    for (int y = 0; y < quads.height; ++y)
+      for (int x = 0; x < quads.width; ++x) {
+        const auto a = Rgb(quads, x, y), b = Rgb(sprites, x, y);
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(a[c] - b[c]));
+        worst = std::max(worst, d);
+        differ += d > 8;
+        lit += a[0] > 40;
+        edgeLit += a[0] > 40 && x == quads.width - 1;
+        farLit += a[0] > 10 && std::abs(y - farRow) <= 2;
+      }
+    EXPECT_GT(lit, 300);
+    EXPECT_GT(edgeLit, 3) << "the tail across the edge";
+    EXPECT_GT(farLit, 3) << "the far tail";
+    EXPECT_LE(differ, lit / 100) << "worst difference " << worst;
+    EXPECT_LE(worst, 40);
+  }
+  camera->lensShift = {0.f, 0.f};
+}
+
 // Round spheres under a few pixels are drawn as impostors that find the surface per pixel, as
 // point sprites inside the view and as squares on its edges. Both must look as the finest mesh
 // does, more closely than the coarsest mesh they replace: lit from the side (a terminator across

@@ -417,6 +417,7 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
   // square; it covers the same pixels only between the driver's point sizes, and unlike the quad
   // it is dropped whole once its centre leaves the view, so it is used only inside the view.
   const bool squareSprites = sprites && squares;
+  const Camera::Frustum view = camera.ViewFrustum();
   for (const ParticleSystem* ps : ParticleSystem::All()) {
     if (ps->GetScene() != &scene || !ps->IsActiveAndEnabled() || ps->ParticleCount() == 0) continue;
     const ParticleBucket::Look look{ps->texture ? ps->texture.GetRefHandle() : Handle{},
@@ -447,17 +448,24 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
     const float now = static_cast<float>(bucket->now);
     const float lifetime = look.lifetime > 0.f ? look.lifetime : 1e-6f;
     auto put = [&](Vec3 pos, float born) {
+      // As the vertex stage ages it: its size now, then where it falls in the view.
+      const Vec3 d = pos - camPos;
+      const float ahead = glm::dot(d, camForward);
+      const float t = std::clamp((now - born) / lifetime, 0.f, 1.f);
+      const float size = look.startSize * (1.f + (look.endSizeFactor - 1.f) * t);
+      // A billboard wholly beside or beyond the view lights no pixel, but still costs a software
+      // renderer its vertices and clipping. One nearer than the near plane is left to the clipper.
+      const Vec3 inView(glm::dot(d, camRight), glm::dot(d, camUp), ahead);
+      const float reach = std::abs(size) * 0.7072f;
+      if (inView.z - reach > farPlane) return;
+      for (const Vec3& side : view.sides)
+        if (glm::dot(side, inView) > reach) return;
       std::vector<float>* out = &bucket->data;
       if (spritesFit) {
-        // As the vertex stage ages it: its size now, then where its square falls on the screen.
-        const Vec3 d = pos - camPos;
-        const float ahead = glm::dot(d, camForward);
-        const float t = std::clamp((now - born) / lifetime, 0.f, 1.f);
-        const float size = look.startSize * (1.f + (look.endSizeFactor - 1.f) * t);
         if (ahead >= nearPlane) {
           const float scale = pixelsPerUnit / ahead;
           const float pixels = size * scale;
-          const float x = width * 0.5f + glm::dot(d, camRight) * scale, y = height * 0.5f + glm::dot(d, camUp) * scale;
+          const float x = viewMiddle.x + inView.x * scale, y = viewMiddle.y + inView.y * scale;
           const float half = pixels * 0.5f;
           const bool inside = x - half >= 0.f && x + half <= width && y - half >= 0.f && y + half <= height;
           if (inside && pixels >= spriteMin && pixels <= spriteMax) {

@@ -69,12 +69,13 @@ void ParticleSystem::Play() {
   run.emitCarry = 0.f;
   Settle();
   if (run.still) {
-    if (run.points.size() < Room() && run.pointCount == 0) {
-      run.points.resize(Room());
+    if (run.pointRoom < Room() && run.pointCount == 0) {
+      run.pointRoom = static_cast<std::uint32_t>(Room());
+      run.points = std::make_unique<Point[]>(run.pointRoom);
       run.pointFirst = 0;
     }
   } else {
-    run.particles.reserve(Room());
+    MovingStore().reserve(Room());
   }
   Emit(burstCount);
 }
@@ -85,7 +86,7 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Clear() {
-  run.particles.clear();
+  if (run.moving) run.moving->clear();
   run.pointFirst = 0;
   run.pointCount = 0;
 }
@@ -114,16 +115,26 @@ Vec4 ParticleSystem::ColorOf(const Particle& p) const {
 ParticleSystem::PointRuns ParticleSystem::Points() const {
   PointRuns r;
   if (!run.still || run.pointCount == 0) return r;
-  const std::size_t size = run.points.size();
-  r.first = run.points.data() + run.pointFirst;
+  const std::size_t size = run.pointRoom;
+  r.first = run.points.get() + run.pointFirst;
   r.firstCount = std::min<std::size_t>(run.pointCount, size - run.pointFirst);
-  r.second = run.points.data();
+  r.second = run.points.get();
   r.secondCount = run.pointCount - r.firstCount;
   return r;
 }
 
+const std::vector<ParticleSystem::Particle>& ParticleSystem::Moving() const {
+  static const std::vector<Particle> none;
+  return run.moving ? *run.moving : none;
+}
+
+std::vector<ParticleSystem::Particle>& ParticleSystem::MovingStore() {
+  if (!run.moving) run.moving = std::make_unique<std::vector<Particle>>();
+  return *run.moving;
+}
+
 std::vector<ParticleSystem::Particle> ParticleSystem::Particles() const {
-  if (!run.still) return run.particles;
+  if (!run.still) return Moving();
   std::vector<Particle> out;
   out.reserve(run.pointCount);
   const PointRuns r = Points();
@@ -148,7 +159,8 @@ void ParticleSystem::Settle() {
   if (still) {
     // Moving particles that have come to a halt: oldest first, as the ring keeps them.
     std::vector<Particle> moving;
-    moving.swap(run.particles);
+    if (run.moving) moving.swap(*run.moving);
+    run.moving.reset();
     std::sort(moving.begin(), moving.end(), [](const Particle& a, const Particle& b) { return a.age > b.age; });
     run.still = true;
     run.pointFirst = run.pointCount = 0;
@@ -157,9 +169,9 @@ void ParticleSystem::Settle() {
     std::vector<Particle> moving = Particles();
     run.still = false;
     run.pointFirst = run.pointCount = 0;
-    run.points.clear();
-    run.points.shrink_to_fit();
-    run.particles = std::move(moving);
+    run.points.reset();
+    run.pointRoom = 0;
+    MovingStore() = std::move(moving);
   }
 }
 
@@ -169,8 +181,17 @@ constexpr std::int64_t kTickLimit = 65535;   // a birth's ticks after the time b
 constexpr float kFinestStep = 1.f / 64.f;    // scene units
 constexpr double kFinestTick = 1.0 / 4096.0;  // seconds
 
-std::int64_t Steps(double offset, double step) {
-  const double k = std::round(offset / step);
+// The nearest whole number of steps, halves away from zero. `perStep` is a power of two, so the
+// product is the quotient exactly; the rounding is std::round's without its call, wherever the
+// whole part fits.
+std::int64_t Steps(double offset, double perStep) {
+  const double x = offset * perStep;
+  if (std::abs(x) < 1e15) {
+    const auto whole = static_cast<std::int64_t>(x);
+    const double part = x - static_cast<double>(whole);
+    return whole + (part >= 0.5) - (part <= -0.5);
+  }
+  const double k = std::round(x);
   return k > 1e15 ? std::int64_t{1} << 50 : k < -1e15 ? -(std::int64_t{1} << 50) : static_cast<std::int64_t>(k);
 }
 // Half as many steps, rounded half away from zero as the first rounding was.
@@ -178,15 +199,19 @@ std::int16_t Halved(std::int16_t k) { return static_cast<std::int16_t>(k >= 0 ? 
 }  // namespace
 
 void ParticleSystem::PushPoint(Vec3 position, double born) {
-  std::vector<Point>& ring = run.points;
-  if (run.pointCount == ring.size()) {
+  if (run.pointCount == run.pointRoom) {
     // Full: unrolled into a larger ring, oldest first.
-    std::vector<Point> larger(std::max<std::size_t>({4, ring.size() * 2, Room()}));
-    for (std::size_t i = 0; i < run.pointCount; ++i) larger[i] = ring[(run.pointFirst + i) % ring.size()];
-    ring.swap(larger);
+    const std::size_t room = std::max<std::size_t>({4, std::size_t{run.pointRoom} * 2, Room()});
+    auto larger = std::make_unique<Point[]>(room);
+    for (std::size_t i = 0; i < run.pointCount; ++i) larger[i] = run.points[(run.pointFirst + i) % run.pointRoom];
+    run.points = std::move(larger);
+    run.pointRoom = static_cast<std::uint32_t>(room);
     run.pointFirst = 0;
   }
-  const std::size_t size = ring.size();
+  Point* const ring = run.points.get();
+  const std::size_t size = run.pointRoom;
+  // The oldest birth is worked out again only when the oldest point or the time steps change.
+  bool newOldest = run.pointCount == 0;
   auto each = [&](auto&& fn) {
     for (std::size_t i = 0, at = run.pointFirst; i < run.pointCount; ++i, at = at + 1 == size ? 0 : at + 1) fn(ring[at]);
   };
@@ -201,7 +226,8 @@ void ParticleSystem::PushPoint(Vec3 position, double born) {
   }
   std::int64_t k[3];
   for (;;) {
-    for (int a = 0; a < 3; ++a) k[a] = Steps(at[a] - run.anchor[a], run.step);
+    const double perStep = 1.0 / static_cast<double>(run.step);
+    for (int a = 0; a < 3; ++a) k[a] = Steps(at[a] - run.anchor[a], perStep);
     if (std::abs(k[0]) <= kStepLimit && std::abs(k[1]) <= kStepLimit && std::abs(k[2]) <= kStepLimit) break;
     // Out of reach of the origin: move it by whole steps, so that no point moves, to put what
     // the ring holds at the edge it is leaving and give the tail the rest of the reach ahead.
@@ -229,8 +255,9 @@ void ParticleSystem::PushPoint(Vec3 position, double born) {
       each([](Point& p) { p.x = Halved(p.x), p.y = Halved(p.y), p.z = Halved(p.z); });
     }
   }
-  std::int64_t t = std::max<std::int64_t>(0, Steps(born - run.timeBase, run.tick));
+  std::int64_t t = std::max<std::int64_t>(0, Steps(born - run.timeBase, 1.0 / run.tick));
   while (t > kTickLimit) {
+    newOldest = true;
     // Births only grow: the oldest point's becomes the time base, or the ticks double.
     const std::uint16_t oldest = run.pointCount ? ring[run.pointFirst].born : static_cast<std::uint16_t>(0);
     if (oldest > 0 && t - oldest <= kTickLimit) {
@@ -240,12 +267,12 @@ void ParticleSystem::PushPoint(Vec3 position, double born) {
       run.tick *= 2.0;
       each([](Point& p) { p.born = static_cast<std::uint16_t>((p.born + 1u) / 2u); });
     }
-    t = std::max<std::int64_t>(0, Steps(born - run.timeBase, run.tick));
+    t = std::max<std::int64_t>(0, Steps(born - run.timeBase, 1.0 / run.tick));
   }
   ring[(run.pointFirst + run.pointCount) % size] = {static_cast<std::int16_t>(k[0]), static_cast<std::int16_t>(k[1]),
                                                     static_cast<std::int16_t>(k[2]), static_cast<std::uint16_t>(t)};
   ++run.pointCount;
-  NoteOldest();
+  if (newOldest) NoteOldest();
 }
 
 void ParticleSystem::Spawn() {
@@ -287,7 +314,7 @@ void ParticleSystem::Spawn() {
     p.velocity = local * startSpeed;
   }
   p.lifetime = Lifetime();
-  run.particles.push_back(p);
+  MovingStore().push_back(p);
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -312,7 +339,7 @@ void ParticleSystem::Simulate(float dt) {
   if (run.still) {
     // Only the oldest can have run out: the points behind it were born later.
     const float lifetime = Lifetime();
-    const std::size_t size = run.points.size();
+    const std::size_t size = run.pointRoom;
     while (run.pointCount > 0 && run.clock - run.oldestBorn >= lifetime) {
       run.pointFirst = run.pointFirst + 1 == size ? 0 : run.pointFirst + 1;
       if (--run.pointCount > 0) NoteOldest();
@@ -320,7 +347,8 @@ void ParticleSystem::Simulate(float dt) {
     return;
   }
   Vec3 g(0.f, -9.81f * gravityModifier, 0.f);
-  auto& ps = run.particles;
+  if (!run.moving) return;
+  auto& ps = *run.moving;
   for (std::size_t i = 0; i < ps.size();) {
     Particle& p = ps[i];
     p.age += dt;

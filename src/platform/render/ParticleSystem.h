@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Component.h"
@@ -22,7 +23,7 @@ class Texture;
 class ParticleSystem : public Component {
   SKY_COMPONENT(ParticleSystem)
  public:
-  enum class Space { Local, World };
+  enum class Space : std::uint8_t { Local, World };
 
   // Size and colour follow from the age (SizeOf, ColorOf), so the record stays small.
   struct Particle {
@@ -54,10 +55,12 @@ class ParticleSystem : public Component {
   float startSpeed = 5.f;     // scene units per second, along the emission direction
   float gravityModifier = 0.f;  // times 9.81 scene units per second squared, downward
   float shapeRadius = 0.f;      // particles start up to this far from the centre
-  Space simulationSpace = Space::World;
   int maxParticles = 1000;
+  Space simulationSpace = Space::World;
   bool loop = true;
   bool unscaledTime = false;  // run on real time, on through a pause (rocket exhaust)
+  bool playOnAwake = true;
+  bool additive = true;  // blending: add light, or cover with alpha
 
  private:
   // Live state; a copy (a template's clone) starts stopped and empty. What every step reads sits
@@ -70,32 +73,34 @@ class ParticleSystem : public Component {
     bool playing = false;
     float cycleTime = 0.f;
     float emitCarry = 0.f;
+    // The points: a ring of pointRoom, pointCount from pointFirst on, wrapping. A bare array,
+    // since every satellite keeps one and never resizes it in the steady state.
     std::uint32_t pointCount = 0;
+    std::uint32_t pointFirst = 0;
+    std::uint32_t pointRoom = 0;
     double clock = 0.0;
     double oldestBorn = 0.0;  // of the point at pointFirst, while there is one
-    std::uint32_t pointFirst = 0;
     std::uint32_t rng = 0;
-    std::vector<Point> points;  // a ring: pointCount from pointFirst on, wrapping
     // The points' origin and steps. Moving the origin by whole steps, or making the steps
     // coarser, is all a ring ever does to the points it holds.
+    float step = 0.f;
+    std::unique_ptr<Point[]> points;
     glm::dvec3 anchor{0.0};
     double timeBase = 0.0;
     double tick = 0.0;
-    float step = 0.f;
-    std::vector<Particle> particles;  // moving ones
+    // Moving ones, made only for systems that have had any: a tail never does.
+    std::unique_ptr<std::vector<Particle>> moving;
   };
 
   Runtime run;
 
  public:
-  bool playOnAwake = true;
   int burstCount = 0;     // particles at the start of each cycle
   float startSize = 1.f;  // scene units
   Vec4 startColor{1.f};
   Vec4 endColor{1.f, 1.f, 1.f, 0.f};  // colour at the end of a particle's life
   float endSizeFactor = 1.f;          // size at the end of life, times startSize
   float coneAngle = 25.f;             // degrees about the object's Forward(); 180 emits all round
-  bool additive = true;               // blending: add light, or cover with alpha
   Ref<Texture> texture;               // empty: the "Particle" texture
 
   void Play();
@@ -104,7 +109,7 @@ class ParticleSystem : public Component {
   void Emit(int count);
   bool IsPlaying() const { return run.playing; }
   bool IsAlive() const { return run.playing || ParticleCount() > 0; }
-  std::size_t ParticleCount() const { return run.still ? run.pointCount : run.particles.size(); }
+  std::size_t ParticleCount() const { return run.still ? run.pointCount : run.moving ? run.moving->size() : 0; }
   // Particles now, positions in the simulation space: a copy, for checks and tools.
   std::vector<Particle> Particles() const;
   // The live particles in the form they are kept: points (KeepsPoints()) or moving particles.
@@ -115,7 +120,7 @@ class ParticleSystem : public Component {
     return Vec3(run.anchor + glm::dvec3(p.x, p.y, p.z) * static_cast<double>(run.step));
   }
   double PointBorn(const Point& p) const { return run.timeBase + static_cast<double>(p.born) * run.tick; }
-  const std::vector<Particle>& Moving() const { return run.particles; }
+  const std::vector<Particle>& Moving() const;
   // Seconds this system has run (game or real time, as it steps).
   double Clock() const { return run.clock; }
   // True when the settings make particles that never move.
@@ -144,6 +149,7 @@ class ParticleSystem : public Component {
   // Keeps the particles in the form the settings call for now, converting those alive.
   void Settle();
   void PushPoint(Vec3 position, double born);
+  std::vector<Particle>& MovingStore();  // made on first use
   void NoteOldest() { run.oldestBorn = PointBorn(run.points[run.pointFirst]); }
   std::size_t Room() const;  // as many as live at once in the steady state, within the cap
   float Next();              // 0..1 from the system's own generator, so effects never disturb Random
