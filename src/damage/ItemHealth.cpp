@@ -23,6 +23,11 @@ Routine DestroyAfter(Ref<Object> object, float seconds) {
 
 }  // namespace
 
+void ItemHealth::DepletionHook::Invoke() {
+  if (Object* object = doomed.Get()) Scene::Destroy(object);
+  Hook<>::Invoke();
+}
+
 void ItemHealth::Fields(FieldVisitor& v) {
   v("maxHealth", maxHealth);
   v("health", health);

@@ -1,5 +1,4 @@
 #pragma once
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,14 +26,32 @@ class ItemHealth : public Component {
   static constexpr float PLAYSOUNDTHRESHOLD = 5000.f;
 
   // Held around every change of health and its reactions. Re-entrant, because a reaction's
-  // listener may hit or heal the same object again.
+  // listener may hit or heal the same object again. Health changes on the game's thread only,
+  // so a depth count is all the holding there is; a mutex cost every body 40 bytes.
   struct UpdateToken {
-    std::recursive_mutex mutex;
+    int depth = 0;
     UpdateToken() = default;
-    UpdateToken(const UpdateToken&) {}  // a copy gets a lock of its own
+    UpdateToken(const UpdateToken&) {}  // a copy starts unheld
     UpdateToken& operator=(const UpdateToken&) { return *this; }
-    void lock() { mutex.lock(); }
-    void unlock() { mutex.unlock(); }
+    void lock() { ++depth; }
+    void unlock() { --depth; }
+    bool Held() const { return depth > 0; }
+  };
+
+  // HealthDepleted, with room for the one reaction nearly every satellite has, its own removal,
+  // held as a handle so that a satellite does not carry a listener list for it.
+  class DepletionHook : public Hook<> {
+   public:
+    DepletionHook() = default;
+    // A copy starts without the original's target, as it does without its listeners.
+    DepletionHook(const DepletionHook& other) : Hook<>(other) {}
+    DepletionHook& operator=(const DepletionHook&) { return *this; }
+    // From now on every invocation destroys `object` (when it still lives) before the listeners run.
+    void DestroyOnInvoke(Object* object) { doomed = object; }
+    void Invoke();
+
+   private:
+    Ref<Object> doomed;
   };
 
   float maxHealth = 100.f;
@@ -63,7 +80,7 @@ class ItemHealth : public Component {
   Hook<> UnnoticedDamageTaken;
   Hook<> ScratchTaken;
   Hook<> NormalDamageTaken;
-  Hook<> HealthDepleted;
+  DepletionHook HealthDepleted;
   Hook<> DeathEffectCompleted;
 
   UpdateToken healthUpdateToken;

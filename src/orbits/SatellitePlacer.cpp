@@ -112,13 +112,7 @@ CelestialObject* SatellitePlacer::PlaceOnOrbit(CelestialObject* host, const Cele
     if (Object* tail = scene->Instantiate(*effect->GetObject())) {
       tail->SetParent(copy, true);
       tail->SetLocalPosition(Vec3(0.f));
-      if (auto* health = copy->GetComponent<ItemHealth>()) {
-        Ref<Object> doomed = copy;
-        // The hook lives on the satellite itself, so the listener never outlives its target.
-        health->HealthDepleted.Add([doomed] {
-          if (doomed) Scene::Destroy(doomed.Get());
-        });
-      }
+      if (auto* health = copy->GetComponent<ItemHealth>()) health->HealthDepleted.DestroyOnInvoke(copy);
     }
   }
 

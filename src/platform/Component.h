@@ -72,8 +72,9 @@ class Component : public Tracked {
   Object* GetObject() const { return owner; }
   Object* OwnerObject() override { return owner; }
   // Kept on the component: the frame's passes ask every component of a kind, and reaching the
-  // object for it costs a cache miss each.
-  Scene* GetScene() const { return scene; }
+  // object for it costs a cache miss each. Held as a number into a table of scenes, two bytes
+  // instead of a pointer's eight.
+  Scene* GetScene() const { return sceneTable[sceneNumber]; }
   // The owner's pose slot, kept here for the same reason; fixed for the component's life.
   PoseStore::Slot OwnerPose() const { return ownerPose; }
 
@@ -130,20 +131,29 @@ class Component : public Tracked {
   friend std::uint8_t ComponentMoments();
   friend class Scene;
 
+  // The number of `s` in the scene table (0: none), entered on first use; a number whose scene
+  // has died is given to the next new one.
+  static std::uint16_t SceneNumber(Scene* s);
+  void SetScene(Scene* s) { sceneNumber = SceneNumber(s); }
+
+  static inline Scene* noScene[1] = {nullptr};
+  static inline Scene* const* sceneTable = noScene;
+
+  // Every component has these, so they are packed: bits, and the scene by number.
   Object* owner = nullptr;
-  Scene* scene = nullptr;  // the owner's
   PoseStore::Slot ownerPose = PoseStore::kNone;
-  bool enabled = true;
-  bool live = false;  // the owner is active in the hierarchy and not a template
-  bool awake = false;
-  bool started = false;
-  bool destroyPending = false;
-  bool restoringAwake = false;  // Awake is to restore, not to make
-  bool restoringStart = false;  // and so is Start
-  std::uint8_t moments = 0;  // which per-frame moments the class overrides
   std::int32_t earlyUpdateSlot = -1;
   std::int32_t updateSlot = -1;
   std::int32_t lateUpdateSlot = -1;
+  std::uint16_t sceneNumber = 0;  // the owner's scene
+  bool enabled : 1 = true;
+  bool live : 1 = false;  // the owner is active in the hierarchy and not a template
+  bool awake : 1 = false;
+  bool started : 1 = false;
+  bool destroyPending : 1 = false;
+  bool restoringAwake : 1 = false;  // Awake is to restore, not to make
+  bool restoringStart : 1 = false;  // and so is Start
+  std::uint8_t moments = 0;  // which per-frame moments the class overrides
 };
 
 // Which per-frame moments T overrides: the scene visits only those.

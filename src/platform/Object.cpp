@@ -214,7 +214,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   ++componentChanges;
   raw->owner = this;
-  raw->scene = scene;
+  raw->SetScene(scene);
   raw->ownerPose = pose;
   raw->live = activeInHierarchy && !isTemplate;
   components.push_back(std::move(component));

@@ -96,7 +96,7 @@ std::unique_ptr<Object> Scene::CloneTree(const Object& original, std::vector<std
   for (const auto& c : original.components) {
     std::unique_ptr<Component> cc = c->Clone();
     cc->owner = copy.get();
-    cc->scene = this;
+    cc->SetScene(this);
     cc->ownerPose = copy->pose;
     map.emplace_back(c->GetHandle(), cc->GetHandle());
     copy->components.push_back(std::move(cc));

@@ -1,17 +1,22 @@
 #include "platform/Tracked.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace sky {
 
 namespace {
-struct Slot {
-  Tracked* target = nullptr;
-  std::uint32_t generation = 1;
-};
+// One word a slot: the live target, or, while the slot is free, the generation its next owner
+// gets, shifted up with the low bit set (a target's address never has it). The target keeps its
+// own generation in its handle, so a slot needs no room for one beside the pointer.
+using Word = std::uint64_t;
+constexpr bool IsFree(Word w) { return (w & 1u) != 0; }
+constexpr Word FreeWord(std::uint32_t nextGeneration) { return (Word{nextGeneration} << 1) | 1u; }
+constexpr std::uint32_t NextGeneration(Word w) { return static_cast<std::uint32_t>(w >> 1); }
+
 struct Table {
-  std::vector<Slot> slots{1};  // slot 0 stays empty
+  std::vector<Word> slots{FreeWord(1)};  // slot 0 stays empty
   std::vector<std::uint32_t> free;
   std::uint32_t live = 0;
   // Generation of slots added at the end: above every generation a trimmed slot reached, so a
@@ -28,16 +33,19 @@ Table& TheTable() {
 Handle Acquire(Tracked* t) {
   Table& table = TheTable();
   std::uint32_t index;
+  std::uint32_t generation;
   if (!table.free.empty()) {
     index = table.free.back();
     table.free.pop_back();
+    generation = NextGeneration(table.slots[index]);
   } else {
     index = static_cast<std::uint32_t>(table.slots.size());
-    table.slots.push_back({nullptr, table.freshGeneration});
+    generation = table.freshGeneration;
+    table.slots.push_back(FreeWord(generation));
   }
-  table.slots[index].target = t;
+  table.slots[index] = static_cast<Word>(reinterpret_cast<std::uintptr_t>(t));
   ++table.live;
-  return {index, table.slots[index].generation};
+  return {index, generation};
 }
 }  // namespace
 
@@ -46,9 +54,8 @@ Tracked::Tracked(const Tracked&) : handle(Acquire(this)) {}
 
 Tracked::~Tracked() {
   Table& table = TheTable();
-  Slot& slot = table.slots[handle.index];
-  slot.target = nullptr;
-  ++slot.generation;  // every handle to this instance is stale from now on
+  // Every handle to this instance is stale from now on.
+  table.slots[handle.index] = FreeWord(handle.generation + 1);
   table.free.push_back(handle.index);
   --table.live;
 }
@@ -56,9 +63,11 @@ Tracked::~Tracked() {
 Tracked* Tracked::Resolve(Handle h) {
   Table& table = TheTable();
   if (h.index == 0 || h.index >= table.slots.size()) return nullptr;  // empty or foreign
-  const Slot& slot = table.slots[h.index];
-  if (slot.generation != h.generation) return nullptr;  // target destroyed, slot maybe reused
-  return slot.target;
+  const Word w = table.slots[h.index];
+  if (IsFree(w)) return nullptr;  // target destroyed
+  Tracked* target = reinterpret_cast<Tracked*>(static_cast<std::uintptr_t>(w));
+  // A later owner of the slot: the handle's target was destroyed.
+  return target->handle.generation == h.generation ? target : nullptr;
 }
 
 std::uint32_t Tracked::LiveCount() { return TheTable().live; }
@@ -66,8 +75,8 @@ std::uint32_t Tracked::LiveCount() { return TheTable().live; }
 void Tracked::TrimTable() {
   Table& table = TheTable();
   std::size_t end = table.slots.size();
-  while (end > 1 && !table.slots[end - 1].target) {
-    table.freshGeneration = std::max(table.freshGeneration, table.slots[end - 1].generation + 1);
+  while (end > 1 && IsFree(table.slots[end - 1])) {
+    table.freshGeneration = std::max(table.freshGeneration, NextGeneration(table.slots[end - 1]) + 1);
     --end;
   }
   if (end == table.slots.size()) return;

@@ -391,5 +391,42 @@ TEST_F(Health, ACopyIsIndependentOfItsTemplate) {
   EXPECT_FLOAT_EQ(original->health, 40.f);
 }
 
+// The depletion hook's own target is marked for removal before any listener runs, as a first
+// listener would have done it; a copy of the health neither inherits the target nor removes it,
+// and a target already gone leaves the listeners to run alone.
+TEST_F(Health, TheDepletionTargetGoesBeforeTheListenersAndStaysWithItsHealth) {
+  ItemHealth* h = Item("Satellite", Vec3(0.f), [](ItemHealth& s) {
+    s.immortal = false;
+    s.health = 5.f;
+  });
+  Object* self = h->GetObject();
+  h->HealthDepleted.DestroyOnInvoke(self);
+  Ref<Object> copy = scene->Instantiate(*self);
+  ASSERT_TRUE(copy);
+  copy->GetComponent<ItemHealth>()->HealthDepleted.Invoke();
+  Frames(1);
+  EXPECT_FALSE(self->IsDestroyPending());
+  EXPECT_TRUE(copy);
+
+  bool pendingInListener = false;
+  h->HealthDepleted.Add([&] { pendingInListener = self->IsDestroyPending(); });
+  Ref<Object> gone = self;
+  h->ApplyDamage(10.f, "", true, false);  // with death effects: the health itself waits for them
+  EXPECT_TRUE(pendingInListener);
+  Frames(1);
+  EXPECT_FALSE(gone);
+
+  ItemHealth* other = Item("Other", Vec3(0.f), [](ItemHealth&) {});
+  Object* elsewhere = scene->CreateObject("Elsewhere");
+  other->HealthDepleted.DestroyOnInvoke(elsewhere);
+  Scene::Destroy(elsewhere);
+  Frames(1);
+  int heard = 0;
+  other->HealthDepleted.Add([&] { ++heard; });
+  other->HealthDepleted.Invoke();
+  EXPECT_EQ(heard, 1);
+  EXPECT_FALSE(other->GetObject()->IsDestroyPending());
+}
+
 }  // namespace
 }  // namespace sky

@@ -1,8 +1,10 @@
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/Scene.h"
 #include "support/SceneFixture.h"
 
 namespace sky {
@@ -253,6 +255,33 @@ TEST_F(ObjectTransform, AComponentKnowsItsSceneAndWhetherItsObjectIsLiveAfterEve
   EXPECT_FALSE(hiddenProbe->IsActiveAndEnabled());
   top->SetActive(true);
   EXPECT_TRUE(hiddenProbe->IsActiveAndEnabled());
+}
+
+// A component holds its scene by number: scenes side by side keep their own, and a scene made
+// after another died, at its address or elsewhere, is seen by its own components only.
+TEST(ComponentScene, EachComponentSeesItsOwnSceneAsScenesComeAndGo) {
+  auto first = std::make_unique<Scene>();
+  auto second = std::make_unique<Scene>();
+  Probe* inSecond = second->CreateObject("b")->AddComponent<Probe>();
+  for (bool sameAddressLikely : {true, false, true, false}) {
+    SCOPED_TRACE(sameAddressLikely ? "made after the old one died" : "made while the old one lived");
+    Probe* inFirst = first->CreateObject("a")->AddComponent<Probe>();
+    Object* tpl = first->CreateTemplate("t");
+    tpl->AddComponent<Probe>();
+    Object* copy = first->Instantiate(*tpl);
+    EXPECT_EQ(inFirst->GetScene(), first.get());
+    EXPECT_EQ(tpl->GetComponent<Probe>()->GetScene(), first.get());
+    EXPECT_EQ(copy->GetComponent<Probe>()->GetScene(), first.get());
+    EXPECT_EQ(inSecond->GetScene(), second.get());
+    if (sameAddressLikely) {
+      first.reset();
+      first = std::make_unique<Scene>();
+    } else {
+      auto next = std::make_unique<Scene>();
+      first = std::move(next);
+    }
+  }
+  EXPECT_EQ(Probe().GetScene(), nullptr);
 }
 
 }  // namespace

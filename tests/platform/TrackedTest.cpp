@@ -35,5 +35,27 @@ TEST_F(TrackedTable, RefsStayTrueAcrossATrimAndTheSlotsBeingReused) {
   EXPECT_TRUE(reused);
 }
 
+// A slot given back is the next one handed out; a handle to any earlier owner reads empty
+// however often the slot changed hands, and one with a generation the slot never had too.
+TEST_F(TrackedTable, AReusedSlotNamesOnlyItsCurrentOwner) {
+  for (int owners : {2, 3, 40}) {
+    SCOPED_TRACE(owners);
+    std::vector<Handle> earlier;
+    Object* current = scene->CreateObject("first");
+    for (int i = 1; i < owners; ++i) {
+      earlier.push_back(current->GetHandle());
+      scene->DestroyImmediate(current);
+      current = scene->CreateObject("next");
+      ASSERT_EQ(current->GetHandle().index, earlier.back().index);
+    }
+    for (Handle h : earlier) EXPECT_EQ(Tracked::Resolve(h), nullptr) << "generation " << h.generation;
+    const Handle now = current->GetHandle();
+    EXPECT_EQ(Tracked::Resolve(now), current);
+    EXPECT_EQ(Tracked::Resolve({now.index, now.generation + 1}), nullptr);
+    scene->DestroyImmediate(current);
+    EXPECT_EQ(Tracked::Resolve(now), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace sky
