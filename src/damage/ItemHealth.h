@@ -56,7 +56,6 @@ class ItemHealth : public Component {
 
   float maxHealth = 100.f;
   float health = 0.f;
-  bool immortal = true;               // hits never lower health; the object never dies
   float multipleHitTimeLimit = 0.1f;  // real seconds in which one named source counts once
   float scratchThreshold = 1.f;
   Ref<AudioClip> scratchSound;
@@ -66,7 +65,6 @@ class ItemHealth : public Component {
   Ref<ParticleSystem> normalDamageEffect;  // template
   std::vector<Ref<Object>> objectsToHideOnDeath;
   std::vector<Ref<Object>> objectsToShowOnDeath;
-  bool setKinematicOnDeath = false;
   Ref<AudioClip> deathSound;
   Ref<ParticleSystem> deathEffect;       // template
   float deathDisplayDuration = 5.f;      // seconds the wreck stays (absolute value)
@@ -84,6 +82,9 @@ class ItemHealth : public Component {
   Hook<> DeathEffectCompleted;
 
   UpdateToken healthUpdateToken;
+  // The flags side by side, where they fill what the token leaves of an eight-byte word.
+  bool immortal = true;  // hits never lower health; the object never dies
+  bool setKinematicOnDeath = false;
   bool isAlive = false;
   bool deathInAction = false;  // set for good once the death effects start
   Ref<AudioSource> audsrc;

@@ -21,6 +21,10 @@ class Texture;
 // ("Orbitee <name>") below this object.
 class CelestialObject : public Component {
   SKY_COMPONENT(CelestialObject)
+ private:
+  // First, where it fills what the base leaves before the eight-byte fields.
+  ComponentList<CelestialObject>::Slot slot;
+
  public:
   std::string nameID;  // display name; empty: the object's name
   Ref<Texture> icon;
@@ -114,7 +118,6 @@ class CelestialObject : public Component {
     std::uint64_t changes = ~std::uint64_t{0};
   };
 
-  ComponentList<CelestialObject>::Slot slot;
   mutable BodyHealth bodyHealth;
 };
 
