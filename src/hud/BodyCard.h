@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -8,6 +10,7 @@ namespace sky {
 
 class CelestialObject;
 class Image;
+class ItemHealth;
 class Object;
 class Text;
 class UniverseManager;
@@ -43,6 +46,21 @@ class BodyCard : public Component {
   static void Set(Text* text, const std::string& value);
   void ShowBar(bool shown, float share);
   float timer = 0.f;
+
+  // Each satellite's health in the order the last refresh met them, kept until components come or
+  // go anywhere: a swarm would otherwise search every satellite's components a few times a second.
+  struct SatelliteHealth {
+    const Object* item = nullptr;
+    const ItemHealth* health = nullptr;
+  };
+  struct HealthCache {
+    HealthCache() = default;
+    HealthCache(const HealthCache&) {}
+    HealthCache& operator=(const HealthCache&) { return *this; }
+    std::vector<SatelliteHealth> entries;
+    std::uint64_t changes = ~std::uint64_t{0};
+  };
+  HealthCache healthCache;
 };
 
 }  // namespace sky

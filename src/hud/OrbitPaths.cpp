@@ -74,13 +74,27 @@ void OrbitPaths::Refresh() {
   batch->loops.clear();  // keeps its room: no allocation once the largest system has been seen
   if (!shown) return;
 
-  // Each orbit's tag is compared once a frame: the answer serves the count and the loops.
+  // Each orbit's answer serves the count and the loops.
   const auto& orbits = EllipticSpinController::All();
   satelliteOrbit.resize(orbits.size());
+  if (knownForTag != satelliteTag) {
+    knownItems.clear();
+    knownForTag = satelliteTag;
+  }
+  knownItems.resize(orbits.size());
   int satellites = 0;
   for (std::size_t i = 0; i < orbits.size(); ++i) {
-    const Object* item = orbits[i]->spinningItemXform.Get();
-    const bool satellite = item && item->tag == satelliteTag;
+    const Handle handle = orbits[i]->spinningItemXform.GetRefHandle();
+    KnownItem& known = knownItems[i];
+    bool satellite;
+    if (known.item == handle && handle != Handle{}) {
+      // The handle table says whether it still lives; the object itself need not be reached.
+      satellite = known.satellite && Tracked::Resolve(handle);
+    } else {
+      const Object* item = orbits[i]->spinningItemXform.Get();
+      satellite = item && item->tag == satelliteTag;
+      known = {item ? handle : Handle{}, satellite};
+    }
     satelliteOrbit[i] = satellite;
     satellites += satellite;
   }

@@ -55,6 +55,16 @@ class OrbitPaths : public Component {
   void WriteCaption();
   Hook<Scene&>::Slot beforeDraw;
   std::vector<std::uint8_t> satelliteOrbit;  // per orbit controller this frame: its body is a satellite
+  // Per orbit controller, by its place in the list: the item it had when last asked and whether
+  // that item is a satellite. An object's tag is given where it is made (scene file, copy,
+  // recipe), so the answer holds for as long as the handle names the same object; asking every
+  // orbit's item every frame costs two cache misses an orbit.
+  struct KnownItem {
+    Handle item;
+    bool satellite = false;
+  };
+  std::vector<KnownItem> knownItems;
+  std::string knownForTag;  // the satellite tag the answers were given for
 };
 
 }  // namespace sky

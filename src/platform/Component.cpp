@@ -58,7 +58,11 @@ Component::Component(const Component& other) : Tracked(other), enabled(other.ena
 
 Component::~Component() = default;
 
-void Component::SetEnabled(bool value) { enabled = value; }
+void Component::SetEnabled(bool value) {
+  if (enabled == value) return;
+  enabled = value;
+  if (live) ActiveAndEnabledChanged();
+}
 
 void Component::StopAllRoutines() {
   if (Scene* s = GetScene()) s->KillRoutinesOf(*this);

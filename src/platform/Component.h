@@ -116,6 +116,11 @@ class Component : public Tracked {
   // Ends every timed routine this component started.
   void StopAllRoutines();
 
+ protected:
+  // IsActiveAndEnabled() has just turned, for classes that keep it in a dense record of their own.
+  virtual void ActiveAndEnabledChanged() {}
+
+ public:
   enum Moment : std::uint8_t {
     MomentUpdate = 1,
     MomentLateUpdate = 2,

@@ -16,6 +16,8 @@ class ComponentList {
     Slot(const Slot&) {}
     Slot& operator=(const Slot&) { return *this; }
     bool Listed() const { return index >= 0; }
+    // The place in All(), for records kept beside the list in the same order; -1 when not listed.
+    std::int32_t Index() const { return index; }
 
    private:
     friend class ComponentList;

@@ -41,7 +41,12 @@ void Object::SetActive(bool active) {
 
 void Object::RefreshActiveInHierarchy(bool parentActive) {
   activeInHierarchy = parentActive && activeSelf;
-  for (auto& c : components) c->live = activeInHierarchy && !isTemplate;
+  const bool live = activeInHierarchy && !isTemplate;
+  for (auto& c : components) {
+    if (c->live == live) continue;
+    c->live = live;
+    if (c->enabled) c->ActiveAndEnabledChanged();
+  }
   for (auto& child : children) child->RefreshActiveInHierarchy(activeInHierarchy);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/GalaxyManager.h"
@@ -105,6 +106,45 @@ TEST_F(BodyCardTest, NamesTheKindHealthSatellitesAndOrbitOfTheBodyInFocus) {
   um->SetCurrentCO(2);
   Shown();
   EXPECT_TRUE(card->healthBar->ActiveSelf()) << "the bar is back for a body with health";
+}
+
+
+// The satellites' health is looked up once and kept while nothing changes: each change below
+// must still reach the card's sum at its next refresh.
+TEST_F(BodyCardTest, SatelliteHealthFollowsSatellitesThatComeGoAndChangeTheirHealth) {
+  um->SetCurrentCO(1);
+  ItemHealth* first = Satellite(10.f);
+  ItemHealth* second = Satellite(20.f);
+  Satellite(30.f);
+  ASSERT_NE(Shown().find("Satellites: 3, health 60 / 150"), std::string::npos) << Shown();
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    const char* satellites;
+  } steps[] = {
+      {"one destroyed", [&] { Scene::Destroy(second->GetObject()); }, "Satellites: 2, health 40 / 100"},
+      {"another in its place", [&] { Satellite(45.f); }, "Satellites: 3, health 85 / 150"},
+      {"a health replaced",
+       [&] {
+         // The new one comes first, so it cannot take the old one's memory.
+         ItemHealth* h = first->GetObject()->AddComponent<ItemHealth>();
+         h->immortal = false;
+         h->maxHealth = 200.f;
+         h->SetHealth(200.f, true);
+         Scene::Destroy(first);
+         first = h;
+       },
+       "Satellites: 3, health 275 / 300"},
+      {"a satellite moved off the body", [&] { first->GetObject()->Parent()->SetParent(nullptr); },
+       "Satellites: 2, health 75 / 100"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.change);
+    Shown();  // the last state is known before the change
+    step.make();
+    Frames(1);
+    EXPECT_NE(Shown().find(step.satellites), std::string::npos) << card->txtSatellites->text;
+  }
 }
 
 }  // namespace

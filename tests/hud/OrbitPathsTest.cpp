@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "damage/ItemHealth.h"
 #include "hud/OrbitPaths.h"
@@ -189,6 +190,53 @@ TEST_F(OrbitPathsTest, SatellitePathsShowOnlyBelowTheLimit) {
   EXPECT_EQ(paths->lines->loops.size(), 3u) << "two satellites, below the limit of three";
   deploy();
   EXPECT_EQ(paths->lines->loops.size(), 1u) << "three satellites: only the planet's path";
+}
+
+// Whether an orbit carries a satellite is kept from frame to frame: satellites that die, bodies
+// made in their handles' slots and a new satellite tag must each still count as they are now.
+TEST_F(OrbitPathsTest, SatelliteCountFollowsDeathsReusedSlotsAndTheTag) {
+  CelestialObject* host = Body(nullptr, "Host", 8.f);
+  CelestialObject* planet = Body(host->GetObject(), "Planet");
+  planet->orbitalMajorDiameter = 100.f;
+  host->AddSibling(planet);
+  OrbitPaths* paths = Paths();
+  paths->satellitePathLimit = 3;
+  Frames(2);
+  auto deploy = [&](const char* tag) {
+    CelestialObject* s = Body(nullptr, tag);
+    s->GetObject()->tag = tag;
+    s->orbitalMajorDiameter = 20.f;
+    Frames(1);
+    planet->AttachSibling(s);
+    Frames(1);
+    return s->GetObject();
+  };
+  auto colorOf = [&](const Object* body) {
+    const LineBatch::Loop* loop = LoopOf(paths, body);
+    return loop ? loop->color : Vec4(-1.f);
+  };
+  std::vector<Object*> satellites;
+  for (int i = 0; i < 3; ++i) satellites.push_back(deploy("Satellite"));
+  ASSERT_EQ(paths->lines->loops.size(), 1u) << "three satellites: only the planet's path";
+
+  scene->Destroy(satellites[0]);
+  Frames(1);
+  EXPECT_EQ(paths->lines->loops.size(), 3u) << "two left, below the limit again";
+
+  Object* probe = deploy("Probe");  // likely in the dead satellite's handle slot
+  EXPECT_EQ(paths->lines->loops.size(), 4u);
+  EXPECT_EQ(colorOf(probe), paths->pathColor) << "a probe is not a satellite";
+  EXPECT_EQ(colorOf(satellites[1]), paths->satelliteColor);
+
+  Object* more = deploy("Satellite");
+  EXPECT_EQ(paths->lines->loops.size(), 2u) << "three satellites again: the planet and the probe";
+  EXPECT_EQ(colorOf(probe), paths->pathColor);
+
+  paths->satelliteTag = "Probe";
+  Frames(1);
+  EXPECT_EQ(paths->lines->loops.size(), 5u) << "one probe is below the limit, and satellites are plain bodies now";
+  EXPECT_EQ(colorOf(probe), paths->satelliteColor);
+  EXPECT_EQ(colorOf(more), paths->pathColor);
 }
 
 TEST_F(OrbitPathsTest, ToggleHidesThePathsAndTheChoiceOutlivesTheRun) {

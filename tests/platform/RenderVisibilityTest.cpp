@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,74 @@ TEST_F(RenderVisibility, OnlyEnabledCamerasOnActiveObjectsCount) {
   r->SetEnabled(false);
   Frames(1);
   EXPECT_FALSE(r->IsVisible());
+}
+
+// The pass reads a record per renderer kept beside the renderer list: after each change below,
+// every renderer must be seen exactly when it is active, enabled and in the frustum, and become
+// visible once per turn.
+TEST_F(RenderVisibility, RecordsFollowEnablingActivityDestroyedNeighboursAndCopies) {
+  std::vector<Object*> groups;
+  std::vector<Ref<Renderer>> rs;
+  for (int g = 0; g < 3; ++g) {
+    groups.push_back(scene->CreateObject("Group " + std::to_string(g)));
+    for (int i = 0; i < 4; ++i) {
+      Renderer* r = Sphere({static_cast<float>(g * 4 + i) * 6.f - 33.f, 0.f, 60.f});
+      r->GetObject()->SetParent(groups.back());
+      rs.emplace_back(r);
+    }
+  }
+  std::vector<bool> was(64, false);
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } steps[] = {
+      {"nothing yet", [] {}},
+      {"one disabled", [&] { rs[1]->SetEnabled(false); }},
+      {"a group hidden", [&] { groups[1]->SetActive(false); }},
+      {"neighbours destroyed",
+       [&] {
+         Scene::Destroy(rs[0]->GetObject());
+         Scene::Destroy(rs[6]->GetObject());
+       }},
+      {"the group shown again", [&] { groups[1]->SetActive(true); }},
+      {"enabled again", [&] { rs[1]->SetEnabled(true); }},
+      {"a copy of a seen one",
+       [&] {
+         rs.emplace_back(scene->Instantiate(*rs[2]->GetObject())->GetComponent<Renderer>());
+         was[rs.size() - 1] = was[2];  // a copy starts as seen as its original
+       }},
+      {"one moved behind", [&] { rs[3]->GetObject()->SetPosition({0.f, 0.f, -60.f}); }},
+      {"disabled while hidden, then shown",
+       [&] {
+         groups[2]->SetActive(false);
+         rs[9]->SetEnabled(false);
+         groups[2]->SetActive(true);
+       }},
+      {"a group hidden, one of it destroyed",
+       [&] {
+         groups[0]->SetActive(false);
+         Scene::Destroy(rs[2]->GetObject());
+       }},
+      {"the rest shown again", [&] { groups[0]->SetActive(true); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.make();
+    const int before = becameVisible;
+    Frames(1);
+    const Camera::Frustum frustum = camera->ViewFrustum();
+    int turned = 0;
+    for (std::size_t i = 0; i < rs.size(); ++i) {
+      Renderer* r = rs[i].Get();
+      const bool want = r && r->IsActiveAndEnabled() && frustum.SeesSphere(r->BoundsCenter(), r->BoundsRadius());
+      if (r) {
+        EXPECT_EQ(r->IsVisible(), want) << "renderer " << i;
+      }
+      turned += want && !was[i];
+      was[i] = want;
+    }
+    EXPECT_EQ(becameVisible - before, turned);
+  }
 }
 
 TEST_F(RenderVisibility, MainCameraNeedsTheTagAndAnEnabledCamera) {

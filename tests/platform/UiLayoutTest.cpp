@@ -134,6 +134,45 @@ TEST_F(UiLayout, ParentResizeCarriesStretchedChildrenAtOnce) {
   ExpectCorners(rt, {100, 100}, {300, 300}, "after resize");
 }
 
+// The canvas and the parent rect a widget lays out against are looked up once and kept: a widget
+// moved to another parent, a parent losing its rect or a widget becoming a canvas of its own must
+// lay out against what it has now.
+TEST_F(UiLayout, LayoutFollowsNewParentsRemovedRectsAndAddedCanvases) {
+  RectTransform* rt = Child("Widget");
+  rt->anchorMin = Vec2(0.f);
+  rt->anchorMax = Vec2(1.f);
+  rt->pivot = Vec2(0.f);
+  rt->sizeDelta = Vec2(0.f);
+  ExpectCorners(rt, {100, 100}, {500, 300}, "in the panel");
+
+  Object* other = scene->CreateObject("Other", canvas->GetObject());
+  auto* wide = other->AddComponent<RectTransform>();
+  wide->anchorMin = wide->anchorMax = wide->pivot = Vec2(0.f);
+  wide->anchoredPosition = {10.f, 20.f};
+  wide->sizeDelta = {600.f, 50.f};
+  rt->GetObject()->SetParent(other, false);
+  ExpectCorners(rt, {10, 20}, {610, 70}, "moved to a wider parent");
+
+  // A parent without a rect: the widget is a free one, sized by its own size delta.
+  Scene::Destroy(wide);
+  Frames(1);
+  rt->sizeDelta = {30.f, 40.f};
+  rt->anchoredPosition = Vec2(0.f);
+  EXPECT_EQ(rt->Rect().width, 30.f) << "its parent's rect is gone";
+  EXPECT_EQ(rt->Rect().height, 40.f);
+
+  // Outside every canvas, a canvas of its own covers the screen whatever it hangs under.
+  Object* holder = scene->CreateObject("Holder");
+  RectTransform* holderRect = holder->AddComponent<RectTransform>();
+  rt->GetObject()->SetParent(holder, false);
+  EXPECT_EQ(rt->ParentRect(), holderRect);
+  auto* own = rt->GetObject()->AddComponent<Canvas>();
+  own->uiScaleMode = Canvas::ScaleMode::ConstantPixelSize;
+  EXPECT_EQ(rt->ParentRect(), nullptr);
+  EXPECT_EQ(rt->Rect().width, own->Size().x) << "a root canvas is the screen's size";
+  EXPECT_EQ(rt->Rect().height, own->Size().y);
+}
+
 TEST_F(UiLayout, ScaleWithScreenSizeKeepsTheLayoutInCanvasUnits) {
   canvas->uiScaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
   Vec2 screen = canvas->Size() * canvas->ScaleFactor();

@@ -20,13 +20,17 @@ std::size_t VisibilitySystem::Run(Scene& scene) {
   for (const Camera* c : Camera::All())
     if (c->IsActiveAndEnabled() && c->GetScene() == &scene) cameras.push_back(c->ViewFrustum());
 
+  // The renderers' records, not the renderers: a renderer is reached only when its answer turns.
   std::size_t count = 0;
-  for (Renderer* r : Renderer::All()) {
-    if (r->GetScene() != &scene) continue;
+  const std::vector<Renderer*>& renderers = Renderer::All();
+  std::vector<Renderer::Record>& records = Renderer::RecordList();
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    Renderer::Record& record = records[i];
+    if (record.scene != &scene) continue;
     bool seen = false;
-    if (r->IsActiveAndEnabled()) {
-      Vec3 center = r->BoundsCenter();
-      float radius = r->BoundsRadius();
+    if (record.active) {
+      Vec3 center = Renderer::BoundsCenterOf(record.pose);
+      float radius = Renderer::BoundsRadiusOf(record.pose);
       for (const Camera::Frustum& c : cameras) {
         if (c.SeesSphere(center, radius)) {
           seen = true;
@@ -34,8 +38,11 @@ std::size_t VisibilitySystem::Run(Scene& scene) {
         }
       }
     }
-    if (seen && !r->visible) becameVisible.push_back(r->GetHandle());
-    r->visible = seen;
+    if (seen != record.visible) {
+      Renderer* r = renderers[i];
+      if (seen) becameVisible.push_back(r->GetHandle());
+      r->SetVisible(seen);
+    }
     count += seen ? 1 : 0;
   }
   // Notified after the walk: the moment may create or destroy renderers.

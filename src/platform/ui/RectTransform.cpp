@@ -41,12 +41,28 @@ void RectTransform::SetOffsetMax(Vec2 offset) {
   anchoredPosition += d * pivot;
 }
 
+Canvas* RectTransform::OwnCanvas() const {
+  const std::uint64_t changes = Object::ComponentChanges();
+  if (lookups.canvasChanges != changes) {
+    Object* o = GetObject();
+    lookups.canvas = o ? o->GetComponent<Canvas>() : nullptr;
+    lookups.canvasChanges = changes;
+  }
+  return lookups.canvas;
+}
+
 RectTransform* RectTransform::ParentRect() const {
   Object* o = GetObject();
   if (!o || !o->Parent()) return nullptr;
   // A root canvas ignores whatever it hangs under: it always covers the screen.
-  if (auto* c = o->GetComponent<Canvas>(); c && c->IsRootCanvas()) return nullptr;
-  return o->Parent()->GetComponent<RectTransform>();
+  if (auto* c = OwnCanvas(); c && c->IsRootCanvas()) return nullptr;
+  const std::uint64_t components = Object::ComponentChanges(), parents = Object::ParentChanges();
+  if (lookups.parentComponentChanges != components || lookups.parentChanges != parents) {
+    lookups.parentRect = o->Parent()->GetComponent<RectTransform>();
+    lookups.parentComponentChanges = components;
+    lookups.parentChanges = parents;
+  }
+  return lookups.parentRect;
 }
 
 Canvas* RectTransform::RootCanvas() const {
@@ -59,7 +75,7 @@ Canvas* RectTransform::RootCanvas() const {
 Vec2 RectTransform::ApplyLayout(Vec2 parentSize, Vec2 parentPivot) {
   Object* o = GetObject();
   if (!o) return sizeDelta;
-  if (auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
+  if (auto* canvas = OwnCanvas(); canvas && canvas->IsRootCanvas()) {
     // The overlay's own rect is the screen in canvas units, centred, scaled to pixels.
     Vec2 size = canvas->Size();
     float s = canvas->ScaleFactor();
@@ -98,8 +114,7 @@ Vec2 RectTransform::SyncChain() {
   for (RectTransform* r = this; r && n < kMaxDepth; r = r->ParentRect()) chain[n++] = r;
   RectTransform* top = chain[n - 1];
   Vec2 size;
-  if (top->ParentRect() == nullptr && top->GetObject() && top->GetObject()->GetComponent<Canvas>() &&
-      top->GetObject()->GetComponent<Canvas>()->IsRootCanvas()) {
+  if (top->ParentRect() == nullptr && top->OwnCanvas() && top->OwnCanvas()->IsRootCanvas()) {
     size = top->ApplyLayout(Vec2(0.f), Vec2(0.5f));
   } else {
     // A free widget without a parent rect: its size is its size delta, its place its own.

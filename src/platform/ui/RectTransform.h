@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/ui/Rect.h"
@@ -77,6 +79,21 @@ class RectTransform : public Component {
  private:
   // Lays out the ancestors top-down and this transform; returns its size.
   Vec2 SyncChain();
+  Canvas* OwnCanvas() const;
+
+  // The own canvas and the parent's rect as last looked up, kept until components come or go or
+  // parents change anywhere: the layout asks them of every widget every frame. A copy looks again.
+  struct Lookups {
+    Lookups() = default;
+    Lookups(const Lookups&) {}
+    Lookups& operator=(const Lookups&) { return *this; }
+    Canvas* canvas = nullptr;
+    RectTransform* parentRect = nullptr;
+    std::uint64_t canvasChanges = ~std::uint64_t{0};
+    std::uint64_t parentComponentChanges = ~std::uint64_t{0};
+    std::uint64_t parentChanges = ~std::uint64_t{0};
+  };
+  mutable Lookups lookups;
   Vec3 lastWritten{0.f};
   bool written = false;
 };
