@@ -159,8 +159,8 @@ TEST_F(PhysicsContacts, FallingBodiesFallAndKinematicOnesStay) {
   EXPECT_EQ(still->Position(), Vec3(10, 100, 0));
 }
 
-// A crowd that moves, loses members and gains new ones (new colliders take the handle slots of
-// the destroyed ones): every step, the contacts and the starts must be those a pairwise test of
+// A crowd that moves, loses members and gains new ones (new colliders take the handle slots and
+// collider numbers of the destroyed ones): every step, the contacts and the starts must be those a pairwise test of
 // the colliders gives. Then most of the crowd goes at once: the record gives its room back
 // while the contacts still touching stay started, and touching again still starts anew.
 TEST_F(PhysicsContacts, ContactRecordFollowsACrowdThroughRetireAndReusedSlots) {
@@ -193,8 +193,8 @@ TEST_F(PhysicsContacts, ContactRecordFollowsACrowdThroughRetireAndReusedSlots) {
     for (Object* o : crowd)
       if (rng() % 4 == 0) o->Translate({nudge(rng), nudge(rng), nudge(rng)});
     if (step % 3 == 2) {
-      // Each newcomer takes the place and the handle slots its victim just gave back: the
-      // same partners, but new contacts.
+      // Each newcomer takes the place, the handle slots and the collider number its victim just
+      // gave back: the same partners, but new contacts.
       for (int k = 0; k < 4; ++k) {
         const std::size_t victim = rng() % crowd.size();
         const Vec3 at = crowd[victim]->Position();
@@ -215,14 +215,17 @@ TEST_F(PhysicsContacts, ContactRecordFollowsACrowdThroughRetireAndReusedSlots) {
   }
   ASSERT_GT(before.size(), 2500u);
   // A collider swapped for a new one on the same object, between two steps, takes the freed
-  // handle slot: touching the same partner is a new contact all the same.
+  // handle slot and number: touching the same partner is a new contact all the same.
   {
     Object* a = crowd[0];
     const Handle old = a->GetComponent<SphereCollider>()->GetHandle();
+    const SphereCollider::Number oldNumber = a->GetComponent<SphereCollider>()->ContactNumber();
     Scene::Destroy(a->GetComponent<SphereCollider>());
     Steps(1);
     auto* replacement = a->AddComponent<SphereCollider>();
     ASSERT_EQ(replacement->GetHandle().index, old.index);
+    ASSERT_EQ(replacement->ContactNumber().index, oldNumber.index);
+    ASSERT_NE(replacement->ContactNumber().generation, oldNumber.generation);
     log.clear();
     Steps(1);
     std::size_t partners = 0;
@@ -253,6 +256,88 @@ TEST_F(PhysicsContacts, ContactRecordFollowsACrowdThroughRetireAndReusedSlots) {
   crowd[2]->SetPosition({0, 0.5f, 0});
   Steps(1);
   EXPECT_EQ(log.size(), 4u);
+}
+
+// The step's tables are indexed by collider number: the numbers stay as low as the colliders
+// alive at once allow, however many other things the process holds, and a freed number goes to
+// the next collider with a new generation.
+TEST_F(PhysicsContacts, ColliderNumbersFollowTheLiveCollidersNotTheHandleTable) {
+  const std::uint32_t base = SphereCollider::NumberEnd();
+  for (int i = 0; i < 3000; ++i) scene->CreateObject("filler");  // handles far past any collider's
+  std::vector<Object*> balls;
+  for (int i = 0; i < 100; ++i) balls.push_back(Ball(std::to_string(i), {3.f * static_cast<float>(i), 0, 0}));
+  auto numberOf = [](Object* o) { return o->GetComponent<SphereCollider>()->ContactNumber(); };
+  std::vector<std::uint32_t> numbers;
+  for (Object* o : balls) numbers.push_back(numberOf(o).index);
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  EXPECT_LE(SphereCollider::NumberEnd(), base + 100);
+  EXPECT_LT(numbers.back(), base + 100);
+
+  // Gaps in the middle are filled first, lowest first, each with a new generation.
+  std::vector<SphereCollider::Number> freed;
+  for (std::size_t i : {70u, 10u, 40u}) {
+    freed.push_back(numberOf(balls[i]));
+    scene->DestroyImmediate(balls[i]);
+  }
+  std::sort(freed.begin(), freed.end(), [](auto a, auto b) { return a.index < b.index; });
+  for (const SphereCollider::Number& was : freed) {
+    const SphereCollider::Number now = numberOf(Ball("new", {0, 50, 0}));
+    EXPECT_EQ(now.index, was.index);
+    EXPECT_NE(now.generation, was.generation);
+  }
+
+  // After a large retire the numbers in use, and so the step's tables, come back down.
+  for (const auto& o : scene->Roots())
+    if (o->name != "0" && o->name != "1" && o->name != "filler") Scene::Destroy(o.get());
+  Steps(2);
+  EXPECT_LE(SphereCollider::NumberEnd(), std::max(numberOf(balls[0]).index, numberOf(balls[1]).index) + 1);
+}
+
+// Which body a collider belongs to, found up the pose links, against the object tree's answer
+// (the nearest body on the object or a parent) through every change that can move it.
+TEST_F(PhysicsContacts, AColliderFindsTheSameBodyAsItsObjectTreeThroughEveryChange) {
+  Object* top = scene->CreateObject("top");
+  Object* mid = scene->CreateObject("mid");
+  mid->SetParent(top);
+  Object* ball = Ball("ball", {0, 0, 0}, false);
+  ball->SetParent(mid);
+  auto* collider = ball->GetComponent<SphereCollider>();
+  auto check = [&](const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(collider->AttachedRigidbody(), ball->GetComponentInParent<Rigidbody>());
+  };
+  auto remove = [&](Component* c) {
+    Scene::Destroy(c);
+    Steps(1);  // gone at the end of the frame
+  };
+  check("none");
+  Rigidbody* onTop = top->AddComponent<Rigidbody>();
+  check("a body two levels up");
+  EXPECT_EQ(collider->AttachedRigidbody(), onTop);
+  Rigidbody* onMid = mid->AddComponent<Rigidbody>();
+  check("a nearer body");
+  Rigidbody* second = mid->AddComponent<Rigidbody>();
+  check("two bodies on one object");
+  EXPECT_EQ(collider->AttachedRigidbody(), onMid);
+  remove(onMid);
+  check("the first of two gone");
+  EXPECT_EQ(collider->AttachedRigidbody(), second);
+  ball->SetParent(top);
+  check("moved past the nearer body");
+  Object* other = scene->CreateObject("other");
+  other->SetParent(ball);
+  other->SetParent(nullptr);
+  check("another object moved");
+  ball->SetParent(mid);
+  Rigidbody* own = ball->AddComponent<Rigidbody>();
+  check("a body of its own");
+  remove(own);
+  remove(second);
+  check("both near bodies gone");
+  remove(onTop);
+  check("every body gone");
+  EXPECT_EQ(collider->AttachedRigidbody(), nullptr);
 }
 
 TEST_F(PhysicsContacts, TenThousandSpheresInOnePlaceKeepTheRecordBoundedAndLateContactsStillStart) {
@@ -365,6 +450,21 @@ TEST(PhysicsBroadPhase, SweepFindsExactlyTheBruteForcePairs) {
     BroadPhase::BruteForce(spheres, slow);
     EXPECT_EQ(fast, slow);
     EXPECT_EQ(slow.size(), 5u);
+  }
+  // So far out that the finer levels' cell coordinates are clamped, beside spheres near the
+  // origin: a coarser cell can then not be told from a finer one by halving.
+  {
+    std::uniform_real_distribution<float> pos(-40.f, 40.f), rad(0.1f, 12.f);
+    std::vector<BroadPhase::Sphere> spheres;
+    for (int i = 0; i < 600; ++i) {
+      const float x = i % 3 == 0 ? 1e25f : i % 3 == 1 ? -3e24f : pos(rng);
+      spheres.push_back({{x, pos(rng), pos(rng)}, rad(rng)});
+    }
+    std::vector<BroadPhase::Pair> fast, slow;
+    bp.FindPairs(spheres, fast);
+    BroadPhase::BruteForce(spheres, slow);
+    EXPECT_EQ(fast, slow);
+    EXPECT_GT(slow.size(), 300u);
   }
   // All spheres in a column along Y: the sweep must pick that axis and still be exact.
   std::vector<BroadPhase::Sphere> column;

@@ -14,6 +14,7 @@ constexpr int kMaxLevels = 40;
 constexpr std::size_t kDirectPerLevel = 8;
 constexpr std::size_t kDirectTotal = 32;
 constexpr double kCoordLimit = 4.0e18;  // cell coordinates stay well inside int64
+constexpr std::int64_t kCoordHalvable = std::int64_t{1} << 61;  // below the clamp
 constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
 // A level is kept in a dense grid when its cells' box holds at most this many cells a sphere.
 constexpr std::int64_t kDenseCellsPerSphere = 8;
@@ -37,6 +38,18 @@ std::uint64_t Spread(std::uint64_t v) {
   v = (v | v << 2) & 0x1249249249249249ull;
   return v;
 }
+
+// Spread's inverse: every third bit from the lowest, packed into the low 19 bits.
+std::uint64_t Compact(std::uint64_t v) {
+  v &= 0x1249249249249249ull & ((std::uint64_t{1} << 57) - 1);
+  v = (v | v >> 2) & 0x10c30c30c30c30c3ull;
+  v = (v | v >> 4) & 0x100f00f00f00f00full;
+  v = (v | v >> 8) & 0x1f0000ff0000ffull;
+  v = (v | v >> 16) & 0x1f00000000ffffull;
+  v = (v | v >> 32) & 0x7ffff;
+  return v;
+}
+constexpr std::int64_t kKeyPeriod = std::int64_t{1} << 19;  // cell coordinates in a key wrap here
 
 // The bits of each axis in a key, below the level.
 constexpr std::uint64_t kAxisX = 0x1249249249249249ull & ((std::uint64_t{1} << 57) - 1);
@@ -149,6 +162,7 @@ bool BroadPhase::Prepare(const std::vector<Sphere>& spheres) {
   std::int64_t box[kMaxLevels][6];
   for (auto& b : box) b[0] = b[1] = b[2] = kFar, b[3] = b[4] = b[5] = -kFar;
   std::size_t perLevel[kMaxLevels] = {};
+  double wide[kMaxLevels] = {};
   for (std::size_t i = 0; i < n; ++i) {
     const Sphere& s = spheres[i];
     if (!Finite(s)) continue;
@@ -163,8 +177,9 @@ bool BroadPhase::Prepare(const std::vector<Sphere>& spheres) {
     b[0] = std::min(b[0], c.x), b[1] = std::min(b[1], c.y), b[2] = std::min(b[2], c.z);
     b[3] = std::max(b[3], c.x), b[4] = std::max(b[4], c.y), b[5] = std::max(b[5], c.z);
     ++perLevel[level];
+    wide[level] = std::max(wide[level], d * 0.25);
   }
-  SortByCell();
+  widest.assign(wide, wide + kMaxLevels);
   // From the coarsest level down, sparse levels are tested directly.
   std::uint64_t directLevels = 0;
   std::size_t directCount = 0;
@@ -183,6 +198,7 @@ bool BroadPhase::Prepare(const std::vector<Sphere>& spheres) {
     const std::int64_t limit = std::max<std::int64_t>(kDenseMinCells, kDenseCellsPerSphere * static_cast<std::int64_t>(perLevel[l]));
     const std::int64_t ex = g.hi.x - g.lo.x, ey = g.hi.y - g.lo.y, ez = g.hi.z - g.lo.z;
     if (ex >= limit || ey >= limit || ez >= limit) continue;  // also keeps the product in range
+    if (std::max({ex, ey, ez}) >= kKeyPeriod) continue;     // cells told apart by their keys
     if ((ex + 1) * (ey + 1) * (ez + 1) > limit) continue;
     g.nx = ex + 1;
     g.ny = ey + 1;
@@ -190,6 +206,21 @@ bool BroadPhase::Prepare(const std::vector<Sphere>& spheres) {
     g.cells.assign(static_cast<std::size_t>(g.nx * g.ny * g.nz), Span{});
     denseLevels |= std::uint64_t{1} << l;
   }
+  // A dense level's cells go in the grid's own order, row by row: a sphere's neighbour rows are
+  // then read as a few streams moving along together, which the memory system fetches ahead.
+  // The keys hold the coordinates modulo the key period, which the box spans less than.
+  if (denseLevels) {
+    for (Order& o : order) {
+      if (!(denseLevels & (std::uint64_t{1} << o.level))) continue;
+      const Grid& g = grids[static_cast<std::size_t>(o.level)];
+      auto along = [&](std::uint64_t axis, std::int64_t lo) {
+        return static_cast<std::int64_t>((Compact(o.key >> axis) - static_cast<std::uint64_t>(lo)) & (kKeyPeriod - 1));
+      };
+      const std::int64_t cell = along(0, g.lo.x) + g.nx * (along(1, g.lo.y) + g.ny * along(2, g.lo.z));
+      o.sortKey = static_cast<std::uint64_t>(o.level) << 57 | static_cast<std::uint64_t>(cell);
+    }
+  }
+  SortByCell();
   members.resize(order.size());
   std::size_t cells = 0;
   for (std::size_t k = 0; k < order.size(); ++k) {
@@ -210,10 +241,9 @@ bool BroadPhase::Prepare(const std::vector<Sphere>& spheres) {
     while (end < order.size() && order[end].sortKey == order[k].sortKey) ++end;
     const int level = order[k].level;
     if (denseLevels & (std::uint64_t{1} << level)) {
-      // One cell: its place in the grid from its first member's centre, as the search finds it.
+      // One cell: its place in the grid is in its sort key.
       Grid& g = grids[static_cast<std::size_t>(level)];
-      const Coords c = CellOf(members[k].center, level);
-      g.cells[static_cast<std::size_t>((c.x - g.lo.x) + g.nx * ((c.y - g.lo.y) + g.ny * (c.z - g.lo.z)))] = {
+      g.cells[static_cast<std::size_t>(order[k].sortKey & ((std::uint64_t{1} << 57) - 1))] = {
           static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(end - k)};
       k = end;
       continue;
@@ -246,15 +276,38 @@ bool BroadPhase::Search(Sink&& sink) const {
   for (const Member& a : members) {
     const int ownLevel = a.level;
     const std::uint32_t ui = a.index;
+    // Each level's cells are twice the last's, so a coarser cell is the own one halved as
+    // often: exactly what dividing again would give, while no coordinate was clamped.
+    Coords ownCell{0, 0, 0};
+    bool halve = false;
     for (int level : levels) {
       if (level < ownLevel) continue;
       double size = cellSize[static_cast<std::size_t>(level)];
-      Coords c = CellOf(a.center, level);
-      // The neighbour on the side of the half of the cell the centre is in, per axis.
-      auto side = [&](float v, std::int64_t cell) {
-        return static_cast<double>(v) - static_cast<double>(cell) * size < size * 0.5 ? -1 : 1;
+      Coords c;
+      if (halve) {
+        const int k = level - ownLevel;
+        c = {ownCell.x >> k, ownCell.y >> k, ownCell.z >> k};
+      } else {
+        c = CellOf(a.center, level);
+        ownCell = c;
+        halve = level == ownLevel && std::max({std::abs(c.x), std::abs(c.y), std::abs(c.z)}) < kCoordHalvable;
+      }
+      // The neighbour on the side of the half of the cell the centre is in, per axis, and only
+      // when the centre is within reach of that side: no sphere of the level is larger than
+      // its widest. The reach is taken a little long for the rounding of the overlap test.
+      const double reach = (std::abs(static_cast<double>(a.radius)) + widest[static_cast<std::size_t>(level)]) * 1.0001;
+      int need = 0;  // a bit per axis
+      auto side = [&](float v, std::int64_t cell, int bit) -> std::int64_t {
+        const double off = static_cast<double>(v) - static_cast<double>(cell) * size;
+        const double margin = reach + 1e-6 * std::abs(static_cast<double>(v));
+        if (off < size * 0.5) {
+          if (off <= margin) need |= bit;
+          return -1;
+        }
+        if (size - off <= margin) need |= bit;
+        return 1;
       };
-      const std::int64_t sx = side(a.center.x, c.x), sy = side(a.center.y, c.y), sz = side(a.center.z, c.z);
+      const std::int64_t sx = side(a.center.x, c.x, 1), sy = side(a.center.y, c.y, 2), sz = side(a.center.z, c.z, 4);
       // Tests one cell's members; false once the sink asks to stop.
       auto scan = [&](std::uint32_t first, std::uint32_t count) {
         for (const Member *b = members.data() + first, *last = b + count; b != last; ++b) {
@@ -270,6 +323,7 @@ bool BroadPhase::Search(Sink&& sink) const {
       if (!grid.cells.empty()) {
         const std::int64_t xs[2] = {c.x, c.x + sx}, ys[2] = {c.y, c.y + sy}, zs[2] = {c.z, c.z + sz};
         for (int k = 0; k < 8; ++k) {
+          if (k & ~need) continue;
           const Span* cell = GridCell(grid, xs[k & 1], ys[(k >> 1) & 1], zs[(k >> 2) & 1]);
           if (cell && !scan(cell->first, cell->count)) return sharedKeys;
         }
@@ -283,6 +337,7 @@ bool BroadPhase::Search(Sink&& sink) const {
       const std::uint64_t ay[2] = {own & kAxisY, Step(own, kAxisY, sy)};
       const std::uint64_t az[2] = {own & kAxisZ, Step(own, kAxisZ, sz)};
       for (int k = 0; k < 8; ++k) {
+        if (k & ~need) continue;
         const std::uint64_t key = top | ax[k & 1] | ay[(k >> 1) & 1] | az[(k >> 2) & 1];
         // Wrapped coordinates can make two neighbours one key: visit it once.
         if (std::find(seen, seen + keys, key) != seen + keys) {

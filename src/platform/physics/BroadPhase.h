@@ -98,6 +98,7 @@ class BroadPhase {
   std::vector<Member> direct;           // members of the direct levels, by level
   std::vector<int> levels;              // occupied levels searched by cell, ascending
   std::vector<double> cellSize;         // per level
+  std::vector<double> widest;           // per level, the largest radius filed there
   std::vector<Grid> grids;              // per level
   std::vector<float> scratch;
   std::vector<std::uint64_t> occupied;  // a bit per hashed cell: may hold one, or surely not

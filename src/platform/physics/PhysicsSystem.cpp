@@ -16,7 +16,7 @@ namespace {
 Vec3 VelocityOf(const Rigidbody* rb) { return rb && !rb->isKinematic ? rb->velocity : Vec3(0.f); }
 
 // Least significant digit first, 11 bits a pass; a pass whose digit is the same everywhere (the
-// high bits of handle slots, mostly) is skipped. Small lists go to std::sort.
+// high bits of collider numbers, mostly) is skipped. Small lists go to std::sort.
 void SortKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spare) {
   if (keys.size() < 256) {
     std::sort(keys.begin(), keys.end());
@@ -102,7 +102,7 @@ void PhysicsSystem::FindContacts(Scene& scene) {
   std::uint32_t topSlot = 0;
   for (SphereCollider* c : SphereCollider::All()) {
     if (c->GetScene() != &scene || !c->IsActiveAndEnabled()) continue;
-    const Handle h = c->GetHandle();
+    const SphereCollider::Number h = c->ContactNumber();
     if (h.index >= seen.size()) seen.resize(std::max<std::size_t>(h.index + 1, seen.size() * 2));
     Seen& s = seen[h.index];
     fresh.push_back(s.generation != h.generation + 1);
@@ -128,7 +128,7 @@ void PhysicsSystem::FindContacts(Scene& scene) {
   current.erase(std::unique(current.begin(), current.end()), current.end());
 
   // A contact starts when the last step did not have it, or had it between other colliders
-  // that held the same handle slots.
+  // that held the same numbers.
   starts.clear();
   auto last = contacts.begin();
   for (Key key : current) {

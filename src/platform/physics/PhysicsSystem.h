@@ -34,10 +34,10 @@ class PhysicsSystem : public EngineSystem {
   std::size_t ReservedBytes() const;
 
  private:
-  // A contact by its two colliders' handle slots, lower one first. A slot that changed hands
+  // A contact by its two colliders' numbers, lower one first. A number that changed hands
   // since the last step is told apart by `seen`, so the generation need not be in the key.
   using Key = std::uint64_t;
-  // What the last step saw in a handle slot: the collider's generation (plus one; 0: none) and
+  // What the last step saw under a collider number: its generation (plus one; 0: none) and
   // where it is in this step's `colliders`.
   struct Seen {
     std::uint32_t generation = 0;
@@ -59,9 +59,9 @@ class PhysicsSystem : public EngineSystem {
   std::vector<BroadPhase::Sphere> spheres;
   std::vector<SphereCollider*> colliders;
   std::vector<Rigidbody*> bodies;    // each collider's rigid body, found while its object is in the cache
-  std::vector<std::uint32_t> slots;  // each collider's handle slot
+  std::vector<std::uint32_t> slots;  // each collider's number
   std::vector<std::uint8_t> fresh;   // 1: the collider was not in its slot at the last step
-  std::vector<Seen> seen;            // by handle slot
+  std::vector<Seen> seen;            // by collider number
   std::vector<Key> contacts;         // sorted
   std::vector<Key> current;          // sorted
   std::vector<std::uint64_t> spare;  // room for sorting

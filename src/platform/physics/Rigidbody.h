@@ -2,6 +2,7 @@
 #include "platform/Component.h"
 #include "platform/ComponentList.h"
 #include "platform/Math.h"
+#include "platform/PoseStore.h"
 
 namespace sky {
 
@@ -37,6 +38,16 @@ class Rigidbody final : public Component {
   static const std::vector<Rigidbody*>& All() { return ComponentList<Rigidbody>::All(); }
   ComponentList<Rigidbody>::Slot& SlotOf() { return slot; }
 
+  // The body that has come into being on the object of pose slot `s`: nullptr when none, and
+  // `*several` set when more than one has (the caller then asks the object in component order).
+  // A collider finds its body up the pose links with this, without reaching any object.
+  static Rigidbody* OnPose(PoseStore::Slot s, bool* several) {
+    const std::vector<OnSlot>& on = ByPose();
+    if (s >= on.size() || on[s].count == 0) return nullptr;
+    *several = on[s].body == nullptr;
+    return on[s].body;
+  }
+
  private:
   friend class PhysicsSystem;
   struct Counted {
@@ -46,6 +57,14 @@ class Rigidbody final : public Component {
     Counted& operator=(const Counted&) = default;
     ~Counted() { ++changes; }
   };
+  struct OnSlot {
+    Rigidbody* body = nullptr;  // the one listed there, while it is known to be alone
+    std::uint32_t count = 0;
+  };
+  static std::vector<OnSlot>& ByPose();
+  void List();
+  void Unlist();
+
   Counted counted;
   ComponentList<Rigidbody>::Slot slot;
   Vec3 pendingForce{0.f};

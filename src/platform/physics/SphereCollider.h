@@ -34,7 +34,24 @@ class SphereCollider : public Component {
   static const std::vector<SphereCollider*>& All() { return ComponentList<SphereCollider>::All(); }
   ComponentList<SphereCollider>::Slot& SlotOf() { return slot; }
 
+  // A number of the colliders' own, held from Awake to destruction, for the physics step's
+  // per-collider tables: the lowest free one is handed out, so the tables follow how many
+  // colliders live at once, not how many things of any kind the process holds. The generation
+  // moves on each time the number is given back, so a number taken again is told apart.
+  struct Number {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+  };
+  static constexpr std::uint32_t kNoNumber = ~std::uint32_t{0};
+  Number ContactNumber() const { return {number.index, number.index == kNoNumber ? 0u : Generation(number.index)}; }
+  // One past the highest number in use.
+  static std::uint32_t NumberEnd();
+
  private:
+  static std::uint32_t Generation(std::uint32_t n);
+  void List();
+  void Unlist();
+
   // The body found last and the counts it was found under; a copy looks again.
   struct Found {
     Found() = default;
@@ -46,6 +63,13 @@ class SphereCollider : public Component {
   };
 
   ComponentList<SphereCollider>::Slot slot;
+  struct Held {
+    Held() = default;
+    Held(const Held&) {}  // a copy takes its own when it comes into being
+    Held& operator=(const Held&) { return *this; }
+    std::uint32_t index = kNoNumber;
+  };
+  Held number;
   mutable Found found;
 };
 
