@@ -1,6 +1,6 @@
 #include "orbits/SpinController.h"
 
-#include <bit>
+#include <cstring>
 
 #include "platform/Object.h"
 #include "platform/Prefetch.h"
@@ -89,7 +89,8 @@ Quat SpinController::TurnAbout(float angle, Axis axis, Vec3 about) {
     Quat turn = QuatIdentity();
   };
   static LastTurn last;
-  const auto bits = std::bit_cast<std::uint32_t>(angle);
+  std::uint32_t bits;  // the web build's library has no std::bit_cast
+  std::memcpy(&bits, &angle, sizeof bits);
   if (!last.valid || last.angleBits != bits || last.axis != axis) {
     last.turn = AngleAxis(angle, about);
     last.angleBits = bits;
