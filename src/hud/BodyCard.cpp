@@ -86,19 +86,13 @@ void BodyCard::Refresh() {
   // Satellites hang on orbit pivots right below the body.
   int count = 0;
   float sum = 0.f, max = 0.f;
-  const std::uint64_t changes = Object::ComponentChanges();
-  std::vector<SatelliteHealth>& known = healthCache.entries;
-  if (healthCache.changes != changes) known.clear();
-  healthCache.changes = changes;
   for (const auto& pivot : co->GetObject()->Children()) {
     for (const auto& item : pivot->Children()) {
       if (item->tag != satelliteTag) continue;
-      // Without a component change anywhere, the same object at the same place has the same health.
       const auto at = static_cast<std::size_t>(count);
-      if (at >= known.size()) known.resize(at + 1);
-      if (known[at].item != item.get()) known[at] = {item.get(), item->GetComponent<ItemHealth>()};
+      if (at >= satelliteHealth.size()) satelliteHealth.resize(at + 1);
       ++count;
-      if (const auto* h = known[at].health) {
+      if (const auto* h = satelliteHealth[at].Of(item.get())) {
         sum += std::max(h->health, 0.f);
         max += h->maxHealth;
       }

@@ -1,8 +1,8 @@
 #pragma once
-#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/CachedComponent.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
@@ -47,20 +47,9 @@ class BodyCard : public Component {
   void ShowBar(bool shown, float share);
   float timer = 0.f;
 
-  // Each satellite's health in the order the last refresh met them, kept until components come or
-  // go anywhere: a swarm would otherwise search every satellite's components a few times a second.
-  struct SatelliteHealth {
-    const Object* item = nullptr;
-    const ItemHealth* health = nullptr;
-  };
-  struct HealthCache {
-    HealthCache() = default;
-    HealthCache(const HealthCache&) {}
-    HealthCache& operator=(const HealthCache&) { return *this; }
-    std::vector<SatelliteHealth> entries;
-    std::uint64_t changes = ~std::uint64_t{0};
-  };
-  HealthCache healthCache;
+  // Each satellite's health by its place in the refresh's walk: a swarm would otherwise search
+  // every satellite's components a few times a second.
+  std::vector<CachedComponent<const ItemHealth>> satelliteHealth;
 };
 
 }  // namespace sky

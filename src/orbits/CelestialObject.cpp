@@ -166,13 +166,8 @@ void CelestialObject::PlaceOnOrbit(Object* ap, CelestialObject* co) {
 bool CelestialObject::IsDestroyed() const {
   // A set reference that reads empty: the sphere was destroyed.
   if (!body) return body.GetRefHandle() != Handle{};
-  const std::uint64_t changes = Object::ComponentChanges();
-  if (bodyHealth.changes != changes || bodyHealth.body != body.Get()) {
-    bodyHealth.body = body.Get();
-    bodyHealth.health = body->GetComponent<ItemHealth>();
-    bodyHealth.changes = changes;
-  }
-  return bodyHealth.health && bodyHealth.health->deathInAction;
+  const ItemHealth* health = bodyHealth.Of(body.Get());
+  return health && health->deathInAction;
 }
 
 }  // namespace sky

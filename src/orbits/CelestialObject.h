@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "orbits/SpinController.h"
+#include "platform/CachedComponent.h"
 #include "platform/Component.h"
 #include "platform/ComponentList.h"
 #include "platform/Math.h"
@@ -107,18 +108,8 @@ class CelestialObject : public Component {
   ComponentList<CelestialObject>::Slot& SlotOf() { return slot; }
 
  private:
-  // The body's health as last looked up, kept until components come or go anywhere or the body
-  // changes: asked of every body every frame (labels, paths); a copy looks again.
-  struct BodyHealth {
-    BodyHealth() = default;
-    BodyHealth(const BodyHealth&) {}
-    BodyHealth& operator=(const BodyHealth&) { return *this; }
-    const Object* body = nullptr;
-    const ItemHealth* health = nullptr;
-    std::uint64_t changes = ~std::uint64_t{0};
-  };
-
-  mutable BodyHealth bodyHealth;
+  // Asked of every body every frame (labels, paths).
+  CachedComponent<const ItemHealth> bodyHealth;
 };
 
 }  // namespace sky

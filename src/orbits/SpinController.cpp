@@ -74,8 +74,7 @@ void SpinController::Update() {
 
 void SpinController::PrefetchStep() const {
   // Only a renderer IsVisible would still trust: any other may be gone.
-  if (renderer && rendererFor == dummyRenderer.GetRefHandle() && rendererChanges == Object::ComponentChanges())
-    Prefetch(renderer->VisibleAddress());
+  if (renderer && RendererKnown()) Prefetch(renderer->VisibleAddress());
   if (itemPose != PoseStore::kNone) PoseStore::PrefetchLocal(itemPose);
 }
 
@@ -100,13 +99,16 @@ Quat SpinController::TurnAbout(float angle, Axis axis, Vec3 about) {
   return last.turn;
 }
 
+bool SpinController::RendererKnown() const {
+  return rendererFor == dummyRenderer.GetRefHandle() && rendererChanges == Object::ComponentChanges();
+}
+
 bool SpinController::IsVisible() const {
   // The renderer as found, until the reference is changed or any component goes (the only way
   // it can die).
-  const Handle h = dummyRenderer.GetRefHandle();
-  if (h != rendererFor || Object::ComponentChanges() != rendererChanges) {
+  if (!RendererKnown()) {
     renderer = dummyRenderer.Get();
-    rendererFor = h;
+    rendererFor = dummyRenderer.GetRefHandle();
     rendererChanges = Object::ComponentChanges();
   }
   return !renderer || renderer->IsVisible();

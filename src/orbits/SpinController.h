@@ -70,6 +70,8 @@ class SpinController : public Component {
   bool IsVisible() const;
 
  private:
+  // The renderer found last still stands for the reference.
+  bool RendererKnown() const;
   // AngleAxis(angle, about), where `about` is the unit vector of `axis`.
   static Quat TurnAbout(float angle, Axis axis, Vec3 about);
 };

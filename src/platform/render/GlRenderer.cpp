@@ -362,6 +362,13 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
                        std::abs(camera.Aspect() - width / height) <= 1e-4f * camera.Aspect();
   // Where the view's axis meets the screen, in pixels: a shifted lens moves it off the middle.
   viewMiddle = Vec2(width, height) * 0.5f * (Vec2(1.f) + camera.lensShift);
+  // Where a point `across` the view from its axis (along its right and up) falls on the screen at
+  // `scale` pixels a unit, and whether a square of half side `half` about it lies wholly on the
+  // screen: sprites are drawn only then.
+  auto onScreen = [&](Vec2 across, float scale) { return viewMiddle + across * scale; };
+  auto inside = [&](Vec2 p, float half) {
+    return p.x - half >= 0.f && p.x + half <= width && p.y - half >= 0.f && p.y + half <= height;
+  };
   for (const Renderer* r : Renderer::All()) {
     if (r->GetScene() != &scene || !r->IsActiveAndEnabled()) continue;
     Vec3 center = r->BoundsCenter();
@@ -376,10 +383,8 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
       // As the sprite's vertex stage sizes it: the outline stretches by distance / ahead.
       const Vec3 d = center - camPos;
       const float scale = pixelsPerUnitAtOne / ahead, half = pixels * glm::length(d) / ahead + 1.f;
-      const float x = viewMiddle.x + glm::dot(d, camRight) * scale, y = viewMiddle.y + glm::dot(d, camUp) * scale;
-      if (squares && x - half >= 0.f && x + half <= width && y - half >= 0.f && y + half <= height &&
-          2.f * half <= spriteMax)
-        detail = kSpriteLevel;
+      const Vec2 at = onScreen(Vec2(glm::dot(d, camRight), glm::dot(d, camUp)), scale);
+      if (squares && inside(at, half) && 2.f * half <= spriteMax) detail = kSpriteLevel;
     }
     detail = std::min(detail, coarsestLevel);
     const Material& m = r->material;
@@ -465,13 +470,13 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, bool first, bool
         if (ahead >= nearPlane) {
           const float scale = pixelsPerUnit / ahead;
           const float pixels = size * scale;
-          const float x = viewMiddle.x + inView.x * scale, y = viewMiddle.y + inView.y * scale;
+          const Vec2 at = onScreen(Vec2(inView), scale);
           const float half = pixels * 0.5f;
-          const bool inside = x - half >= 0.f && x + half <= width && y - half >= 0.f && y + half <= height;
-          if (inside && pixels >= spriteMin && pixels <= spriteMax) {
+          const bool whole = inside(at, half);
+          if (whole && pixels >= spriteMin && pixels <= spriteMax) {
             out = &bucket->sprites;
-          } else if (inside && dots && pixels < 1.f) {
-            if (std::abs(x - std::floor(x) - 0.5f) > half || std::abs(y - std::floor(y) - 0.5f) > half) return;
+          } else if (whole && dots && pixels < 1.f) {
+            if (std::abs(at.x - std::floor(at.x) - 0.5f) > half || std::abs(at.y - std::floor(at.y) - 0.5f) > half) return;
             out = &bucket->sprites;
           }
         }

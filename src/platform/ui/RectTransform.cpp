@@ -41,28 +41,14 @@ void RectTransform::SetOffsetMax(Vec2 offset) {
   anchoredPosition += d * pivot;
 }
 
-Canvas* RectTransform::OwnCanvas() const {
-  const std::uint64_t changes = Object::ComponentChanges();
-  if (lookups.canvasChanges != changes) {
-    Object* o = GetObject();
-    lookups.canvas = o ? o->GetComponent<Canvas>() : nullptr;
-    lookups.canvasChanges = changes;
-  }
-  return lookups.canvas;
-}
+Canvas* RectTransform::OwnCanvas() const { return ownCanvas.Of(GetObject()); }
 
 RectTransform* RectTransform::ParentRect() const {
   Object* o = GetObject();
   if (!o || !o->Parent()) return nullptr;
   // A root canvas ignores whatever it hangs under: it always covers the screen.
   if (auto* c = OwnCanvas(); c && c->IsRootCanvas()) return nullptr;
-  const std::uint64_t components = Object::ComponentChanges(), parents = Object::ParentChanges();
-  if (lookups.parentComponentChanges != components || lookups.parentChanges != parents) {
-    lookups.parentRect = o->Parent()->GetComponent<RectTransform>();
-    lookups.parentComponentChanges = components;
-    lookups.parentChanges = parents;
-  }
-  return lookups.parentRect;
+  return parentRect.Of(o->Parent());
 }
 
 Canvas* RectTransform::RootCanvas() const {

@@ -1,6 +1,5 @@
 #pragma once
-#include <cstdint>
-
+#include "platform/CachedComponent.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/ui/Rect.h"
@@ -81,19 +80,9 @@ class RectTransform : public Component {
   Vec2 SyncChain();
   Canvas* OwnCanvas() const;
 
-  // The own canvas and the parent's rect as last looked up, kept until components come or go or
-  // parents change anywhere: the layout asks them of every widget every frame. A copy looks again.
-  struct Lookups {
-    Lookups() = default;
-    Lookups(const Lookups&) {}
-    Lookups& operator=(const Lookups&) { return *this; }
-    Canvas* canvas = nullptr;
-    RectTransform* parentRect = nullptr;
-    std::uint64_t canvasChanges = ~std::uint64_t{0};
-    std::uint64_t parentComponentChanges = ~std::uint64_t{0};
-    std::uint64_t parentChanges = ~std::uint64_t{0};
-  };
-  mutable Lookups lookups;
+  // The layout asks these of every widget every frame.
+  CachedComponent<Canvas> ownCanvas;
+  CachedComponent<RectTransform> parentRect;
   Vec3 lastWritten{0.f};
   bool written = false;
 };
