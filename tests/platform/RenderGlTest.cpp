@@ -82,6 +82,26 @@ class RenderGl : public test::SceneFixture {
     const std::uint8_t* p = img.At(x, img.height - 1 - y);
     return {p[0], p[1], p[2]};
   }
+  // Billboards drawn as sprites against the same drawn as quads: pixels lit by the quads, lit in
+  // the last column, lit near the row `farRow`, and those differing by more than 8 levels.
+  struct SpritesAgainstQuads {
+    int lit = 0, edgeLit = 0, farLit = 0, differ = 0, worst = 0;
+  };
+  static SpritesAgainstQuads Compare(const RgbImage& sprites, const RgbImage& quads, int farRow) {
+    SpritesAgainstQuads r;
+    for (int y = 0; y < quads.height; ++y)
+      for (int x = 0; x < quads.width; ++x) {
+        const auto a = Rgb(quads, x, y), b = Rgb(sprites, x, y);
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(a[c] - b[c]));
+        r.worst = std::max(r.worst, d);
+        r.differ += d > 8;
+        r.lit += a[0] > 40;
+        r.edgeLit += a[0] > 40 && x == quads.width - 1;
+        r.farLit += a[0] > 10 && std::abs(y - farRow) <= 2;
+      }
+    return r;
+  }
 
   test::RenderTestWindow* gw = nullptr;
   RenderSystem render;
@@ -359,18 +379,7 @@ TEST_F(RenderGl, PointSpritesDrawWhatTheQuadsDraw) {
     ASSERT_EQ(sprites.width, quads.width);
     ASSERT_EQ(sprites.height, quads.height);
     const int farRow = static_cast<int>(camera->WorldToScreenPoint({0.f, 10.f, 150.f}).y);
-    int lit = 0, edgeLit = 0, farLit = 0, differ = 0, worst = 0;
-    for (int y = 0; y < quads.height; ++y)
-      for (int x = 0; x < quads.width; ++x) {
-        const auto a = Rgb(quads, x, y), b = Rgb(sprites, x, y);
-        int d = 0;
-        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(a[c] - b[c]));
-        worst = std::max(worst, d);
-        differ += d > 8;
-        lit += a[0] > 40;
-        edgeLit += a[0] > 40 && x == quads.width - 1;
-        farLit += a[0] > 10 && std::abs(y - farRow) <= 2;
-      }
+    const auto [lit, edgeLit, farLit, differ, worst] = Compare(sprites, quads, farRow);
     EXPECT_GT(lit, 500);
     EXPECT_GT(edgeLit, 3) << "the tail on the edge of the view";
     EXPECT_GT(farLit, 3) << "the far tail";
@@ -442,18 +451,7 @@ TEST_F(RenderGl, BillboardsFollowAShiftedLensAndOnlyThoseBesideTheViewAreLeftOut
     ASSERT_EQ(sprites.width, quads.width);
     ASSERT_EQ(sprites.height, quads.height);
     const int farRow = static_cast<int>(camera->WorldToScreenPoint({0.f, middle * 16.f, 150.f}).y);
-    int lit = 0, edgeLit = 0, farLit = 0, differ = 0, worst = 0;
-    for (int y = 0; y < quads.height; ++y)
-      for (int x = 0; x < quads.width; ++x) {
-        const auto a = Rgb(quads, x, y), b = Rgb(sprites, x, y);
-        int d = 0;
-        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(a[c] - b[c]));
-        worst = std::max(worst, d);
-        differ += d > 8;
-        lit += a[0] > 40;
-        edgeLit += a[0] > 40 && x == quads.width - 1;
-        farLit += a[0] > 10 && std::abs(y - farRow) <= 2;
-      }
+    const auto [lit, edgeLit, farLit, differ, worst] = Compare(sprites, quads, farRow);
     EXPECT_GT(lit, 300);
     EXPECT_GT(edgeLit, 3) << "the tail across the edge";
     EXPECT_GT(farLit, 3) << "the far tail";
